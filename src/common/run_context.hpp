@@ -1,0 +1,96 @@
+// The run-wide settings every subsystem reads: the option record, the three
+// lists of the configuration and function list files, and the console.
+// One RunContext exists per run; it is passed explicitly, never global.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "common/limits.hpp"
+#include "platform/console.hpp"
+
+namespace quorix {
+
+// Bits of RunOptions::output_flags, one per output.
+enum OutputFlag : std::uint8_t {
+    OUT_CALL_TREE = 0x01,      // -t  combined_name.TRE
+    OUT_NESTING = 0x02,        // -n  output_base.NST
+    OUT_CALL_SITES = 0x04,     // -u  combined_name.USE
+    OUT_DEFINITIONS = 0x08,    // -d  combined_name.DEF
+    OUT_XREF = 0x10,           // -x  combined_name.XRF
+    OUT_FUNCTION_XREF = 0x20,  // -X  output_base.XRF
+    OUT_INCLUDE_TREE = 0x40,   // -I  output_base.ICT
+    OUT_CONDITIONALS = 0x80,   // -m  output_base.MCR
+};
+
+// Bits of RunOptions::mode_flags.
+enum ModeFlag : std::uint8_t {
+    MODE_WHOLE_STRUCT_NAMES = 0x01,  // -s
+    MODE_RIGHT_ALIGN = 0x02,         // -h
+    MODE_ERROR_REPORT = 0x04,        // -E
+    MODE_FUNCTION_LIST = 0x08,       // set once the -f list has been read
+    MODE_COMMENTS = 0x10,            // -c
+    MODE_NO_NESTED_COMMENTS = 0x20,  // -C
+};
+
+struct RunOptions {
+    std::uint8_t output_flags = 0;
+    std::uint8_t mode_flags = 0;
+    std::string input_path;      // empty, or a directory prefix ending with '\'
+    std::string output_path;     // likewise
+    std::string combined_name = DEFAULT_COMBINED_NAME;
+    std::string work_directory;  // from [work] of QUORIX.CFG
+    int tree_depth = MAX_TREE_DEPTH;
+
+    bool output(std::uint8_t flag) const { return (output_flags & flag) != 0; }
+    bool mode(std::uint8_t flag) const { return (mode_flags & flag) != 0; }
+};
+
+// The words that are never function names, in file order (duplicates kept).
+// Membership is answered from a set; the answer is the same as comparing
+// with each entry in turn.
+class KeywordList {
+public:
+    void clear() {
+        words_.clear();
+        index_.clear();
+    }
+    void add(const std::string& word) {
+        words_.push_back(word);
+        index_.insert(word);
+    }
+    bool contains(std::string_view word) const { return index_.find(word) != index_.end(); }
+    const std::vector<std::string>& words() const { return words_; }
+    int count() const { return static_cast<int>(words_.size()); }
+
+private:
+    std::vector<std::string> words_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> index_;
+};
+
+// Include directories in the order given, each ending with '\' (at most 10).
+using IncludePathList = std::vector<std::string>;
+
+// The functions the call tree starts from with -f, in list order (at most 30,
+// each cut to the 31-character form of the analysis).
+using FunctionList = std::vector<std::string>;
+
+struct RunContext {
+    explicit RunContext(platform::ConsoleSink& console_sink) : console(console_sink) {}
+
+    RunOptions options;
+    KeywordList keywords;
+    IncludePathList include_paths;
+    FunctionList function_list;
+    platform::ConsoleSink& console;
+};
+
+}  // namespace quorix

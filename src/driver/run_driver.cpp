@@ -1,0 +1,89 @@
+// Arguments are walked in order.  One that begins with '-' is an option
+// until a file argument has matched a file; from then on every argument is
+// a file pattern searched inside the input directory.
+#include "driver/run_driver.hpp"
+
+#include "common/fatal.hpp"
+#include "common/format.hpp"
+#include "common/messages.hpp"
+#include "driver/configuration.hpp"
+#include "driver/options.hpp"
+#include "platform/directory.hpp"
+#include "platform/paths.hpp"
+
+namespace quorix::driver {
+
+std::string make_output_base(const std::string& output_path, const std::string& found_name) {
+    std::string name = found_name;
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return output_path + name;
+}
+
+void process_file(RunState& run, const std::string& found_name, const std::string& output_base) {
+    RunContext& ctx = run.ctx;
+    (void)found_name;
+    (void)output_base;
+    if ((ctx.options.output_flags & 0x7F) == 0) return;
+
+    // The preprocessor, the include tree, the nesting listing, the function
+    // extraction and the cross-reference steps join the pipeline here, each
+    // reading the work file.
+
+    ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
+}
+
+namespace {
+
+constexpr std::uint8_t RUN_WIDE_OUTPUTS = OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS | OUT_XREF;
+
+void process_file_argument(RunState& run, const std::string& argument) {
+    RunOptions& o = run.ctx.options;
+    if (o.output_flags == 0) o.output_flags = 0xFF;
+    if (!run.first_file_argument_seen) {
+        run.first_file_argument_seen = true;
+        o.combined_name = o.output_path + o.combined_name;
+    }
+    for (const std::string& found : platform::find_matching_files(o.input_path + argument)) {
+        run.any_file_found = true;
+        run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", found.c_str()));
+        std::string output_base = make_output_base(o.output_path, found);
+        if (o.output(OUT_CONDITIONALS)) {
+            // The conditional-compilation listing joins here.
+        }
+        process_file(run, found, output_base);
+    }
+}
+
+}  // namespace
+
+int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
+    RunContext ctx(console);
+    RunState run(ctx);
+    set_defaults(run);
+    if (!print_banner(console, static_cast<int>(args.size()))) return 1;
+    read_configuration(ctx, args.empty() ? std::string() : args[0]);
+
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& argument = args[i];
+        if (!argument.empty() && argument[0] == '-' && !run.any_file_found)
+            parse_option_argument(run, argument);
+        else
+            process_file_argument(run, argument);
+    }
+    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
+
+    if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
+        console.write("\n\n現在、全てのファイルの集計処理中...    ");
+    else
+        console.write("\n\n");
+
+    // The run-wide reports join here, in the order .TRE, .DEF, .USE, .XRF.
+
+    console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
+    console.write("\n\n");
+    console.write("\x1b[>5l");
+    return 0;
+}
+
+}  // namespace quorix::driver

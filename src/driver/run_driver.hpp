@@ -1,0 +1,26 @@
+// The program's main line: defaults, banner, configuration, the walk over
+// the arguments with the per-file pipeline, the run-wide reports and the
+// closing texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/run_state.hpp"
+#include "platform/console.hpp"
+
+namespace quorix::driver {
+
+// Runs QUORIX with args[0] the program path.  Returns the exit status of a
+// run that ends normally (0) or after the help display (1); fatal errors
+// leave as FatalError.
+int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args);
+
+// output_path + found name, without the found name's extension (from its
+// last '.', when that '.' is not its first character).
+std::string make_output_base(const std::string& output_path, const std::string& found_name);
+
+// The per-file steps after the conditional-compilation listing.
+void process_file(RunState& run, const std::string& found_name, const std::string& output_base);
+
+}  // namespace quorix::driver

@@ -1,0 +1,30 @@
+// What the run driver keeps for the whole run: the run context, whether a
+// file argument has matched, the copies of the processed file names (the
+// analysis records point to them) and the run-wide analysis results.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "common/run_context.hpp"
+
+namespace quorix::driver {
+
+struct RunState {
+    explicit RunState(RunContext& context) : ctx(context) {}
+
+    RunContext& ctx;
+    bool any_file_found = false;
+    bool first_file_argument_seen = false;
+
+    // One copy of each processed file's name, kept to the end of the run;
+    // records compare files by the identity of these copies.
+    std::deque<std::string> file_names;
+
+    const std::string& save_file_name(const std::string& name) {
+        file_names.push_back(name);
+        return file_names.back();
+    }
+};
+
+}  // namespace quorix::driver

@@ -1,0 +1,27 @@
+// Entry point: runs QUORIX and turns a fatal error into its console text
+// and exit status 1.
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+#include "driver/run_driver.hpp"
+#include "platform/console.hpp"
+
+int main(int argc, char** argv) {
+    quorix::platform::Console console(quorix::platform::Console::detect_mode());
+    std::vector<std::string> args(argv, argv + argc);
+    std::string text;
+    try {
+        return quorix::driver::run_quorix(console, args);
+    } catch (const quorix::FatalError& e) {
+        text = e.text();
+    } catch (const std::bad_alloc&) {
+        text = quorix::MessageTable[quorix::MSG_WORK_MEMORY];
+    }
+    console.write(text);
+    console.write("\n\n");
+    console.write("\x1b[>5l");
+    return 1;
+}

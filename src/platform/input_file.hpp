@@ -1,0 +1,80 @@
+// A text file open for reading, as the program's readers expect one: a
+// carriage return directly followed by a line feed reads as one line feed,
+// a Ctrl-Z byte (0x1A) ends the text, characters can be pushed back in any
+// number, read positions can be saved and returned to, and an error
+// indicator tells whether reading failed.  The whole text is loaded when
+// the file is opened, so every read afterwards is a plain memory access.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorix::platform {
+
+class InputFile {
+public:
+    static constexpr int END = -1;
+    using Position = std::size_t;
+
+    // Opens core_path (see resolve_for_reading) for reading; null when the
+    // file does not exist, is not a regular file or cannot be opened.
+    static std::unique_ptr<InputFile> open(std::string_view core_path);
+
+    // A file whose raw bytes are given; read_error sets the error indicator
+    // as a failed read would.  Used where a test needs exact control.
+    static std::unique_ptr<InputFile> from_bytes(std::string_view raw, bool read_error = false);
+
+    // The next byte (0..255), or END.
+    int get() {
+        if (!pushback_.empty()) {
+            int c = pushback_.back();
+            pushback_.pop_back();
+            return c;
+        }
+        if (pos_ < text_.size()) return static_cast<unsigned char>(text_[pos_++]);
+        return END;
+    }
+
+    // Pushes c back so that the next get() returns it; END is ignored.
+    void unget(int c) {
+        if (c != END) pushback_.push_back(c);
+    }
+
+    // The position of the next character get() returns, counting pushed-back
+    // characters as not yet read.
+    Position tell() const { return pos_ - std::min(pos_, pushback_.size()); }
+
+    // Continues reading at a position tell() gave; pushed-back characters
+    // are dropped.
+    void seek(Position p) {
+        pushback_.clear();
+        pos_ = std::min(p, text_.size());
+    }
+
+    // Reads like fgets with a buffer of max_bytes + 1: up to max_bytes
+    // bytes, stopping after a line feed.  False at end of text.
+    bool read_piece(std::string& out, std::size_t max_bytes);
+
+    // Reads one whole line, its line feed included when it has one.  False
+    // at end of text.
+    bool read_line(std::string& out);
+
+    bool error() const { return error_; }
+
+    // The text after text-mode translation.
+    std::string_view text() const { return text_; }
+
+private:
+    InputFile(std::string_view raw, bool read_error);
+
+    std::string text_;
+    std::size_t pos_ = 0;
+    std::vector<int> pushback_;
+    bool error_ = false;
+};
+
+}  // namespace quorix::platform

@@ -1,0 +1,41 @@
+// A file created (or truncated) for writing with exactly the name the
+// program built.  Bytes are written as given: the host's text files end
+// their lines with "\n", which is what the program writes.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace quorix::platform {
+
+class OutputFile {
+public:
+    // Null when the file cannot be created.
+    static std::unique_ptr<OutputFile> create(std::string_view core_path);
+
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view bytes) {
+        if (file_ != nullptr && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    }
+    void put(char c) {
+        if (file_ != nullptr) std::putc(static_cast<unsigned char>(c), file_);
+    }
+    void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+    // True once a write has failed.
+    bool error() const;
+
+    // Closes the file; false when the error indicator was set or the close
+    // failed (for example when the disk is full).  Later calls return true.
+    bool close();
+
+private:
+    explicit OutputFile(std::FILE* f);
+    std::FILE* file_;
+};
+
+}  // namespace quorix::platform

@@ -1,0 +1,200 @@
+// End-to-end cases: each folder under cases/ is one run of the built
+// program in a fresh temporary folder, with a QUORIX.CFG beside a copy of
+// the binary.  A case folder holds:
+//   args        the arguments, one per line (UTF-8, passed as Shift-JIS)
+//   input/      files copied into the run folder byte for byte; a name
+//               ending in ".u8" is converted from UTF-8 to Shift-JIS and
+//               loses that suffix
+//   QUORIX.CFG  optional; replaces the default test configuration
+//   expected/   files the run must leave, written in UTF-8 (converted to
+//               Shift-JIS before comparing; "├", "└", "│" become the PC-98
+//               codes the reports use)
+//   console     optional: the expected standard output; "\e" stands for
+//               the escape character
+//   status      optional: the expected exit status (0 when absent)
+//   absent      optional: names, one per line, that must not exist after
+//               the run
+//   env         optional: NAME=VALUE lines added to the environment
+// Expected bytes are written by hand from the rules, never captured from
+// the program's output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/encoding.hpp"
+#include "support/test_support.hpp"
+
+namespace fs = std::filesystem;
+using quorix::platform::utf8_to_sjis;
+using quorix::test::read_file;
+using quorix::test::write_file;
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::string replace_escapes(std::string text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'e') {
+            out.push_back('\x1b');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+void copy_input(const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        fs::path rel = fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(to / rel);
+            continue;
+        }
+        std::string name = rel.string();
+        if (name.size() > 3 && name.substr(name.size() - 3) == ".u8")
+            write_file(to / name.substr(0, name.size() - 3), utf8_to_sjis(read_file(entry.path())));
+        else
+            write_file(to / rel, read_file(entry.path()));
+    }
+}
+
+// Shows where two byte strings first differ, in a form a reader can follow.
+std::string describe_difference(const std::string& expected, const std::string& actual) {
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+    size_t from = i > 40 ? i - 40 : 0;
+    auto show = [&](const std::string& s) {
+        std::string out;
+        for (size_t k = from; k < std::min(s.size(), i + 40); ++k) {
+            unsigned char c = static_cast<unsigned char>(s[k]);
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else if (c == 0x1b) out += "\\e";
+            else if (c < 0x20 || c >= 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                out += buf;
+            } else out.push_back(static_cast<char>(c));
+        }
+        return out;
+    };
+    return "first difference at byte " + std::to_string(i) + "\n  expected: " + show(expected) +
+           "\n  actual:   " + show(actual);
+}
+
+struct RunResult {
+    int status = -1;
+    std::string console;
+};
+
+RunResult run_program(const fs::path& dir, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env) {
+    fs::path out = dir / ".console";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        if (std::freopen(out.c_str(), "wb", stdout) == nullptr) ::_exit(127);
+        ::setenv("QUORIX_CONSOLE", "raw", 1);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        std::string program = "./quorix";
+        argv.push_back(program.data());
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    RunResult result;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.console = read_file(out);
+    fs::remove(out);
+    return result;
+}
+
+std::vector<std::string> case_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(QUORIX_CASES_DIR))
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, ReportsMatch) {
+    fs::path case_dir = fs::path(QUORIX_CASES_DIR) / GetParam();
+    quorix::test::TempDir run_dir;
+    fs::path dir = run_dir.path();
+
+    fs::copy_file(QUORIX_BINARY, dir / "quorix");
+    fs::path cfg = fs::exists(case_dir / "QUORIX.CFG") ? case_dir / "QUORIX.CFG" : fs::path(QUORIX_TEST_CONFIG);
+    write_file(dir / "QUORIX.CFG", read_file(cfg));
+    if (fs::exists(case_dir / "input")) copy_input(case_dir / "input", dir);
+
+    std::vector<std::string> args;
+    for (const std::string& line : lines_of(read_file(case_dir / "args"))) args.push_back(utf8_to_sjis(line));
+    std::vector<std::string> env;
+    if (fs::exists(case_dir / "env")) env = lines_of(read_file(case_dir / "env"));
+
+    RunResult result = run_program(dir, args, env);
+
+    int expected_status = 0;
+    if (fs::exists(case_dir / "status")) expected_status = std::stoi(read_file(case_dir / "status"));
+    EXPECT_EQ(result.status, expected_status) << "console:\n" << result.console;
+
+    if (fs::exists(case_dir / "console")) {
+        std::string expected = utf8_to_sjis(replace_escapes(read_file(case_dir / "console")));
+        EXPECT_TRUE(expected == result.console) << "console: " << describe_difference(expected, result.console);
+    }
+    if (fs::exists(case_dir / "expected")) {
+        for (const auto& entry : fs::recursive_directory_iterator(case_dir / "expected")) {
+            if (entry.is_directory()) continue;
+            fs::path rel = fs::relative(entry.path(), case_dir / "expected");
+            fs::path produced = dir / rel;
+            if (!fs::exists(produced)) {
+                ADD_FAILURE() << rel << " was not written";
+                continue;
+            }
+            std::string expected = utf8_to_sjis(read_file(entry.path()));
+            std::string actual = read_file(produced);
+            EXPECT_TRUE(expected == actual) << rel << ": " << describe_difference(expected, actual);
+        }
+    }
+    if (fs::exists(case_dir / "absent")) {
+        for (const std::string& name : lines_of(read_file(case_dir / "absent"))) {
+            if (!name.empty()) {
+                EXPECT_FALSE(fs::exists(dir / name)) << name << " should not exist";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace

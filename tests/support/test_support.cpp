@@ -1,0 +1,49 @@
+#include "support/test_support.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "common/fatal.hpp"
+
+namespace quorix::test {
+
+TempDir::TempDir(bool enter) : entered_(enter) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorix-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    path_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::path(pattern);
+    if (entered_) {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (entered_) std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string fatal_text_of(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const FatalError& e) {
+        return e.text();
+    }
+    return "<no fatal error>";
+}
+
+}  // namespace quorix::test
