@@ -1,0 +1,90 @@
+#include "analysis/scanner.hpp"
+
+#include "common/limits.hpp"
+
+namespace quorix::analysis {
+
+using platform::InputFile;
+
+void Scanner::read_identifier(InputFile& in) {
+    identifier_buffer.clear();
+    auto store = [this](int c) {
+        if (identifier_buffer.size() < static_cast<size_t>(MAX_NAME_LENGTH))
+            identifier_buffer.push_back(static_cast<char>(c));
+    };
+    const bool whole_struct_names = ctx_.options.mode(MODE_WHOLE_STRUCT_NAMES);
+    for (;;) {
+        int c = in.get();
+        if (is_identifier_char(c) || (whole_struct_names && c == '.')) {
+            store(c);
+            continue;
+        }
+        if (whole_struct_names && c == '-') {
+            int d = in.get();
+            if (d == '>') {
+                store(c);
+                store(d);
+                continue;
+            }
+            // Both the '-' and the character after it are read again, the
+            // '-' first.
+            in.unget(d);
+            in.unget(c);
+            break;
+        }
+        in.unget(c);
+        break;
+    }
+    if (identifier_buffer.size() == static_cast<size_t>(MAX_NAME_LENGTH)) identifier_buffer.back() = '#';
+}
+
+bool Scanner::next_is_open_paren(InputFile& in) {
+    int c = in.get();
+    while (c == ' ') c = in.get();
+    in.unget(c);
+    return c == '(';
+}
+
+bool Scanner::read_comment_line(InputFile& in) {
+    int c = in.get();
+    if (c == InputFile::END) return false;
+    pending_comment.clear();
+    while (c != InputFile::END && c != '\n') {
+        if (pending_comment.size() < static_cast<size_t>(COMMENT_BUFFER_SIZE - 1))
+            pending_comment.push_back(static_cast<char>(c));
+        c = in.get();
+    }
+    ++line_counter;
+    return true;
+}
+
+int Scanner::next_identifier(InputFile& in) {
+    int c = previous_character;
+    int p = c;
+    for (;;) {
+        if (c == InputFile::END) return 0;
+        if (starts_identifier(p, c)) {
+            in.unget(c);
+            read_identifier(in);
+            previous_character = in.get();
+            return static_cast<int>(identifier_buffer.size());
+        }
+        if (c == '\n') {
+            ++line_counter;
+        } else if (c == '#') {
+            if (!read_comment_line(in)) {
+                previous_character = InputFile::END;
+                return 0;
+            }
+            c = '\n';  // the comment line counts as a line feed for the next step
+        }
+        p = c;
+        c = in.get();
+        if (c == InputFile::END) {
+            previous_character = InputFile::END;
+            return 0;
+        }
+    }
+}
+
+}  // namespace quorix::analysis

@@ -1,0 +1,73 @@
+// The textual scanner every analysis pass reads a work file with.  It knows
+// identifiers, keywords, the opening parenthesis after a name, line feeds
+// and braces, and comment lines: in a work file a '#' always starts comment
+// text that runs to the end of its line.
+//
+// One Scanner lives for the whole run: its identifier buffer, the pending
+// comment (which carries over from one file to the next), the line counter
+// and the previous character are shared by every pass, and each pass sets
+// the line counter and previous character afresh when it opens a work file.
+#pragma once
+
+#include <string>
+
+#include "common/run_context.hpp"
+#include "platform/input_file.hpp"
+
+namespace quorix::analysis {
+
+inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_identifier_start(int c) { return is_letter(c) || c == '_'; }
+inline bool is_identifier_char(int c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
+
+class Scanner {
+public:
+    explicit Scanner(const RunContext& ctx) : ctx_(ctx) {}
+
+    // c is the character just read: a line feed advances the line counter,
+    // '{' raises and '}' lowers the brace depth.
+    static void count_line_and_brace(int c, int& brace_depth, int& line_counter) {
+        if (c == '\n') ++line_counter;
+        else if (c == '{') ++brace_depth;
+        else if (c == '}') --brace_depth;
+    }
+
+    // Reads one identifier into identifier_buffer; its first character has
+    // been put back by the caller.  Keeps at most 31 characters (the 31st
+    // becomes '#'); with -s, '.' and "->" continue the name.  The character
+    // that ends it is left unread.
+    void read_identifier(platform::InputFile& in);
+
+    // True when identifier_buffer is a word of the keyword list.
+    bool is_keyword() const { return ctx_.keywords.contains(identifier_buffer); }
+
+    // Skips blanks (0x20 only) and answers whether '(' follows; that
+    // character stays unread.
+    static bool next_is_open_paren(platform::InputFile& in);
+
+    // Called right after a '#': consumes the rest of the line, keeps its
+    // first 149 characters in pending_comment and counts the line.  False
+    // when nothing at all was left to read.
+    bool read_comment_line(platform::InputFile& in);
+
+    // The cross-reference scan: advances to the next identifier that
+    // starts_identifier admits, reads it and returns its length; 0 at end of
+    // file.  The character that ended it stays in previous_character.
+    int next_identifier(platform::InputFile& in);
+
+    // True when c starts an identifier and previous is not an identifier
+    // character (so the letters of numbers such as 10L never start one).
+    static bool starts_identifier(int previous, int c) {
+        return is_identifier_start(c) && !is_identifier_char(previous);
+    }
+
+    std::string identifier_buffer;
+    std::string pending_comment;
+    int line_counter = 0;
+    int previous_character = '\n';
+
+private:
+    const RunContext& ctx_;
+};
+
+}  // namespace quorix::analysis
