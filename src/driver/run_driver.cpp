@@ -57,13 +57,7 @@ void process_file_argument(RunState& run, const std::string& argument) {
 
 }  // namespace
 
-int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
-    RunContext ctx(console);
-    RunState run(ctx);
-    set_defaults(run);
-    if (!print_banner(console, static_cast<int>(args.size()))) return 1;
-    read_configuration(ctx, args.empty() ? std::string() : args[0]);
-
+void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& argument = args[i];
         if (!argument.empty() && argument[0] == '-' && !run.any_file_found)
@@ -71,6 +65,16 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         else
             process_file_argument(run, argument);
     }
+}
+
+int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
+    RunContext ctx(console);
+    RunState run(ctx);
+    set_defaults(run);
+    if (!print_banner(console, static_cast<int>(args.size()))) return 1;
+    read_configuration(ctx, args.empty() ? std::string() : args[0]);
+
+    walk_arguments(run, args);
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)

@@ -16,6 +16,10 @@ namespace quorix::driver {
 // leave as FatalError.
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args);
 
+// Walks args[1..]: options until a file argument has matched a file, then
+// file patterns only; every file found goes through the pipeline.
+void walk_arguments(RunState& run, const std::vector<std::string>& args);
+
 // output_path + found name, without the found name's extension (from its
 // last '.', when that '.' is not its first character).
 std::string make_output_base(const std::string& output_path, const std::string& found_name);

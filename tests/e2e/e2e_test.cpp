@@ -6,6 +6,7 @@
 //               ending in ".u8" is converted from UTF-8 to Shift-JIS and
 //               loses that suffix
 //   QUORIX.CFG  optional; replaces the default test configuration
+//   no_config   optional: when present, no QUORIX.CFG is placed at all
 //   expected/   files the run must leave, written in UTF-8 (converted to
 //               Shift-JIS before comparing; "├", "└", "│" become the PC-98
 //               codes the reports use)
@@ -148,7 +149,7 @@ TEST_P(EndToEnd, ReportsMatch) {
 
     fs::copy_file(QUORIX_BINARY, dir / "quorix");
     fs::path cfg = fs::exists(case_dir / "QUORIX.CFG") ? case_dir / "QUORIX.CFG" : fs::path(QUORIX_TEST_CONFIG);
-    write_file(dir / "QUORIX.CFG", read_file(cfg));
+    if (!fs::exists(case_dir / "no_config")) write_file(dir / "QUORIX.CFG", read_file(cfg));
     if (fs::exists(case_dir / "input")) copy_input(case_dir / "input", dir);
 
     std::vector<std::string> args;

@@ -1,0 +1,122 @@
+#include "driver/configuration.hpp"
+
+#include <gtest/gtest.h>
+
+#include "common/messages.hpp"
+#include "support/test_support.hpp"
+
+namespace quorix::driver {
+namespace {
+
+struct ConfigFixture : ::testing::Test {
+    test::TempDir dir{true};
+    test::CaptureConsole console;
+    RunContext ctx{console};
+
+    std::string read(const std::string& cfg) {
+        test::write_file("bin/QUORIX.CFG", cfg);
+        return test::fatal_text_of([&] { read_configuration(ctx, "bin/quorix"); });
+    }
+};
+
+TEST_F(ConfigFixture, SectionsHeadersAndComments) {
+    EXPECT_EQ(read("ignored before any header\n"
+                   "[WORK]\n"
+                   "c:\\tmp\n"
+                   "[Keywords]\n"
+                   "int\n"
+                   ";comment\n"
+                   "\n"
+                   "if \n"
+                   " ;not a comment\n"
+                   "[keywords] \n"
+                   "still keywords\n"
+                   "[ work]\n"
+                   "int\n"
+                   "[include]\n"
+                   "/usr/include\n"
+                   "inc\\\n"
+                   "[work]\n"
+                   "w\\\n"),
+              "<no fatal error>");
+    EXPECT_EQ(ctx.options.work_directory, "w\\");
+    // Headers that match no section are no entries; their lines still
+    // belong to the section before them.
+    EXPECT_EQ(ctx.keywords.words(), (std::vector<std::string>{"int", "if ", " ;not a comment", "still keywords", "int"}));
+    EXPECT_TRUE(ctx.keywords.contains("if "));
+    EXPECT_FALSE(ctx.keywords.contains("if"));
+    EXPECT_EQ(ctx.include_paths, (std::vector<std::string>{"/usr/include\\", "inc\\"}));
+}
+
+TEST_F(ConfigFixture, WorkDirectoryGetsItsSeparator) {
+    read("[work]\nc:\\tmp\n");
+    EXPECT_EQ(ctx.options.work_directory, "c:\\tmp\\");
+}
+
+TEST_F(ConfigFixture, TwoHundredKeywordsAndNoMore) {
+    std::string cfg = "[keywords]\n";
+    for (int i = 0; i < 200; ++i) cfg += "k" + std::to_string(i) + "\n";
+    EXPECT_EQ(read(cfg), "<no fatal error>");
+    EXPECT_EQ(ctx.keywords.count(), 200);
+    EXPECT_EQ(read(cfg + "k200\n"), MessageTable[MSG_TOO_MANY_KEYWORDS]);
+}
+
+TEST_F(ConfigFixture, TenIncludeDirectoriesAreUsed) {
+    std::string cfg = "[include]\n";
+    for (int i = 0; i < 11; ++i) cfg += "d" + std::to_string(i) + "\n";
+    read(cfg);
+    ASSERT_EQ(ctx.include_paths.size(), 10u);
+    EXPECT_EQ(ctx.include_paths.front(), "d0\\");
+    EXPECT_EQ(ctx.include_paths.back(), "d9\\");
+}
+
+TEST_F(ConfigFixture, LongLinesArriveIn79BytePieces) {
+    std::string keyword(100, 'k');
+    std::string include(500, 'i');
+    read("[keywords]\n" + keyword + "\n[include]\n" + include + "\n");
+    EXPECT_EQ(ctx.keywords.words(), (std::vector<std::string>{std::string(79, 'k'), std::string(21, 'k')}));
+    // 500 bytes: six pieces of 79 and one of 26, each a directory of its own.
+    ASSERT_EQ(ctx.include_paths.size(), 7u);
+    EXPECT_EQ(ctx.include_paths[0], std::string(79, 'i') + "\\");
+    EXPECT_EQ(ctx.include_paths[6], std::string(26, 'i') + "\\");
+
+    // A line of exactly 79 bytes: the line feed arrives as an empty piece.
+    read("[keywords]\n" + std::string(79, 'x') + "\nnext\n");
+    EXPECT_EQ(ctx.keywords.words(), (std::vector<std::string>{std::string(79, 'x'), "next"}));
+}
+
+TEST_F(ConfigFixture, MissingFileAndProgramWithoutDirectory) {
+    EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "nowhere/quorix"); }), MessageTable[MSG_CONFIG_OPEN]);
+    // Without a directory part the executable's own directory is used (the
+    // test program's, which holds no QUORIX.CFG).
+    EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "quorix"); }), MessageTable[MSG_CONFIG_OPEN]);
+    test::write_file("bin2/quorix.cfg", "[keywords]\nint\n");
+    EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "bin2\\quorix"); }), "<no fatal error>")
+        << "found without regard to case, through a backslash path";
+    EXPECT_TRUE(ctx.keywords.contains("int"));
+}
+
+TEST_F(ConfigFixture, FunctionListNamesCommentsAndLimits) {
+    std::string list = ";comment\n\n";
+    for (int i = 0; i < 40; ++i) list += "f" + std::to_string(i) + "\n";
+    test::write_file("list", list);
+    read_function_list(ctx, "list");
+    EXPECT_TRUE(ctx.options.mode(MODE_FUNCTION_LIST));
+    ASSERT_EQ(ctx.function_list.size(), 30u);
+    EXPECT_EQ(ctx.function_list.front(), "f0");
+    EXPECT_EQ(ctx.function_list.back(), "f29");
+
+    test::write_file("long", std::string(40, 'n') + "\n" + std::string(30, 'm') + "\n name \n");
+    read_function_list(ctx, "long");
+    EXPECT_EQ(ctx.function_list,
+              (std::vector<std::string>{std::string(30, 'n') + "#", std::string(30, 'm'), " name "}));
+
+    test::write_file("empty", ";only comments\n\n");
+    RunContext fresh(console);
+    read_function_list(fresh, "empty");
+    EXPECT_TRUE(fresh.options.mode(MODE_FUNCTION_LIST));
+    EXPECT_TRUE(fresh.function_list.empty());
+}
+
+}  // namespace
+}  // namespace quorix::driver

@@ -1,0 +1,83 @@
+#include "platform/input_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/paths.hpp"
+#include "support/test_support.hpp"
+
+namespace quorix::platform {
+namespace {
+
+std::string read_all(InputFile& in) {
+    std::string out;
+    for (int c = in.get(); c != InputFile::END; c = in.get()) out.push_back(static_cast<char>(c));
+    return out;
+}
+
+TEST(InputFile, TextModeJoinsCrLfAndStopsAtCtrlZ) {
+    struct Case {
+        std::string raw, text;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\rb\r"},  // a lone carriage return stays
+        {"ab\x1a" "cd", "ab"},
+        {std::string("x\0y", 3), std::string("x\0y", 3)},  // NUL bytes are left to the readers
+        {"\r\r\n", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        auto in = InputFile::from_bytes(c.raw);
+        EXPECT_EQ(read_all(*in), c.text);
+    }
+}
+
+TEST(InputFile, PushBackPositionsAndPieces) {
+    auto in = InputFile::from_bytes("abc\ndef");
+    EXPECT_EQ(in->get(), 'a');
+    EXPECT_EQ(in->get(), 'b');
+    in->unget('b');
+    in->unget('a');
+    EXPECT_EQ(in->tell(), 0u);
+    EXPECT_EQ(in->get(), 'a');
+    InputFile::Position after_a = in->tell();
+    EXPECT_EQ(read_all(*in), "bc\ndef");
+    in->seek(after_a);
+    std::string piece;
+    ASSERT_TRUE(in->read_piece(piece, 2));
+    EXPECT_EQ(piece, "bc");
+    ASSERT_TRUE(in->read_piece(piece, 79));
+    EXPECT_EQ(piece, "\n");
+    ASSERT_TRUE(in->read_line(piece));
+    EXPECT_EQ(piece, "def");
+    EXPECT_FALSE(in->read_line(piece));
+    in->unget(InputFile::END);
+    EXPECT_EQ(in->get(), InputFile::END);
+}
+
+TEST(InputFile, OpensWithoutRegardToCaseAndBackslashes) {
+    test::TempDir dir(true);
+    test::write_file("Sub/Main.C", "int x;\n");
+    for (const char* name : {"Sub/Main.C", "sub/main.c", "SUB\\MAIN.C", "./sUb/mAiN.c"}) {
+        auto in = InputFile::open(name);
+        ASSERT_TRUE(in) << name;
+        EXPECT_EQ(read_all(*in), "int x;\n");
+        EXPECT_FALSE(in->error());
+    }
+    EXPECT_FALSE(InputFile::open("sub/other.c"));
+    EXPECT_FALSE(InputFile::open("sub")) << "a directory is not a text file";
+    EXPECT_FALSE(InputFile::open(""));
+}
+
+TEST(InputFile, ReadErrorSetsTheIndicator) {
+    auto in = InputFile::from_bytes("ab", true);
+    EXPECT_EQ(read_all(*in), "ab");
+    EXPECT_TRUE(in->error());
+}
+
+TEST(Paths, HostPathTurnsBackslashesIntoSlashes) {
+    EXPECT_EQ(host_path("src\\a.c"), "src/a.c");
+    EXPECT_EQ(host_path("src/\\a.c"), "src//a.c");
+    EXPECT_EQ(host_path("c:\\src\\"), "c:/src/");
+}
+
+}  // namespace
+}  // namespace quorix::platform
