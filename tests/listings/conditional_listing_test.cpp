@@ -1,6 +1,5 @@
-// The .MCR listing, byte for byte: marks, bars, the tab rule, pieces of
-// input that are no directives, levels deeper than the fixed table of the
-// original design, and its failures.
+// The .MCR listing, byte for byte: marks, bars, the tab rule, lines that
+// look like directives but are none, deep nesting, and its failures.
 #include "listings/conditional_listing.hpp"
 
 #include <gtest/gtest.h>
