@@ -8,6 +8,7 @@
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
 #include "driver/options.hpp"
+#include "listings/conditional_listing.hpp"
 #include "platform/directory.hpp"
 #include "platform/paths.hpp"
 
@@ -48,9 +49,7 @@ void process_file_argument(RunState& run, const std::string& argument) {
         run.any_file_found = true;
         run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", found.c_str()));
         std::string output_base = make_output_base(o.output_path, found);
-        if (o.output(OUT_CONDITIONALS)) {
-            // The conditional-compilation listing joins here.
-        }
+        if (o.output(OUT_CONDITIONALS)) listings::write_conditional_listing(run.ctx, found, output_base);
         process_file(run, found, output_base);
     }
 }

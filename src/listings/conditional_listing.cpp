@@ -1,0 +1,104 @@
+// The .MCR listing reads the source itself, before the preprocessor runs,
+// and recognises directives only by the first characters of a line: a
+// directive with blanks before or after its '#' is a plain line, and
+// nothing is evaluated.  Each source line is read and listed whole, so the
+// listed line numbers are the source's own.
+#include "listings/conditional_listing.hpp"
+
+#include <string_view>
+
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+#include "listings/listing_format.hpp"
+#include "platform/input_file.hpp"
+#include "platform/output_file.hpp"
+#include "platform/text_case.hpp"
+
+namespace quorix::listings {
+
+namespace {
+
+enum class LineKind { Plain, Opening, Middle, Closing };
+
+struct ConditionalListingState {
+    int line_number = 0;
+    int nest_depth = 0;
+    OpenLevels open_lines;
+};
+
+// True when line begins with word, letters compared without regard to case.
+bool begins_with(std::string_view line, std::string_view word) {
+    return line.size() >= word.size() && platform::equal_ignoring_ascii_case(line.substr(0, word.size()), word);
+}
+
+// Updates the level for the line and returns the front part of its listing
+// line: the mark, ":" and a tab, and one "|\t" per enclosing group.
+std::string classify_conditional_line(ConditionalListingState& s, std::string_view line) {
+    LineKind kind = LineKind::Plain;
+    if (begins_with(line, "#if")) {
+        ++s.nest_depth;
+        s.open_lines.record(s.nest_depth, s.line_number);
+        kind = LineKind::Opening;
+    } else if (begins_with(line, "#endif")) {
+        --s.nest_depth;
+        kind = LineKind::Closing;
+    } else if (begins_with(line, "#elif") || begins_with(line, "#else")) {
+        kind = LineKind::Middle;
+    }
+
+    std::string front;
+    if (s.nest_depth < 0) {
+        front = UNDERFLOW_MARK;
+    } else {
+        switch (kind) {
+            case LineKind::Plain: front = plain_mark(s.nest_depth); break;
+            case LineKind::Opening: front = opening_mark(s.nest_depth); break;
+            case LineKind::Middle: front = middle_mark(s.nest_depth); break;
+            case LineKind::Closing:
+                front = closing_mark(s.nest_depth + 1, s.open_lines.line(s.nest_depth + 1));
+                break;
+        }
+    }
+    front += ":\t";
+    // A group's own #if, #elif and #else lines carry only the bars of the
+    // groups around it.
+    int bars = s.nest_depth;
+    if (kind == LineKind::Opening || kind == LineKind::Middle) --bars;
+    for (int i = 0; i < bars; ++i) front += "|\t";
+    return front;
+}
+
+}  // namespace
+
+void write_conditional_listing(const RunContext& ctx, const std::string& found_name,
+                               const std::string& output_base) {
+    ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+
+    auto out = platform::OutputFile::create(output_base + ".MCR");
+    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
+
+    auto in = platform::InputFile::open(ctx.options.input_path + found_name);
+    if (!in) fatal_error(MSG_WORK_FILE);
+
+    ConditionalListingState state;
+    std::string line;
+    while (in->read_line(line)) {
+        ++state.line_number;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+
+        std::string listing = classify_conditional_line(state, line);
+        if (state.nest_depth < 0) state.nest_depth = 0;
+        listing += line;
+        // An empty source line would end with the tab of the front part; a
+        // source line may end with a tab of its own.  Either way one goes.
+        if (listing.back() == '\t') listing.pop_back();
+        listing += '\n';
+        write_numbered_line(*out, state.line_number, listing);
+    }
+
+    out->write("\n\n");
+    out->close();
+}
+
+}  // namespace quorix::listings

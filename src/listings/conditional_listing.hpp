@@ -1,0 +1,17 @@
+// The conditional-compilation nesting listing (.MCR): the raw source, line
+// for line, with the nesting of its #if groups shown by a level column,
+// marks on the lines that open, continue and close a group, the line of the
+// opening #if beside each #endif, and one tab-wide bar per enclosing group.
+#pragma once
+
+#include <string>
+
+#include "common/run_context.hpp"
+
+namespace quorix::listings {
+
+// Reads input_path + found_name; writes output_base + ".MCR".
+void write_conditional_listing(const RunContext& ctx, const std::string& found_name,
+                               const std::string& output_base);
+
+}  // namespace quorix::listings

@@ -1,0 +1,97 @@
+// The include list holds the directives in the order they were met, which
+// is the pre-order of the tree: a record's children are the records right
+// after it with a higher level.  The rows are drawn with the PC-98
+// box-drawing characters and the full-width space, two bytes each.  The
+// walk keeps its own stack of pending siblings, so its depth does not rest
+// on the program's call stack.
+#include "listings/include_tree.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "common/format.hpp"
+#include "common/messages.hpp"
+#include "platform/output_file.hpp"
+
+namespace quorix::listings {
+
+namespace {
+
+constexpr const char* WIDE_SPACE = "\x81\x40";
+constexpr const char* VERTICAL = "\x86\xA4";  // an ancestor with a next sibling
+constexpr const char* BRANCH = "\x86\xBE";    // a record with a next sibling
+constexpr const char* CORNER = "\x86\xB6";    // the last record among its siblings
+
+using preprocessor::IncludeList;
+
+// The first record after the subtree of list[i], when it has the same
+// level; none when the list ends or a lower level comes first.
+std::optional<size_t> next_sibling(const IncludeList& list, size_t i) {
+    size_t j = i + 1;
+    while (j < list.size() && list[j].level > list[i].level) ++j;
+    if (j < list.size() && list[j].level == list[i].level) return j;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void write_include_subtree(platform::OutputFile& out, const IncludeList& include_list, size_t first,
+                           const std::string& prefix, const std::string& source_name) {
+    struct Pending {
+        size_t record;
+        std::string prefix;
+    };
+    std::vector<Pending> stack;
+    if (first < include_list.size()) stack.push_back({first, prefix});
+    while (!stack.empty()) {
+        size_t i = stack.back().record;
+        std::string row_prefix = stack.back().prefix;
+        std::optional<size_t> sibling = next_sibling(include_list, i);
+
+        out.print("%11s:", source_name.c_str());
+        out.print("%4d", include_list[i].line);
+        out.write(row_prefix);
+        out.write(WIDE_SPACE);
+        out.write(sibling ? BRANCH : CORNER);
+        out.write(include_list[i].file_name);
+        out.write("\n");
+
+        // The siblings come after the children: the entry on the stack
+        // moves on to the next sibling (or goes) before the child is pushed.
+        if (sibling)
+            stack.back().record = *sibling;
+        else
+            stack.pop_back();
+        if (i + 1 < include_list.size() && include_list[i + 1].level > include_list[i].level) {
+            std::string child_prefix = row_prefix + WIDE_SPACE + (sibling ? VERTICAL : WIDE_SPACE);
+            stack.push_back({i + 1, std::move(child_prefix)});
+        }
+    }
+}
+
+void free_include_list(IncludeList& include_list) { IncludeList().swap(include_list); }
+
+void write_include_tree(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
+                        const std::string& source_name, IncludeList& include_list) {
+    (void)ctx;
+    (void)work_path;  // the tree comes from the include list alone
+    auto out = platform::OutputFile::create(output_base + ".ICT");
+    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+
+    out->write(REPORT_BANNER);
+    out->write(MessageTable[MSG_TITLE_INCLUDE_TREE]);
+    out->write(RULE_LINE);  // the next output begins with the line feed that ends it
+
+    if (include_list.empty()) {
+        out->print("\n%s", "指定のソースファイルにはインクルードファイルがありません\n");
+    } else {
+        out->print("\n《ソース:%s》\n", source_name.c_str());
+        out->print("\t\t %s\n", source_name.c_str());
+        write_include_subtree(*out, include_list, 0, ":", source_name);
+    }
+    free_include_list(include_list);
+    out->close();
+}
+
+}  // namespace quorix::listings

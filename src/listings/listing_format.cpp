@@ -1,0 +1,43 @@
+// The heading, marks and level table shared by the brace and the
+// conditional-compilation nesting listings.
+#include "listings/listing_format.hpp"
+
+#include "common/format.hpp"
+#include "common/messages.hpp"
+
+namespace quorix::listings {
+
+const char* const UNDERFLOW_MARK = "--:×    ";
+
+void write_listing_heading(platform::OutputFile& out, int title_entry) {
+    out.write(REPORT_BANNER);
+    out.write(MessageTable[title_entry]);
+    out.write("\n 行 ネスト 対応行　ソースリスト\n");
+    out.print("%s\n", RULE_LINE);
+}
+
+void write_numbered_line(platform::OutputFile& out, int line_number, const std::string& text) {
+    // The text goes out whole, so a stray NUL byte in a source line cannot
+    // cut the line (and its line feed) short.
+    out.print("%4d:", line_number);
+    out.write(text);
+}
+
+std::string plain_mark(int depth) { return format("%2d:      ", depth); }
+std::string opening_mark(int depth) { return format("%2d:▽    ", depth); }
+std::string middle_mark(int depth) { return format("%2d:◇    ", depth); }
+std::string closing_mark(int level, int open_line) { return format("%2d:△%4d", level, open_line); }
+
+void OpenLevels::record(int level, int line, int column) {
+    if (level < 1) return;
+    if (entries_.size() < static_cast<size_t>(level)) entries_.resize(static_cast<size_t>(level));
+    entries_[static_cast<size_t>(level) - 1] = Entry{line, column};
+}
+
+const OpenLevels::Entry& OpenLevels::at(int level) const {
+    static const Entry none;
+    if (level < 1 || static_cast<size_t>(level) > entries_.size()) return none;
+    return entries_[static_cast<size_t>(level) - 1];
+}
+
+}  // namespace quorix::listings

@@ -1,0 +1,207 @@
+// The .NST listing reads the work file, where comments and literals are
+// gone, so every brace left is a brace of the program and line numbers are
+// those of the main source.  Each line is read and listed whole.  Runs of
+// three or more equal listing lines are folded into the first, a "    :"
+// line and the last.  A '}' in the first column is taken as the end of a
+// top-level function or data structure: the level starts again from 0
+// there, with a warning when blocks were still open.
+#include "listings/nesting_listing.hpp"
+
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+#include "listings/listing_format.hpp"
+#include "platform/input_file.hpp"
+#include "platform/output_file.hpp"
+
+namespace quorix::listings {
+
+namespace {
+
+constexpr int TAB_WIDTH = 8;
+
+struct NestingListingState {
+    int line_number = 0;
+    int nest_depth = 0;
+    int previous_depth = 0;
+    OpenLevels open_levels;  // line and first non-blank column of each opening line
+};
+
+// Copies line with every tab replaced by the blanks up to the next tab
+// stop, columns counted from 0.
+std::string expand_tabs(const std::string& line) {
+    std::string expanded;
+    expanded.reserve(line.size());
+    for (char c : line) {
+        if (c == '\t') {
+            expanded.append(TAB_WIDTH - expanded.size() % TAB_WIDTH, ' ');
+        } else {
+            expanded.push_back(c);
+        }
+    }
+    return expanded;
+}
+
+// Counts the braces of the expanded line, updates the level and the level
+// table, and draws a bar under the first non-blank column of the opening
+// line of every level still open, where the line has a blank there.
+// Returns whether the line holds any brace.
+bool mark_braces(NestingListingState& s, std::string& line) {
+    int first_column = 0;
+    int net = 0;
+    bool any_brace = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (first_column == 0 && c != ' ') first_column = static_cast<int>(i) + 1;
+        if (c == '{') {
+            ++net;
+            any_brace = true;
+        } else if (c == '}') {
+            --net;
+            any_brace = true;
+        }
+    }
+
+    if (net < 0) s.nest_depth += net;  // closed levels lose their bars on this line
+
+    if (s.nest_depth > 0) {
+        size_t wanted = static_cast<size_t>(s.open_levels.column(s.nest_depth)) + 1;
+        if (line.size() < wanted) line.resize(wanted, ' ');
+        for (int k = 1; k <= s.nest_depth; ++k) {
+            int column = s.open_levels.column(k);
+            if (column >= 1 && static_cast<size_t>(column) <= line.size() && line[column - 1] == ' ')
+                line[column - 1] = '|';
+        }
+    }
+
+    if (net > 0) {  // new levels show their bars from the next line on
+        for (int level = s.nest_depth + 1; level <= s.nest_depth + net; ++level)
+            s.open_levels.record(level, s.line_number, first_column);
+        s.nest_depth += net;
+    }
+    return any_brace;
+}
+
+// Turns the blanks of the expanded line back into tabs where they reach a
+// tab stop, and drops trailing blanks; shown with tab stops every 8
+// columns the result looks like the expanded line.
+std::string compress_spaces(const std::string& expanded) {
+    std::string out;
+    out.reserve(expanded.size());
+    size_t held = 0;
+    for (size_t i = 0; i < expanded.size(); ++i) {
+        if (i != 0 && i % TAB_WIDTH == 0 && held != 0) {
+            out.push_back('\t');
+            held = 0;
+        }
+        if (expanded[i] == ' ') {
+            ++held;
+        } else {
+            out.append(held, ' ');
+            held = 0;
+            out.push_back(expanded[i]);
+        }
+    }
+    return out;
+}
+
+std::string choose_mark(NestingListingState& s, bool any_brace) {
+    std::string mark;
+    if (s.nest_depth < 0) {
+        mark = UNDERFLOW_MARK;
+        s.nest_depth = 0;
+        s.previous_depth = 0;
+    } else if (s.nest_depth > s.previous_depth) {
+        mark = opening_mark(s.nest_depth);
+        s.previous_depth = s.nest_depth;
+    } else if (s.nest_depth < s.previous_depth) {
+        mark = closing_mark(s.nest_depth + 1, s.open_levels.line(s.nest_depth + 1));
+        s.previous_depth = s.nest_depth;
+    } else if (any_brace) {
+        mark = middle_mark(s.nest_depth);
+    } else {
+        mark = plain_mark(s.nest_depth);
+    }
+    return mark;
+}
+
+// Holds back listing lines equal to the last one written and writes the
+// run's end when a different line (or the end of the file) comes.
+class RepeatFolder {
+public:
+    explicit RepeatFolder(platform::OutputFile& out) : out_(out) {}
+
+    void add(int line_number, std::string listing) {
+        if (listing == previous_) {
+            ++repeat_count_;
+            return;
+        }
+        flush(line_number - 1);
+        write_numbered_line(out_, line_number, listing);
+        previous_ = std::move(listing);
+    }
+
+    // Writes the held-back run, whose last line is last_line_number.
+    void flush(int last_line_number) {
+        if (repeat_count_ == 0) return;
+        if (repeat_count_ > 1) out_.write("    :\n");
+        write_numbered_line(out_, last_line_number, previous_);
+        repeat_count_ = 0;
+    }
+
+private:
+    platform::OutputFile& out_;
+    std::string previous_;
+    int repeat_count_ = 0;
+};
+
+}  // namespace
+
+void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
+                           const std::string& output_base) {
+    (void)ctx;
+    auto out = platform::OutputFile::create(output_base + ".NST");
+    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    write_listing_heading(*out, MSG_TITLE_NESTING);
+
+    auto in = platform::InputFile::open(work_path);
+    if (!in) fatal_error(MSG_WORK_FILE);
+
+    NestingListingState state;
+    RepeatFolder folder(*out);
+    std::string line;
+    while (in->read_line(line)) {
+        ++state.line_number;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+
+        bool any_brace = false;
+        if (!line.empty() && line[0] == '#') {
+            line.clear();  // comment text: listed empty, its braces not counted
+        } else {
+            std::string expanded = expand_tabs(line);
+            any_brace = mark_braces(state, expanded);
+            line = compress_spaces(expanded);
+        }
+
+        std::string listing = choose_mark(state, any_brace);
+        listing += ":\t";
+        listing += line;
+        listing += '\n';
+        folder.add(state.line_number, std::move(listing));
+
+        if (!line.empty() && line[0] == '}') {
+            if (state.nest_depth > 0) out->print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_ABOVE]);
+            state.nest_depth = 0;
+            state.previous_depth = 0;
+        }
+    }
+
+    folder.flush(state.line_number);
+    out->write("\n\n");
+    if (state.nest_depth > 0)
+        out->print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_FILE]);
+    else
+        out->write("\n");
+    out->close();
+}
+
+}  // namespace quorix::listings

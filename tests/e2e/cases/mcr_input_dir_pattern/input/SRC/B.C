@@ -1,0 +1,3 @@
+#ifndef B_H
+int b;
+#endif
