@@ -1,6 +1,6 @@
-// Lookup in the hash chains, the four cases of record_function, and the
-// per-entry index that answers find_function_record without walking the
-// record list.
+// Entries in their hash chains with a whole-name index for lookups, the
+// four cases of record_function, and the per-entry index that answers
+// find_function_record without walking the record list.
 #include "analysis/function_table.hpp"
 
 #include <vector>
@@ -8,9 +8,8 @@
 namespace quorix::analysis {
 
 FunctionEntry* FunctionTable::find_function_entry(std::string_view name) const {
-    for (FunctionEntry* e = buckets_[name_hash(name)]; e != nullptr; e = e->next)
-        if (e->name == name) return e;
-    return nullptr;
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : it->second;
 }
 
 FunctionEntry& FunctionTable::intern_function_entry(std::string_view name) {
@@ -20,6 +19,7 @@ FunctionEntry& FunctionTable::intern_function_entry(std::string_view name) {
     FunctionEntry*& head = buckets_[name_hash(name)];
     e.next = head;
     head = &e;
+    by_name_.emplace(e.name, &e);  // the key views the entry's own copy of the name
     return e;
 }
 

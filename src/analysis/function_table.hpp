@@ -11,9 +11,11 @@
 
 #include <array>
 #include <deque>
-#include <vector>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "common/name_hash.hpp"
 
@@ -105,7 +107,18 @@ public:
 private:
     static void take_comment(FunctionEntry& e, std::string& pending_comment, bool keep_comment);
 
+    // Entries sit in 512 chains chosen by name_hash, new ones at the front.
+    // Lookups go through a whole-name index instead of walking a chain:
+    // name_hash spreads similar names poorly (the 5,000 names function_0 to
+    // function_4999 fill 156 chains, up to 148 in one), and a chain walk
+    // would make the extraction slower than linear in the number of
+    // functions.  Both give the same entry.
     std::array<FunctionEntry*, FUNCTION_BUCKETS> buckets_{};
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string_view, FunctionEntry*, NameHash, std::equal_to<>> by_name_;
     std::deque<FunctionEntry> entries_;  // a deque keeps every entry in place
     std::deque<FunctionRecord> records_;
     int record_count_ = 0;
