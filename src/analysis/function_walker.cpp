@@ -92,6 +92,7 @@ int FunctionWalker::find_deciding_char(InputFile& in) {
             continue;
         }
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
+        on_deciding_char(c);
         if (c == '{' || is_identifier_start(c) || c == ';' || c == ',') return c;
     }
 }

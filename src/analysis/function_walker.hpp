@@ -62,13 +62,17 @@ protected:
     // A comment line was read (pending_comment holds its text; the line is
     // counted).
     virtual void on_comment_line(WalkStage /*stage*/) {}
+    // Each character of the search for the deciding character, after
+    // count_line_and_brace; the deciding character is the last one.
+    virtual void on_deciding_char(int /*c*/) {}
     // The deciding character was ';' or ','; the current line is its line.
     virtual void on_prototype() {}
     // The candidate is a definition; the current line is the line of the
     // deciding character.  The text before '{' and the body follow.
     virtual void on_definition() {}
     // Each character before the definition's '{' (the deciding character
-    // first), after count_line_and_brace.
+    // first, given again), after count_line_and_brace.  The '{' itself goes
+    // to no hook.
     virtual void on_header_char(int /*c*/, platform::InputFile& /*in*/) {}
     // Each character of the body after '{', after count_line_and_brace; the
     // closing brace is the last one.

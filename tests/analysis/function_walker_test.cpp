@@ -31,6 +31,7 @@ private:
     void on_comment_line(WalkStage stage) override {
         event(format("comment%d %s", static_cast<int>(stage), scanner().pending_comment.c_str()));
     }
+    void on_deciding_char(int c) override { chars("deciding", c); }
     void on_prototype() override { event(format("prototype@%d", scanner().line_counter)); }
     void on_definition() override { event(format("definition@%d", scanner().line_counter)); }
     void on_header_char(int c, InputFile&) override { chars("header", c); }
@@ -58,6 +59,7 @@ TEST_F(WalkerFixture, HooksSeeEachPartOfAFunctionOnce) {
         "group:(a,\n",
         "comment1 c1",
         "group: b)",
+        "deciding:\ni",
         "definition@4",
         "header:int a;\n",
         "body1: x; ",
@@ -68,6 +70,7 @@ TEST_F(WalkerFixture, HooksSeeEachPartOfAFunctionOnce) {
         "comment0 c1",  // read again by the outer loop after the resume
         "candidate g@6",
         "group:(void)",
+        "deciding:;",
         "prototype@6",
     };
     EXPECT_EQ(walk("int f(a,\n#c1\n b)\nint a;\n{ x; {}}\nint g(void);\n"), expected);
@@ -75,7 +78,7 @@ TEST_F(WalkerFixture, HooksSeeEachPartOfAFunctionOnce) {
 
 TEST_F(WalkerFixture, FileEndingBeforeTheBraceCutsTheWalkShort) {
     EXPECT_EQ(walk("f(a"), (std::vector<std::string>{"candidate f@1", "group:(a", "cut"}));
-    EXPECT_EQ(walk("f(a) b"), (std::vector<std::string>{"candidate f@1", "group:(a)", "definition@1", "header:b", "cut"}));
+    EXPECT_EQ(walk("f(a) b"), (std::vector<std::string>{"candidate f@1", "group:(a)", "deciding: b", "definition@1", "header:b", "cut"}));
 }
 
 }  // namespace
