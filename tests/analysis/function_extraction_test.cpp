@@ -18,18 +18,20 @@ struct ExtractionFixture : ::testing::Test {
     }
 
     // Writes text as the work file and extracts it as the source file name.
-    void extract(const std::string& name, const std::string& text) {
+    void extract(const std::string& name, const std::string& text, FunctionTable& into) {
         test::write_file(dir.file("QUORIX.TMP"), text);
-        extract_functions(ctx, scanner, table, names.emplace_back(name), dir.file("QUORIX.TMP"));
+        extract_functions(ctx, scanner, into, names.emplace_back(name), dir.file("QUORIX.TMP"));
     }
+    void extract(const std::string& name, const std::string& text) { extract(name, text, table); }
 
     // One line per record in run order: kind, name, file:line.
-    std::string records() const {
+    static std::string records(const FunctionTable& of) {
         std::string out;
-        for (const FunctionRecord& r : table.records())
+        for (const FunctionRecord& r : of.records())
             out += format("%d %s %s:%d\n", r.kind, r.entry->name.c_str(), r.file->c_str(), r.line);
         return out;
     }
+    std::string records() const { return records(table); }
 
     // The entry's prototype place, definition place and comment.
     std::string entry(const std::string& name) const {
@@ -135,14 +137,20 @@ TEST_F(ExtractionFixture, CommentLinesNeverDecide) {
 }
 
 TEST_F(ExtractionFixture, FileEndingInsideAFunctionKeepsWhatWasFound) {
-    for (const char* text : {"int f(void) { }\nint g(int a,", "int f(void) { }\nint g(int a)", "int f(void) { }\nint g(a) int a;",
-                             "int f(void) { }\nint g(void) { h();"}) {
+    struct Case {
+        const char* text;
+        const char* records;
+    } cases[] = {
+        {"int f(void) { }\nint g(int a,", "0 f A.C:1\n"},
+        {"int f(void) { }\nint g(int a)", "0 f A.C:1\n"},
+        {"int f(void) { }\nint g(a) int a;", "0 f A.C:1\n0 g A.C:2\n"},
+        {"int f(void) { }\nint g(void) { h();", "0 f A.C:1\n0 g A.C:2\n1 h A.C:2\n"},
+    };
+    for (const Case& c : cases) {
         FunctionTable fresh;
-        test::write_file(dir.file("QUORIX.TMP"), text);
-        extract_functions(ctx, scanner, fresh, names.emplace_back("A.C"), dir.file("QUORIX.TMP"));
-        EXPECT_EQ(fresh.records().front().entry->name, "f") << text;
+        extract("A.C", c.text, fresh);
+        EXPECT_EQ(records(fresh), c.records) << c.text;
     }
-    EXPECT_EQ(records(), "");
 }
 
 TEST_F(ExtractionFixture, CommentsAttachedWithTheCommentOption) {
