@@ -1,0 +1,72 @@
+// The calls of one callee form a group; within a group, the calls of one
+// file form a file run.  A group starts a row with the callee's definition
+// place, its name and the first file; a further file run starts a row
+// indented to the file column; a row holds at most five line numbers, and
+// further numbers continue on rows indented to the first number's column
+// (column 51 with tab stops every eight columns).
+#include "reports/call_site_report.hpp"
+
+#include <algorithm>
+
+#include "common/messages.hpp"
+#include "reports/report_file.hpp"
+
+namespace quorix::reports {
+
+using analysis::FunctionRecord;
+using analysis::FunctionTable;
+
+std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
+    std::vector<const FunctionRecord*> sorted;
+    for (const FunctionRecord& r : table.records())
+        if (r.kind > analysis::KIND_DEFINITION) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
+        if (const int c = a->entry->name.compare(b->entry->name); c != 0) return c < 0;
+        if (const int c = a->file->compare(*b->file); c != 0) return c < 0;
+        return a->line < b->line;
+    });
+    return sorted;
+}
+
+void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
+    if (!ctx.options.output(OUT_CALL_SITES)) return;
+    ctx.console.write(MessageTable[MSG_PROGRESS_CALL_SITES]);
+    auto out = create_report(ctx.options.combined_name + ".USE", USE_OPEN_FAILURE);
+    out->write(REPORT_BANNER);
+    out->print("%s\n", MessageTable[MSG_TITLE_CALL_SITES]);
+    out->write("    定義した行      関数名                 呼び出し行\n");
+    out->write(RULE_LINE);
+    if (table.record_count() == 0) {
+        out->write(NO_FUNCTIONS_TEXT);
+    } else {
+        const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
+        const FunctionRecord* p = nullptr;
+        int column = 0;
+        for (const FunctionRecord* r : collect_calls(table)) {
+            if (p == nullptr || r->entry != p->entry) {
+                const auto& callee = *r->entry;
+                out->write("\n");
+                out->print(right ? "%11s:" : "%-11s:", callee.definition_file->c_str());
+                out->print("%4d:", callee.definition_line);
+                out->print(right ? "%22s:" : "%-22s:", callee.name.c_str());
+                out->print(right ? "%11s" : "%-11s", r->file->c_str());
+                column = 0;
+            } else if (*r->file != *p->file) {
+                out->write("\n\t\t\t\t       ");
+                out->print(right ? " %11s" : " %-11s", r->file->c_str());
+                column = 0;
+            } else if (column > 3) {
+                out->write("\n\t\t\t\t\t\t   ");
+                column = 0;
+            } else {
+                ++column;
+            }
+            out->print("%5d", r->line);
+            p = r;
+        }
+        out->write("\n\n");
+    }
+    out->close();
+}
+
+}  // namespace quorix::reports

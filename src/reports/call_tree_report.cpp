@@ -1,0 +1,181 @@
+// The call tree is drawn from the records in place order: the calls of a
+// definition are the call records that follow it up to the next definition.
+// A callee's subtree is the subtree of the first definition of its name in
+// that order.  The path from the root to the call being written and the
+// line prefix grow with the depth, so any depth up to tree_depth is drawn
+// whole and the recursion test always sees the whole path.
+#include "reports/call_tree_report.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "common/format.hpp"
+#include "common/messages.hpp"
+#include "reports/report_file.hpp"
+
+namespace quorix::reports {
+
+using analysis::FunctionEntry;
+using analysis::FunctionRecord;
+using analysis::FunctionTable;
+using analysis::KIND_DEFINITION;
+
+namespace {
+
+inline constexpr const char* BRANCH_MARK = "\x86\xBE";       // a call with later siblings
+inline constexpr const char* LAST_BRANCH_MARK = "\x86\xB6";  // the last call
+inline constexpr const char* VERTICAL_MARK = "\x86\xA4";     // a line continuing past a deeper level
+inline constexpr const char* FULL_WIDTH_SPACE = "　";
+
+bool is_call(const FunctionRecord& r) { return r.kind > KIND_DEFINITION; }
+
+class CallTreeWriter {
+public:
+    CallTreeWriter(const RunContext& ctx, const FunctionTable& table, platform::OutputFile& out)
+        : ctx_(ctx), table_(table), out_(out), sorted_(sort_by_place(table)), expanded_at_root_(sorted_.size(), 0) {
+        for (size_t i = 0; i < sorted_.size(); ++i)
+            if (sorted_[i]->kind == KIND_DEFINITION) first_definition_.try_emplace(sorted_[i]->entry, static_cast<int>(i));
+    }
+
+    void write_roots() {
+        if (!ctx_.options.mode(MODE_FUNCTION_LIST)) {
+            for (size_t i = 0; i < sorted_.size(); ++i)
+                if (sorted_[i]->kind == KIND_DEFINITION) print_tree_root(static_cast<int>(i));
+            return;
+        }
+        for (const std::string& name : ctx_.function_list) {
+            const int i = find_definition_index(name);
+            if (i < 0) {
+                out_.print("\n《関数：%s》", name.c_str());
+                out_.write("\n    指定の関数は未定義／見つかりませんでした\n");
+            } else {
+                print_tree_root(i);
+            }
+        }
+    }
+
+private:
+    int find_definition_index(const FunctionEntry* e) const {
+        auto it = first_definition_.find(e);
+        return it == first_definition_.end() ? -1 : it->second;
+    }
+    int find_definition_index(const std::string& name) const {
+        const FunctionEntry* e = table_.find_function_entry(name);
+        return e == nullptr ? -1 : find_definition_index(e);
+    }
+
+    void print_tree_root(int i) {
+        const FunctionRecord& r = *sorted_[i];
+        const std::string& name = r.entry->name;
+        ctx_.console.write(format("  %-12s\x1b[14D", name.substr(0, 11).c_str()));
+        out_.print("\n《関数：%s》\n", name.c_str());
+        out_.print("%11s:", r.file->c_str());
+        out_.print("%4d:", r.line);
+        out_.print("%s", name.c_str());
+        ++root_serial_;
+        current_depth_ = 0;
+        ancestor_path_.assign(1, r.entry);
+        print_call_subtree(i, ":");
+    }
+
+    // The caller has written the function's name; this finishes its line
+    // and writes the lines of its calls.
+    void print_call_subtree(int i, const std::string& prefix) {
+        const FunctionEntry& self = *sorted_[i]->entry;
+        out_.print(" %s <%s:%d>\n", self.comment.c_str(), self.definition_file->c_str(), self.definition_line);
+
+        const int end = end_of_calls(i);
+        int last_call = -1;
+        for (int j = i + 1; j < end; ++j)
+            if (is_call(*sorted_[j])) last_call = j;
+
+        for (int j = i + 1; j < end; ++j) {
+            const FunctionRecord& call = *sorted_[j];
+            if (!is_call(call)) continue;
+            const bool last = j == last_call;
+            out_.print("%11s:", call.file->c_str());
+            out_.print("%4d", call.line);
+            out_.write(prefix);
+            out_.write(FULL_WIDTH_SPACE);
+            out_.write(last ? LAST_BRANCH_MARK : BRANCH_MARK);
+            out_.write(call.entry->name);
+
+            ++current_depth_;
+            // One entry per name, so comparing entries compares names.
+            const bool recursive = std::find(ancestor_path_.begin(), ancestor_path_.begin() + current_depth_,
+                                             call.entry) != ancestor_path_.begin() + current_depth_;
+            ancestor_path_.resize(current_depth_);
+            ancestor_path_.push_back(call.entry);
+
+            if (recursive) {
+                out_.write("  <リカーシブ>\n");
+            } else if (const int k = find_definition_index(call.entry); k < 0) {
+                out_.write("\n");
+            } else {
+                const bool expanded = expanded_at_root_[k] == root_serial_;
+                if (expanded) out_.write("  <↑参照>");
+                if (current_depth_ < ctx_.options.tree_depth && !expanded) {
+                    std::string child_prefix = prefix;
+                    child_prefix += last ? "　　" : std::string(FULL_WIDTH_SPACE) + VERTICAL_MARK;
+                    print_call_subtree(k, child_prefix);
+                    expanded_at_root_[k] = root_serial_;
+                } else {
+                    out_.write("\n");
+                }
+            }
+            --current_depth_;
+        }
+    }
+
+    // One past the last record that can be a call of definition i.
+    int end_of_calls(int i) const {
+        int j = i + 1;
+        while (j < static_cast<int>(sorted_.size()) && sorted_[j]->kind != KIND_DEFINITION) ++j;
+        return j;
+    }
+
+    const RunContext& ctx_;
+    const FunctionTable& table_;
+    platform::OutputFile& out_;
+    std::vector<const FunctionRecord*> sorted_;
+    std::unordered_map<const FunctionEntry*, int> first_definition_;
+    // expanded_at_root_[k] == root_serial_: k's subtree is already written
+    // under the current root.
+    std::vector<int> expanded_at_root_;
+    int root_serial_ = 0;
+    int current_depth_ = 0;
+    std::vector<const FunctionEntry*> ancestor_path_;
+};
+
+}  // namespace
+
+std::vector<const FunctionRecord*> sort_by_place(const FunctionTable& table) {
+    std::vector<const FunctionRecord*> sorted;
+    sorted.reserve(table.records().size());
+    for (const FunctionRecord& r : table.records()) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
+        if (const int c = a->file->compare(*b->file); c != 0) return c < 0;
+        return a->line < b->line;
+    });
+    return sorted;
+}
+
+void write_call_tree(const RunContext& ctx, const FunctionTable& table) {
+    if (!ctx.options.output(OUT_CALL_TREE)) return;
+    ctx.console.write(MessageTable[MSG_PROGRESS_CALL_TREE]);
+    auto out = create_report(ctx.options.combined_name + ".TRE", TRE_OPEN_FAILURE);
+    out->write(REPORT_BANNER);
+    out->write(MessageTable[MSG_TITLE_CALL_TREE]);
+    out->write(RULE_LINE);
+    if (table.definition_count() == 0) {
+        out->print("\n%s", NO_FUNCTIONS_TEXT);
+    } else {
+        CallTreeWriter writer(ctx, table, *out);
+        writer.write_roots();
+    }
+    out->close();
+    ctx.console.write(format("%14s\x1b[36D", " "));
+}
+
+}  // namespace quorix::reports

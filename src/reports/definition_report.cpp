@@ -1,0 +1,56 @@
+// Rows are written from each definition record's entry, so a function
+// defined twice shows two identical rows with the entry's last definition
+// place.  A prototype line equal to the definition line marks a function
+// without a prototype of its own (only the lines are compared).
+#include "reports/definition_report.hpp"
+
+#include <algorithm>
+
+#include "common/messages.hpp"
+#include "reports/report_file.hpp"
+
+namespace quorix::reports {
+
+using analysis::FunctionEntry;
+using analysis::FunctionRecord;
+using analysis::FunctionTable;
+
+std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& table) {
+    std::vector<const FunctionRecord*> sorted;
+    sorted.reserve(static_cast<size_t>(table.definition_count()));
+    for (const FunctionRecord& r : table.records())
+        if (r.kind == analysis::KIND_DEFINITION) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
+        if (const int c = a->entry->prototype_file->compare(*b->entry->prototype_file); c != 0) return c < 0;
+        return a->entry->prototype_line < b->entry->prototype_line;
+    });
+    return sorted;
+}
+
+void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
+    if (!ctx.options.output(OUT_DEFINITIONS)) return;
+    ctx.console.write(MessageTable[MSG_PROGRESS_DEFINITIONS]);
+    auto out = create_report(ctx.options.combined_name + ".DEF", DEF_OPEN_FAILURE);
+    out->write(REPORT_BANNER);
+    out->print("%s\n", MessageTable[MSG_TITLE_DEFINITIONS]);
+    out->write("プロトタイプの行      定義した行　関数名                      宣言の有無\n");
+    out->print("%s\n", RULE_LINE);
+    if (table.definition_count() == 0) {
+        out->write(NO_FUNCTIONS_TEXT);
+    } else {
+        const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
+        for (const FunctionRecord* r : collect_definitions(table)) {
+            const FunctionEntry& e = *r->entry;
+            out->print(right ? "%11s:" : "%-11s:", e.prototype_file->c_str());
+            out->print("%4d|", e.prototype_line);
+            out->print(right ? "%11s:" : "%-11s:", e.definition_file->c_str());
+            out->print("%4d:", e.definition_line);
+            out->print(right ? "%28s" : "%-28s", e.name.c_str());
+            if (e.prototype_line == e.definition_line) out->write("宣言なし");
+            out->write("\n");
+        }
+    }
+    out->close();
+}
+
+}  // namespace quorix::reports

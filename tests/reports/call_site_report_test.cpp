@@ -1,0 +1,67 @@
+#include "reports/call_site_report.hpp"
+
+#include "report_fixture.hpp"
+
+namespace quorix::reports {
+namespace {
+
+const std::string HEAD = std::string(REPORT_BANNER) + "★使用関数の呼出し行出力\n\n" +
+                         "    定義した行      関数名                 呼び出し行\n" + RULE_LINE;
+
+struct CallSiteFixture : ReportFixture {
+    CallSiteFixture() { ctx.options.output_flags = OUT_CALL_SITES; }
+    std::string written() {
+        write_call_site_report(ctx, table);
+        return test::read_file("QUORIX.USE");
+    }
+    // f is called on seven lines of A.C and once in B.C; g, never defined,
+    // twice on one line of B.C.
+    void extract_sample() {
+        extract("A.C", lines(32, {{1, "void f(void) { }"},
+                                  {2, "void main(void) {"},
+                                  {3, " f();"},
+                                  {8, " f();"},
+                                  {9, " f();"},
+                                  {14, " f();"},
+                                  {20, " f();"},
+                                  {25, " f();"},
+                                  {31, " f();"},
+                                  {32, "}"}}));
+        extract("B.C", "void h(void) {\n g(); f(); g();\n}\n");
+    }
+};
+
+TEST_F(CallSiteFixture, GroupsFileRunsAndContinuationRows) {
+    extract_sample();
+    EXPECT_EQ(written(), HEAD +
+                             "\nA.C        :   1:f                     :A.C            3    8    9   14   20"
+                             "\n\t\t\t\t\t\t      25   31"
+                             "\n\t\t\t\t        B.C            2"
+                             "\n?          :   0:g                     :B.C            2    2"
+                             "\n\n");
+    EXPECT_EQ(console.text, "★使用関数リスト出力中...       \x1b[32D");
+}
+
+TEST_F(CallSiteFixture, RightAligned) {
+    ctx.options.mode_flags |= MODE_RIGHT_ALIGN;
+    extract_sample();
+    EXPECT_EQ(written(), HEAD +
+                             "\n        A.C:   1:                     f:        A.C    3    8    9   14   20"
+                             "\n\t\t\t\t\t\t      25   31"
+                             "\n\t\t\t\t                B.C    2"
+                             "\n          ?:   0:                     g:        B.C    2    2"
+                             "\n\n");
+}
+
+TEST_F(CallSiteFixture, RecordsWithoutCalls) {
+    extract("A.C", "void f(void) { }\n");
+    EXPECT_EQ(written(), HEAD + "\n\n");
+}
+
+TEST_F(CallSiteFixture, NoRecordsAtAll) {
+    extract("A.C", "int x;\n");
+    EXPECT_EQ(written(), HEAD + "指定のソースファイルには関数がありません\n");
+}
+
+}  // namespace
+}  // namespace quorix::reports
