@@ -1,0 +1,75 @@
+// The extraction rides on the function walk: a prototype or a definition is
+// recorded where its deciding character stands, and every name inside a
+// definition's body is looked at as a possible call.
+//
+// A name in a body is a call when it is already known as a function of the
+// run (it has a prototype or definition record, in this file or an earlier
+// one), wherever it stands, with or without parentheses; an unknown name is
+// a call only when '(' follows it.  A call's kind is the brace depth at the
+// call.
+#include "analysis/function_extraction.hpp"
+
+#include "analysis/function_walker.hpp"
+#include "analysis/work_file.hpp"
+
+namespace quorix::analysis {
+
+namespace {
+
+using platform::InputFile;
+
+class Extractor final : public FunctionWalker {
+public:
+    Extractor(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name)
+        : FunctionWalker(scanner),
+          table_(table),
+          file_name_(file_name),
+          keep_comment_(ctx.options.mode(MODE_COMMENTS)) {}
+
+private:
+    Place here() { return Place{&file_name_, scanner().line_counter}; }
+
+    void on_prototype() override {
+        // Only the first prototype counts while it waits for its definition.
+        if (table_.find_function_record(candidate_name(), KIND_PROTOTYPE) != nullptr) return;
+        table_.record_function(here(), Place{}, Place{}, KIND_PROTOTYPE, candidate_name(), scanner().pending_comment,
+                               keep_comment_);
+    }
+
+    void on_definition() override {
+        const Place place = here();
+        if (FunctionRecord* prototype = table_.find_function_record(candidate_name(), KIND_PROTOTYPE))
+            table_.define_from_prototype(*prototype, place, scanner().pending_comment, keep_comment_);
+        else
+            table_.record_function(place, place, place, KIND_DEFINITION, candidate_name(), scanner().pending_comment,
+                                   keep_comment_);
+        table_.count_definition();
+    }
+
+    void on_body_char(int c, InputFile& in) override {
+        if (!is_identifier_start(c)) return;
+        Scanner& s = scanner();
+        in.unget(c);
+        s.read_identifier(in);
+        if (s.is_keyword()) return;
+        const bool known = table_.find_function_record(s.identifier_buffer, KIND_DEFINITION) != nullptr;
+        if (known || Scanner::next_is_open_paren(in))
+            table_.record_function(Place{}, Place{}, here(), brace_depth(), s.identifier_buffer, s.pending_comment,
+                                   keep_comment_);
+    }
+
+    FunctionTable& table_;
+    const std::string& file_name_;
+    const bool keep_comment_;
+};
+
+}  // namespace
+
+void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
+                       const std::string& work_path) {
+    auto in = open_work_file(work_path);
+    Extractor extractor(ctx, scanner, table, file_name);
+    extractor.walk(*in);
+}
+
+}  // namespace quorix::analysis

@@ -1,0 +1,91 @@
+// Lookup in the hash chains, the four cases of record_function, and the
+// per-entry index that answers find_function_record without walking the
+// record list.
+#include "analysis/function_table.hpp"
+
+#include <vector>
+
+namespace quorix::analysis {
+
+FunctionEntry* FunctionTable::find_function_entry(std::string_view name) const {
+    for (FunctionEntry* e = buckets_[name_hash(name)]; e != nullptr; e = e->next)
+        if (e->name == name) return e;
+    return nullptr;
+}
+
+FunctionEntry& FunctionTable::intern_function_entry(std::string_view name) {
+    if (FunctionEntry* e = find_function_entry(name)) return *e;
+    FunctionEntry& e = entries_.emplace_back();
+    e.name = std::string(name);
+    FunctionEntry*& head = buckets_[name_hash(name)];
+    e.next = head;
+    head = &e;
+    return e;
+}
+
+FunctionRecord* FunctionTable::find_function_record(std::string_view name, int kind_limit) const {
+    const FunctionEntry* e = find_function_entry(name);
+    if (e == nullptr) return nullptr;
+    if (kind_limit < KIND_DEFINITION)
+        return e->waiting_prototypes_.empty() ? nullptr : e->waiting_prototypes_.front();
+    return e->first_declaration_;
+}
+
+void FunctionTable::take_comment(FunctionEntry& e, std::string& pending_comment, bool keep_comment) {
+    if (keep_comment)
+        e.comment = pending_comment;
+    else
+        e.comment.clear();
+    pending_comment.clear();
+}
+
+FunctionRecord& FunctionTable::record_function(Place prototype, Place definition, Place occurrence, int kind,
+                                               std::string_view name, std::string& pending_comment,
+                                               bool keep_comment) {
+    FunctionEntry* e = find_function_entry(name);
+    const bool is_new = e == nullptr;
+    if (is_new) e = &intern_function_entry(name);
+
+    FunctionRecord& r = records_.emplace_back();
+    r.entry = e;
+    r.line = occurrence.line;
+    r.kind = kind;
+    r.file = occurrence.file;
+    ++record_count_;
+    if (kind <= KIND_DEFINITION && e->first_declaration_ == nullptr) e->first_declaration_ = &r;
+    if (kind == KIND_PROTOTYPE) e->waiting_prototypes_.push_back(&r);
+
+    if (is_new) {
+        e->prototype_file = prototype.file;
+        e->prototype_line = prototype.line;
+        e->definition_file = definition.file;
+        e->definition_line = definition.line;
+        take_comment(*e, pending_comment, keep_comment && kind == KIND_DEFINITION);
+    } else if (kind == KIND_DEFINITION) {
+        e->definition_file = definition.file;
+        e->definition_line = definition.line;
+        take_comment(*e, pending_comment, keep_comment);
+        if (e->prototype_line == 0) {
+            e->prototype_file = prototype.file;
+            e->prototype_line = prototype.line;
+        }
+    } else if (kind == KIND_PROTOTYPE) {
+        e->prototype_file = prototype.file;
+        e->prototype_line = prototype.line;
+    }
+    return r;
+}
+
+void FunctionTable::define_from_prototype(FunctionRecord& prototype_record, Place place, std::string& pending_comment,
+                                          bool keep_comment) {
+    FunctionEntry& e = *prototype_record.entry;
+    prototype_record.file = place.file;
+    prototype_record.line = place.line;
+    prototype_record.kind = KIND_DEFINITION;
+    std::erase(e.waiting_prototypes_, &prototype_record);
+    e.definition_file = place.file;
+    e.definition_line = place.line;
+    take_comment(e, pending_comment, keep_comment);
+}
+
+}  // namespace quorix::analysis

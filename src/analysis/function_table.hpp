@@ -1,0 +1,115 @@
+// The run-wide store of what the function analysis finds: one entry per
+// distinct function name (in 512 hash chains), one record per occurrence
+// (prototype, definition or call) in the order found, and two counters.
+// It only grows during a run; the call tree, definition and call-site
+// reports read it after the last file.
+//
+// A place is a file and a line.  Files are references to the run's one copy
+// of each processed file's name; an empty place is the placeholder "?" with
+// line 0.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <vector>
+#include <string>
+#include <string_view>
+
+#include "common/name_hash.hpp"
+
+namespace quorix::analysis {
+
+inline constexpr int FUNCTION_BUCKETS = NAME_HASH_BUCKETS;
+
+// Record kinds; a call's kind is the brace depth at the call, 1 or more.
+inline constexpr int KIND_PROTOTYPE = -1;
+inline constexpr int KIND_DEFINITION = 0;
+
+// The file of every empty place.
+inline const std::string PLACEHOLDER_FILE = "?";
+
+struct Place {
+    const std::string* file = &PLACEHOLDER_FILE;
+    int line = 0;
+};
+
+struct FunctionRecord;
+
+struct FunctionEntry {
+    FunctionEntry* next = nullptr;  // next entry of the same hash chain
+    int prototype_line = 0;         // 0: no prototype place yet
+    int definition_line = 0;        // 0: no definition place yet
+    const std::string* prototype_file = &PLACEHOLDER_FILE;
+    const std::string* definition_file = &PLACEHOLDER_FILE;
+    std::string comment;  // the function's comment (-c), else empty
+    std::string name;     // as the scanner's identifier buffer held it
+
+private:
+    friend class FunctionTable;
+    // Index over the records of this name, so that no search of the record
+    // list is needed: the first prototype or definition record in run
+    // order, and the prototype records that have not become definitions,
+    // in run order (the extraction never lets more than one wait).
+    FunctionRecord* first_declaration_ = nullptr;
+    std::vector<FunctionRecord*> waiting_prototypes_;
+};
+
+struct FunctionRecord {
+    FunctionEntry* entry = nullptr;
+    int line = 0;  // 0 for a prototype record
+    int kind = KIND_DEFINITION;
+    const std::string* file = &PLACEHOLDER_FILE;  // "?" for a prototype record
+};
+
+class FunctionTable {
+public:
+    FunctionTable() = default;
+    FunctionTable(const FunctionTable&) = delete;
+    FunctionTable& operator=(const FunctionTable&) = delete;
+
+    // The entry of that name, or null.
+    FunctionEntry* find_function_entry(std::string_view name) const;
+
+    // The entry of that name, made with empty places when missing.
+    FunctionEntry& intern_function_entry(std::string_view name);
+
+    // The first record in run order whose entry has that name and whose kind
+    // is at most kind_limit, for the two questions the extraction asks:
+    // KIND_PROTOTYPE finds the name's prototype record that has not become a
+    // definition, KIND_DEFINITION any prototype or definition record.  Null
+    // when there is none.
+    FunctionRecord* find_function_record(std::string_view name, int kind_limit) const;
+
+    // Appends one record at the occurrence place and creates or updates the
+    // entry of the name.  A new entry, and an entry given a definition, take
+    // a copy of pending_comment as their comment when keep_comment is set
+    // (and an empty one otherwise) and clear pending_comment.
+    FunctionRecord& record_function(Place prototype, Place definition, Place occurrence, int kind,
+                                    std::string_view name, std::string& pending_comment, bool keep_comment);
+
+    // Turns the name's waiting prototype record into its definition record
+    // at place: the record and the entry's definition place move there and
+    // the entry takes its comment as record_function does; the prototype
+    // place stays.  No record is added.
+    void define_from_prototype(FunctionRecord& prototype_record, Place place, std::string& pending_comment,
+                               bool keep_comment);
+
+    // One more definition found, whether or not a record was made for it.
+    void count_definition() { ++definition_count_; }
+
+    // The records in run order.
+    const std::deque<FunctionRecord>& records() const { return records_; }
+    int record_count() const { return record_count_; }
+    int definition_count() const { return definition_count_; }
+
+private:
+    static void take_comment(FunctionEntry& e, std::string& pending_comment, bool keep_comment);
+
+    std::array<FunctionEntry*, FUNCTION_BUCKETS> buckets_{};
+    std::deque<FunctionEntry> entries_;  // a deque keeps every entry in place
+    std::deque<FunctionRecord> records_;
+    int record_count_ = 0;
+    int definition_count_ = 0;
+};
+
+}  // namespace quorix::analysis

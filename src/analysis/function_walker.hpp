@@ -1,0 +1,99 @@
+// The walk over a work file that finds functions, shared by every pass that
+// looks at functions (the extraction of definitions, prototypes and calls,
+// and the per-function cross-reference).  The walk decides what is a
+// function; the passes decide what to do with its characters through hooks.
+//
+// Outer loop: at brace depth 0 an identifier start begins a candidate; a
+// '#' starts comment text up to the end of its line.  A candidate is a name
+// that is no keyword and is followed (after blanks) by '('.  Its balanced
+// parenthesis group is read; then the first '{', letter, '_', ';' or ','
+// decides: ';' or ',' makes a prototype, anything else a definition.  For a
+// definition the text up to the first '{' is read and then the body, at
+// depth 1, up to the brace that closes it.  After every candidate the walk
+// resumes just after the name, at the name's line, so the outer loop reads
+// the parameter list and the body again (at depth above 0 inside the body,
+// where no candidate starts).
+//
+// A '#' inside the group, during the search for the deciding character, in
+// the text before '{' and in the body is comment text too: it is read with
+// read_comment_line and reported through on_comment_line, never given to a
+// character hook, and so never decides anything.
+//
+// When the file ends inside the group, before the deciding character or
+// before the '{', the walk of the file ends (on_cut_short); what the hooks
+// did so far stays.
+#pragma once
+
+#include <string>
+
+#include "analysis/scanner.hpp"
+#include "platform/input_file.hpp"
+
+namespace quorix::analysis {
+
+// Where a comment line was met.
+enum class WalkStage { Outer, Group, Deciding, Header, Body };
+
+class FunctionWalker {
+public:
+    explicit FunctionWalker(Scanner& scanner) : scanner_(scanner) {}
+    virtual ~FunctionWalker() = default;
+    FunctionWalker(const FunctionWalker&) = delete;
+    FunctionWalker& operator=(const FunctionWalker&) = delete;
+
+    // Walks one work file from its first character to its end, starting at
+    // line 1 and brace depth 0.
+    void walk(platform::InputFile& in);
+
+protected:
+    Scanner& scanner() { return scanner_; }
+    int brace_depth() const { return brace_depth_; }
+    // The candidate's name (a copy: hooks may read other identifiers).
+    const std::string& candidate_name() const { return candidate_name_; }
+    // The line on which the candidate's name stands.
+    int resume_line() const { return resume_line_; }
+
+    // A candidate has passed the parenthesis test; the group comes next.
+    virtual void on_candidate() {}
+    // Each character of the balanced group, both parentheses included,
+    // after a line feed has been counted.  The hook may read on through
+    // identifier characters and blanks.
+    virtual void on_group_char(int /*c*/, platform::InputFile& /*in*/) {}
+    // A comment line was read (pending_comment holds its text; the line is
+    // counted).
+    virtual void on_comment_line(WalkStage /*stage*/) {}
+    // The deciding character was ';' or ','; the current line is its line.
+    virtual void on_prototype() {}
+    // The candidate is a definition; the current line is the line of the
+    // deciding character.  The text before '{' and the body follow.
+    virtual void on_definition() {}
+    // Each character before the definition's '{' (the deciding character
+    // first), after count_line_and_brace.
+    virtual void on_header_char(int /*c*/, platform::InputFile& /*in*/) {}
+    // Each character of the body after '{', after count_line_and_brace; the
+    // closing brace is the last one.
+    virtual void on_body_char(int /*c*/, platform::InputFile& /*in*/) {}
+    // The body has ended (at its closing brace or at the end of the file).
+    virtual void on_body_end() {}
+    // The file ended inside the group, before the deciding character or
+    // before the '{'; the walk ends.
+    virtual void on_cut_short() {}
+
+private:
+    // Each returns false when the file ended where that ends the walk.
+    bool walk_candidate(platform::InputFile& in);
+    bool read_group(platform::InputFile& in);
+    int find_deciding_char(platform::InputFile& in);
+    bool read_header(platform::InputFile& in);
+    void read_body(platform::InputFile& in);
+    bool comment_line(platform::InputFile& in, WalkStage stage);
+    void resume(platform::InputFile& in);
+
+    Scanner& scanner_;
+    int brace_depth_ = 0;
+    std::string candidate_name_;
+    platform::InputFile::Position resume_position_ = 0;
+    int resume_line_ = 0;
+};
+
+}  // namespace quorix::analysis

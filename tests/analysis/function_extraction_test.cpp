@@ -1,0 +1,183 @@
+#include "analysis/function_extraction.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "common/format.hpp"
+#include "common/messages.hpp"
+#include "support/test_support.hpp"
+
+namespace quorix::analysis {
+namespace {
+
+struct ExtractionFixture : ::testing::Test {
+    ExtractionFixture() {
+        for (const char* w : {"int", "void", "char", "long", "return", "if", "while", "for", "sizeof", "static"})
+            ctx.keywords.add(w);
+    }
+
+    // Writes text as the work file and extracts it as the source file name.
+    void extract(const std::string& name, const std::string& text) {
+        test::write_file(dir.file("QUORIX.TMP"), text);
+        extract_functions(ctx, scanner, table, names.emplace_back(name), dir.file("QUORIX.TMP"));
+    }
+
+    // One line per record in run order: kind, name, file:line.
+    std::string records() const {
+        std::string out;
+        for (const FunctionRecord& r : table.records())
+            out += format("%d %s %s:%d\n", r.kind, r.entry->name.c_str(), r.file->c_str(), r.line);
+        return out;
+    }
+
+    // The entry's prototype place, definition place and comment.
+    std::string entry(const std::string& name) const {
+        const FunctionEntry* e = table.find_function_entry(name);
+        if (e == nullptr) return "<none>";
+        return format("%s:%d %s:%d [%s]", e->prototype_file->c_str(), e->prototype_line, e->definition_file->c_str(),
+                      e->definition_line, e->comment.c_str());
+    }
+
+    test::TempDir dir;
+    test::CaptureConsole console;
+    RunContext ctx{console};
+    Scanner scanner{ctx};
+    FunctionTable table;
+    std::deque<std::string> names;
+};
+
+TEST_F(ExtractionFixture, PrototypeThenDefinitionBecomesOneRecord) {
+    extract("MAIN.C", "\n\nint f(void);\n\n\n\n\n\n\nint f(void) {\n}\n");
+    EXPECT_EQ(records(), "0 f MAIN.C:10\n");
+    EXPECT_EQ(entry("f"), "MAIN.C:3 MAIN.C:10 []");
+    EXPECT_EQ(table.record_count(), 1);
+    EXPECT_EQ(table.definition_count(), 1);
+}
+
+TEST_F(ExtractionFixture, DefinitionWithoutPrototypeTakesItsOwnPlaceAsPrototypePlace) {
+    extract("A.C", "\n\n\n\n\n\nstatic int g(int a) { return a; }\n");
+    EXPECT_EQ(records(), "0 g A.C:7\n");
+    EXPECT_EQ(entry("g"), "A.C:7 A.C:7 []");
+}
+
+TEST_F(ExtractionFixture, PlaceOfADefinitionIsTheLineOfItsDecidingCharacter) {
+    // Old style: the letter of the parameter declaration decides.
+    extract("A.C", "int f(a, b)\nint a;\n{\n}\n");
+    // Parameter list over three lines: its line feeds count.
+    extract("B.C", "int g(int a,\n      int b,\n      int c) {\n    h();\n}\n");
+    EXPECT_EQ(records(), "0 f A.C:2\n0 g B.C:3\n1 h B.C:4\n");
+}
+
+TEST_F(ExtractionFixture, PrototypesAtTheOuterLevel) {
+    extract("A.C",
+            "int f(int), g(void);\n"
+            "int f(char *);\n"      // a second prototype while the first waits: ignored
+            "int x = k(1);\n"       // a call outside any body is a prototype
+            "int f(int a) { }\n"
+            "int f(int);\n");       // after the definition: a new prototype record
+    EXPECT_EQ(records(), "0 f A.C:4\n-1 g ?:0\n-1 k ?:0\n-1 f ?:0\n");
+    EXPECT_EQ(entry("f"), "A.C:5 A.C:4 []");
+    EXPECT_EQ(entry("g"), "A.C:1 ?:0 []");
+    EXPECT_EQ(entry("k"), "A.C:3 ?:0 []");
+}
+
+TEST_F(ExtractionFixture, CallsInABody) {
+    extract("A.C",
+            "void known(void);\n"
+            "int main(void)\n"
+            "{\n"
+            "    if (x) while (y) { unknown(1, sizeof (int)); }\n"
+            "    callback = known;\n"
+            "    plain = value;\n"
+            "    main  ();\n"
+            "    tabbed\t();\n"
+            "}\n");
+    EXPECT_EQ(records(),
+              "-1 known ?:0\n"
+              "0 main A.C:3\n"
+              "2 unknown A.C:4\n"
+              "1 known A.C:5\n"
+              "1 main A.C:7\n");
+    EXPECT_EQ(entry("unknown"), "?:0 ?:0 []");
+    EXPECT_EQ(table.find_function_entry("if"), nullptr);
+    EXPECT_EQ(table.find_function_entry("tabbed"), nullptr) << "a tab before '(' is no call";
+}
+
+TEST_F(ExtractionFixture, StrayClosingBraceStopsCandidates) {
+    extract("A.C", "int f(void) { }\n}\nint g(void) { }\n");
+    EXPECT_EQ(records(), "0 f A.C:1\n");
+}
+
+TEST_F(ExtractionFixture, SignalStyleDeclarationTakesTheNextBlockAsItsBody) {
+    extract("A.C",
+            "int (*signal(int, void (*)(int)))(int);\n"
+            "int main(void)\n"
+            "{\n"
+            "    g();\n"
+            "}\n");
+    EXPECT_EQ(records(), "0 signal A.C:1\n1 g A.C:4\n0 main A.C:3\n1 g A.C:4\n");
+}
+
+TEST_F(ExtractionFixture, LongNamesAreHeldInTheirCutForm) {
+    const std::string name(40, 'n');
+    extract("A.C", "int " + name + "(void) { " + name + "(); }\n");
+    const std::string held = std::string(30, 'n') + "#";
+    EXPECT_EQ(records(), "0 " + held + " A.C:1\n1 " + held + " A.C:1\n");
+}
+
+TEST_F(ExtractionFixture, CommentLinesNeverDecide) {
+    // The comment line between the list and the brace would otherwise make
+    // its first letter the deciding character.
+    extract("A.C", "int f(void)\n#words here\n{\n}\nint g(int a\n#note ; ,\n);\n");
+    EXPECT_EQ(records(), "0 f A.C:3\n-1 g ?:0\n");
+    EXPECT_EQ(entry("g"), "A.C:7 ?:0 []");
+}
+
+TEST_F(ExtractionFixture, FileEndingInsideAFunctionKeepsWhatWasFound) {
+    for (const char* text : {"int f(void) { }\nint g(int a,", "int f(void) { }\nint g(int a)", "int f(void) { }\nint g(a) int a;",
+                             "int f(void) { }\nint g(void) { h();"}) {
+        FunctionTable fresh;
+        test::write_file(dir.file("QUORIX.TMP"), text);
+        extract_functions(ctx, scanner, fresh, names.emplace_back("A.C"), dir.file("QUORIX.TMP"));
+        EXPECT_EQ(fresh.records().front().entry->name, "f") << text;
+    }
+    EXPECT_EQ(records(), "");
+}
+
+TEST_F(ExtractionFixture, CommentsAttachedWithTheCommentOption) {
+    ctx.options.mode_flags |= MODE_COMMENTS;
+    extract("A.C",
+            "#first function\n"
+            "int f(void) { }\n"
+            "#dropped by the new entry\n"
+            "int p(void);\n"
+            "int p(void) { }\n"
+            "int g(void)\n"
+            "{\n"
+            "#inside g\n"
+            "}\n"
+            "int h(void) { }\n"
+            "#carried to the next file\n");
+    extract("B.C", "int k(void) { }\n");
+    EXPECT_EQ(entry("f"), "A.C:2 A.C:2 [first function]");
+    EXPECT_EQ(entry("p"), "A.C:4 A.C:5 []");
+    EXPECT_EQ(entry("g"), "A.C:7 A.C:7 []");
+    EXPECT_EQ(entry("h"), "A.C:10 A.C:10 [inside g]");
+    EXPECT_EQ(entry("k"), "B.C:1 B.C:1 [carried to the next file]");
+}
+
+TEST_F(ExtractionFixture, CommentsStayEmptyWithoutTheOption) {
+    extract("A.C", "#first function\nint f(void) { }\n");
+    EXPECT_EQ(entry("f"), "A.C:2 A.C:2 []");
+    EXPECT_EQ(scanner.pending_comment, "");
+}
+
+TEST_F(ExtractionFixture, MissingWorkFileEndsTheRun) {
+    const std::string file = "A.C";
+    EXPECT_EQ(test::fatal_text_of([&] { extract_functions(ctx, scanner, table, file, dir.file("NONE.TMP")); }),
+              MessageTable[MSG_WORK_FILE]);
+}
+
+}  // namespace
+}  // namespace quorix::analysis
