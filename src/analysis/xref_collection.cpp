@@ -4,9 +4,7 @@
 // followed by a parenthesis are stored as they stand, without a call mark.
 #include "analysis/xref_collection.hpp"
 
-#include "common/fatal.hpp"
-#include "common/messages.hpp"
-#include "platform/input_file.hpp"
+#include "analysis/work_file.hpp"
 
 namespace quorix::analysis {
 
@@ -16,8 +14,7 @@ void collect_cross_references(const RunContext& /*ctx*/, Scanner& scanner, XrefT
     scanner.previous_character = '\n';
     const std::string* current_xref_file = &file_name;
 
-    auto in = platform::InputFile::open(work_path);
-    if (!in) fatal_error(MSG_WORK_FILE);
+    auto in = open_work_file(work_path);
     while (scanner.next_identifier(*in) > 0) {
         if (scanner.is_keyword()) continue;
         insert_identifier(tree, scanner.identifier_buffer, current_xref_file, scanner.line_counter);

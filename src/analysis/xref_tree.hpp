@@ -49,7 +49,6 @@ public:
 
     bool empty() const { return nodes_.empty(); }
     std::size_t size() const { return nodes_.size(); }
-    const Nodes& nodes() const { return nodes_; }
 
     // The node of name, made empty when the name is new.
     XrefNode& node_for(std::string_view name);
