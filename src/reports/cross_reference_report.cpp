@@ -1,0 +1,27 @@
+// Heading: the banner, the title and the rule line; then every identifier
+// of the tree with a row per file entry: file column, name column (the name
+// on the first row only) and six line numbers to a row.
+#include "reports/cross_reference_report.hpp"
+
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+#include "platform/output_file.hpp"
+#include "reports/xref_writer.hpp"
+
+namespace quorix::reports {
+
+void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree) {
+    if (!ctx.options.output(OUT_XREF)) return;
+    ctx.console.write(MessageTable[MSG_PROGRESS_ALL_XREF]);
+
+    auto out = platform::OutputFile::create(ctx.options.combined_name + ".XRF");
+    if (!out) fatal_error(XREF_OPEN_FAILED_TEXT);
+    out->write(REPORT_BANNER);
+    out->write(MessageTable[MSG_TITLE_XREF]);
+    out->print("%s\n", RULE_LINE);
+    write_xref_tree(*out, tree,
+                    XrefLayout{ALL_FILES_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)});
+    out->close();
+}
+
+}  // namespace quorix::reports

@@ -1,0 +1,98 @@
+// The report walks the work file with the function walk of the extraction,
+// so it sees the same functions.  Each candidate starts a tree of its own;
+// the characters of its parameter group, of the text before '{' and of its
+// body go to the collector.  A prototype's tree is dropped unwritten; a
+// definition writes a header line with the line its name stands on and then
+// its identifiers, eight line numbers to a row, without a file column.
+// The function's own name is read before its group and so is not listed.
+#include "reports/function_cross_reference.hpp"
+
+#include "analysis/function_walker.hpp"
+#include "analysis/work_file.hpp"
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+#include "platform/output_file.hpp"
+#include "reports/function_identifier_collector.hpp"
+#include "reports/xref_writer.hpp"
+
+namespace quorix::reports {
+
+namespace {
+
+using analysis::WalkStage;
+using platform::InputFile;
+using platform::OutputFile;
+
+class FunctionXrefWriter final : public analysis::FunctionWalker {
+public:
+    FunctionXrefWriter(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name,
+                       OutputFile& out)
+        : FunctionWalker(scanner),
+          out_(out),
+          layout_{FUNCTION_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)},
+          xref_{scanner, &file_name, {}} {}
+
+    bool found() const { return found_; }
+
+private:
+    void on_candidate() override { free_xref_tree(xref_.function_tree); }
+    void on_group_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
+    void on_prototype() override { free_xref_tree(xref_.function_tree); }
+    void on_definition() override {
+        out_.print("\n《関数:%s》   [行:%4d]\n", candidate_name().c_str(), resume_line());
+        found_ = true;
+        in_definition_ = true;
+    }
+    void on_header_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
+    void on_body_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
+    void on_body_end() override { write_function(); }
+
+    // A comment line inside the text the collector reads stands for a line
+    // feed before the next character.
+    void on_comment_line(WalkStage stage) override {
+        if (stage == WalkStage::Group || stage == WalkStage::Header || stage == WalkStage::Body)
+            scanner().previous_character = '\n';
+    }
+
+    // The file ended inside a group or before a '{': a definition whose
+    // header line is written still lists what was collected for it.
+    void on_cut_short() override {
+        if (in_definition_)
+            write_function();
+        else
+            free_xref_tree(xref_.function_tree);
+    }
+
+    void write_function() {
+        write_xref_tree(out_, xref_.function_tree, layout_);
+        in_definition_ = false;
+    }
+
+    OutputFile& out_;
+    const XrefLayout layout_;
+    FunctionXref xref_;
+    bool found_ = false;
+    bool in_definition_ = false;
+};
+
+}  // namespace
+
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
+                                    const std::string& file_name, const std::string& work_path,
+                                    const std::string& output_base) {
+    scanner.previous_character = '\n';
+    auto out = OutputFile::create(output_base + ".XRF");
+    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    auto in = analysis::open_work_file(work_path);
+
+    out->write(REPORT_BANNER);
+    out->write(MessageTable[MSG_TITLE_FUNCTION_XREF]);
+    out->write(RULE_LINE);
+
+    FunctionXrefWriter writer(ctx, scanner, file_name, *out);
+    writer.walk(*in);
+    if (!writer.found()) out->print("\n%s", NO_FUNCTIONS_TEXT);
+    out->close();
+}
+
+}  // namespace quorix::reports
