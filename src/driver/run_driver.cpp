@@ -11,6 +11,7 @@
 #include "listings/conditional_listing.hpp"
 #include "platform/directory.hpp"
 #include "platform/paths.hpp"
+#include "preprocessor/preprocessor.hpp"
 
 namespace quorix::driver {
 
@@ -23,15 +24,25 @@ std::string make_output_base(const std::string& output_path, const std::string& 
 
 void process_file(RunState& run, const std::string& found_name, const std::string& output_base) {
     RunContext& ctx = run.ctx;
-    (void)found_name;
-    (void)output_base;
     if ((ctx.options.output_flags & 0x7F) == 0) return;
 
-    // The preprocessor, the include tree, the nesting listing, the function
-    // extraction and the cross-reference steps join the pipeline here, each
-    // reading the work file.
+    // The analysis records point to this copy of the name.
+    [[maybe_unused]] const std::string& file_name_copy = run.save_file_name(found_name);
+    const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
+
+    ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
+    preprocessor::Preprocessor preprocessor(ctx);
+    preprocessor.preprocess_file(found_name, work_path, output_base);
+
+    // -I: the include tree (entry 36) joins here, from preprocessor.include_list().
+    // -n: the brace nesting listing (entry 27) joins here.
+    // -t, -u, -d: the function extraction (entry 25) joins here.
+    // -X: the per-function cross-reference (entry 28) joins here.
+    // -x: the cross-reference collection (entry 33) joins here.
 
     ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
+    // A fatal error above leaves the work file in place.
+    platform::remove_file(work_path);
 }
 
 namespace {

@@ -1,0 +1,78 @@
+// Writing the check report.  A message takes at most one argument, put in
+// place of its "%s"; the argument is never read as a format.
+#include "preprocessor/diagnostics.hpp"
+
+#include "common/fatal.hpp"
+#include "common/format.hpp"
+#include "common/messages.hpp"
+#include "preprocessor/input_stack.hpp"
+
+namespace quorix::preprocessor {
+
+void Diagnostics::open_report(const std::string& path) {
+    report_ = platform::OutputFile::create(path);
+    if (report_ == nullptr) fatal_error(MSG_OUTPUT_OPEN);
+    report_->write(REPORT_BANNER);
+    report_->write(MessageTable[MSG_TITLE_PREPROCESS]);
+    report_->write(RULE_LINE);
+    report_->write("\n");
+}
+
+void Diagnostics::close_report() {
+    if (report_ == nullptr) return;
+    bool ok = report_->close();
+    report_.reset();
+    if (!ok) fatal_error(MSG_PREPROCESS_ERROR);
+}
+
+void Diagnostics::write_line(const std::string* file, int line, const char* text, std::string_view arg) {
+    if (!options_.mode(MODE_ERROR_REPORT) || report_ == nullptr) return;
+    std::string out;
+    if (file != nullptr) out = format("%s %d: ", file->c_str(), line);
+    std::string_view t(text);
+    size_t slot = t.find("%s");
+    if (slot == std::string_view::npos) {
+        out.append(t);
+    } else {
+        out.append(t.substr(0, slot));
+        // The no-expand mark is an internal byte; it never shows in a message.
+        for (char c : arg)
+            if (static_cast<unsigned char>(c) != NO_EXPAND_MARK) out.push_back(c);
+        out.append(t.substr(slot + 2));
+    }
+    out.push_back('\n');
+    report_->write(out);
+}
+
+void Diagnostics::warning(const char* text, std::string_view arg) {
+    const IncludeFrame* f = input_ != nullptr ? input_->current_frame() : nullptr;
+    if (f != nullptr)
+        write_line(&f->file_name, f->line, text, arg);
+    else
+        write_line(nullptr, 0, text, arg);
+}
+
+void Diagnostics::error(const char* text, std::string_view arg) {
+    if (input_ != nullptr) {
+        if (const IncludeFrame* f = input_->current_frame()) return write_line(&f->file_name, f->line, text, arg);
+        const IncludeFrame& bottom = input_->bottom_frame();
+        if (bottom.line != 0) return write_line(&bottom.file_name, bottom.line, text, arg);
+    }
+    write_line(nullptr, 0, text, arg);
+}
+
+void Diagnostics::error_at(const char* text, std::string_view arg, const std::string* file, int line) {
+    write_line(file, line, text, arg);
+}
+
+void Diagnostics::fatal(const char* text, std::string_view arg) {
+    error(text, arg);
+    fatal_error(MSG_PREPROCESS_ERROR);
+}
+
+void Diagnostics::fatal_at(const char* text, std::string_view arg, const std::string* file, int line) {
+    error_at(text, arg, file, line);
+    fatal_error(MSG_PREPROCESS_ERROR);
+}
+
+}  // namespace quorix::preprocessor

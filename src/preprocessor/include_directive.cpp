@@ -1,0 +1,49 @@
+// The search for input files.  A quoted name is looked for in the
+// directory of the file that includes it, then in each include directory of
+// the configuration, then as written; a bracketed name skips the
+// includer's directory; the main source is opened only as named.
+#include "preprocessor/preprocessor.hpp"
+
+#include "platform/text_case.hpp"
+
+namespace quorix::preprocessor {
+
+std::string directory_prefix(std::string_view name) {
+    size_t cut = name.find_last_of("/:\\");
+    return cut == std::string_view::npos ? std::string() : std::string(name.substr(0, cut + 1));
+}
+
+bool is_clock_device(std::string_view name) {
+    if (name.size() < 5 || !platform::equal_ignoring_ascii_case(name.substr(0, 5), "CLOCK")) return false;
+    return name.size() == 5 || name[5] == '.';
+}
+
+void Preprocessor::push_input_file(const std::string& name, char delimiter) {
+    if (input_.full()) {
+        diag_.error(msg::INCLUDE_TOO_DEEP);
+        return;
+    }
+    if (is_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
+
+    std::unique_ptr<platform::InputFile> file;
+    std::string pushed_name = name;
+    if (delimiter == '"' && input_.current_frame() != nullptr) {
+        std::string joined = directory_prefix(input_.current_frame()->file_name) + name;
+        file = open_input(joined);
+        if (file != nullptr) pushed_name = std::move(joined);
+    }
+    if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
+        for (const std::string& directory : ctx_.include_paths) {
+            file = open_input(directory + name);
+            if (file != nullptr) break;
+        }
+    }
+    if (file == nullptr) file = open_input(name);
+    if (file == nullptr) {
+        diag_.error(msg::CANNOT_OPEN, name);
+        return;
+    }
+    input_.push_file(std::move(file), pushed_name);
+}
+
+}  // namespace quorix::preprocessor

@@ -1,0 +1,94 @@
+// The macros known while one source file is preprocessed: the built-in
+// macros, the "defined" operator and every #define, in 512 hash chains.
+// An entry is never removed during a file: #undef clears MACRO_ENABLED and
+// a later #define reuses the entry.
+//
+// A stored body is the replacement text with blank runs reduced to one
+// blank, none at either end, and each parameter reference encoded as three
+// bytes: PARAM_MARK, 'P' plus the parameter flags (stringized 'Q', pasted
+// 'R'), and '0' plus the parameter's index.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "preprocessor/diagnostics.hpp"
+#include "preprocessor/pp_constants.hpp"
+
+namespace quorix::preprocessor {
+
+inline constexpr int MACRO_BUCKETS = 512;
+inline constexpr std::uint8_t MACRO_ENABLED = 1;
+inline constexpr std::uint8_t MACRO_BUILTIN = 2;
+
+// The routine that produces a built-in macro's replacement.
+enum class Builtin : std::uint8_t { None, File, Line, Time, Date, Eval };
+
+// The operator's registered name, and the form in which it leaves macro
+// replacement (the name followed by the no-expand mark).
+inline constexpr std::string_view DEFINED_NAME = "defined";
+inline constexpr std::string_view DEFINED_MARKED = "defined\xFF";
+
+struct MacroEntry {
+    MacroEntry* next = nullptr;  // the next entry of the same bucket
+    std::string name;
+    std::string body;
+    Builtin handler = Builtin::None;
+    std::uint8_t flags = 0;
+    int param_count = 0;  // -1: object-like (and built-ins)
+};
+
+class MacroTable {
+public:
+    explicit MacroTable(Diagnostics& diag) : diag_(diag) { buckets_.fill(nullptr); }
+    MacroTable(const MacroTable&) = delete;
+    MacroTable& operator=(const MacroTable&) = delete;
+
+    // The entry for name, made (empty, disabled) when it is missing.
+    MacroEntry& intern_macro(std::string_view name);
+    MacroEntry* find_macro(std::string_view name);
+    MacroEntry* find_enabled_macro(std::string_view name);
+    void define_builtin(std::string_view name, Builtin handler);
+    // Defines or redefines an ordinary macro, warning as a redefinition
+    // deserves.
+    void define_macro(std::string_view name, std::string_view body, int param_count);
+    // Releases every entry; the table is empty afterwards.
+    void free_macro_table();
+
+private:
+    Diagnostics& diag_;
+    std::array<MacroEntry*, MACRO_BUCKETS> buckets_;
+    std::deque<MacroEntry> entries_;
+};
+
+// The macros whose replacement text is being read, innermost on top.  While
+// a macro is on it, it is disabled.
+class ExpansionStack {
+public:
+    explicit ExpansionStack(Diagnostics& diag) : diag_(diag) {}
+
+    void reset() { depth_ = 0; }
+    int depth() const { return depth_; }
+
+    // Disables e and puts it on top; a 51st expansion is fatal.
+    void push(MacroEntry& e) {
+        e.flags &= static_cast<std::uint8_t>(~MACRO_ENABLED);
+        if (depth_ == MAX_EXPANSION_DEPTH) diag_.fatal(msg::EXPANSION_TOO_DEEP);
+        entries_[depth_++] = &e;
+    }
+    // The end of the innermost expansion: its macro is enabled again.
+    void end_expansion() {
+        if (depth_ == 0) diag_.fatal(msg::INTERNAL_ERROR);
+        entries_[--depth_]->flags |= MACRO_ENABLED;
+    }
+
+private:
+    Diagnostics& diag_;
+    std::array<MacroEntry*, MAX_EXPANSION_DEPTH> entries_{};
+    int depth_ = 0;
+};
+
+}  // namespace quorix::preprocessor
