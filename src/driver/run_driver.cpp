@@ -8,10 +8,19 @@
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
 #include "driver/options.hpp"
+#include "analysis/function_extraction.hpp"
+#include "analysis/xref_collection.hpp"
 #include "listings/conditional_listing.hpp"
+#include "listings/include_tree.hpp"
+#include "listings/nesting_listing.hpp"
 #include "platform/directory.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
+#include "reports/call_site_report.hpp"
+#include "reports/call_tree_report.hpp"
+#include "reports/cross_reference_report.hpp"
+#include "reports/definition_report.hpp"
+#include "reports/function_cross_reference.hpp"
 
 namespace quorix::driver {
 
@@ -27,18 +36,34 @@ void process_file(RunState& run, const std::string& found_name, const std::strin
     if ((ctx.options.output_flags & 0x7F) == 0) return;
 
     // The analysis records point to this copy of the name.
-    [[maybe_unused]] const std::string& file_name_copy = run.save_file_name(found_name);
+    const std::string& file_name_copy = run.save_file_name(found_name);
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
+    const RunOptions& o = ctx.options;
 
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::Preprocessor preprocessor(ctx);
     preprocessor.preprocess_file(found_name, work_path, output_base);
 
-    // -I: the include tree (entry 36) joins here, from preprocessor.include_list().
-    // -n: the brace nesting listing (entry 27) joins here.
-    // -t, -u, -d: the function extraction (entry 25) joins here.
-    // -X: the per-function cross-reference (entry 28) joins here.
-    // -x: the cross-reference collection (entry 33) joins here.
+    if (o.output(OUT_INCLUDE_TREE)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
+        listings::write_include_tree(ctx, work_path, output_base, file_name_copy, preprocessor.include_list());
+    }
+    if (o.output(OUT_NESTING)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
+        listings::write_nesting_listing(ctx, work_path, output_base);
+    }
+    if (o.output(OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
+        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path);
+    }
+    if (o.output(OUT_FUNCTION_XREF)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
+        reports::write_function_cross_reference(ctx, run.scanner, file_name_copy, work_path, output_base);
+    }
+    if (o.output(OUT_XREF)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
+        analysis::collect_cross_references(ctx, run.scanner, run.xref_tree, file_name_copy, work_path);
+    }
 
     ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
     // A fatal error above leaves the work file in place.
@@ -92,7 +117,11 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     else
         console.write("\n\n");
 
-    // The run-wide reports join here, in the order .TRE, .DEF, .USE, .XRF.
+    // Each writes only when its own output is asked for.
+    reports::write_call_tree(ctx, run.functions);
+    reports::write_definition_report(ctx, run.functions);
+    reports::write_call_site_report(ctx, run.functions);
+    reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
     console.write("\n\n");

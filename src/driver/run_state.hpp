@@ -6,12 +6,15 @@
 #include <deque>
 #include <string>
 
+#include "analysis/function_table.hpp"
+#include "analysis/scanner.hpp"
+#include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 
 namespace quorix::driver {
 
 struct RunState {
-    explicit RunState(RunContext& context) : ctx(context) {}
+    explicit RunState(RunContext& context) : ctx(context), scanner(context) {}
 
     RunContext& ctx;
     bool any_file_found = false;
@@ -20,6 +23,13 @@ struct RunState {
     // One copy of each processed file's name, kept to the end of the run;
     // records compare files by the identity of these copies.
     std::deque<std::string> file_names;
+
+    // The analysis state of the run: the scanner (whose pending comment
+    // carries over from file to file), the functions of every file and the
+    // cross-reference tree of every file.
+    analysis::Scanner scanner;
+    analysis::FunctionTable functions;
+    analysis::XrefTree xref_tree;
 
     const std::string& save_file_name(const std::string& name) {
         file_names.push_back(name);
