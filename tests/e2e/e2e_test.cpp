@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_case_names.hpp"
 #include "platform/encoding.hpp"
 #include "support/test_support.hpp"
 
@@ -133,9 +134,7 @@ RunResult run_program(const fs::path& dir, const std::vector<std::string>& args,
 }
 
 std::vector<std::string> case_names() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(QUORIX_CASES_DIR))
-        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::vector<std::string> names(std::begin(E2E_CASE_NAMES), std::end(E2E_CASE_NAMES));
     std::sort(names.begin(), names.end());
     return names;
 }
