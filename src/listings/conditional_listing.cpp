@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/fatal.hpp"
+#include "common/report_output.hpp"
 #include "common/messages.hpp"
 #include "listings/listing_format.hpp"
 #include "platform/input_file.hpp"
@@ -74,8 +75,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& found_n
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
 
-    auto out = platform::OutputFile::create(output_base + ".MCR");
-    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN]);
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(ctx.options.input_path + found_name);
@@ -98,7 +98,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& found_n
     }
 
     out->write("\n\n");
-    out->close();
+    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
 }
 
 }  // namespace quorix::listings

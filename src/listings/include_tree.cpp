@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fatal.hpp"
+#include "common/report_output.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "platform/output_file.hpp"
@@ -76,8 +77,7 @@ void write_include_tree(const RunContext& ctx, const std::string& work_path, con
                         const std::string& source_name, IncludeList& include_list) {
     (void)ctx;
     (void)work_path;  // the tree comes from the include list alone
-    auto out = platform::OutputFile::create(output_base + ".ICT");
-    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    auto out = create_output_or_fail(output_base + ".ICT", MessageTable[MSG_OUTPUT_OPEN]);
 
     out->write(REPORT_BANNER);
     out->write(MessageTable[MSG_TITLE_INCLUDE_TREE]);
@@ -91,7 +91,7 @@ void write_include_tree(const RunContext& ctx, const std::string& work_path, con
         write_include_subtree(*out, include_list, 0, ":", source_name);
     }
     free_include_list(include_list);
-    out->close();
+    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
 }
 
 }  // namespace quorix::listings

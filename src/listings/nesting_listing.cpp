@@ -8,6 +8,7 @@
 #include "listings/nesting_listing.hpp"
 
 #include "common/fatal.hpp"
+#include "common/report_output.hpp"
 #include "common/messages.hpp"
 #include "listings/listing_format.hpp"
 #include "platform/input_file.hpp"
@@ -159,8 +160,7 @@ private:
 void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
                            const std::string& output_base) {
     (void)ctx;
-    auto out = platform::OutputFile::create(output_base + ".NST");
-    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    auto out = create_output_or_fail(output_base + ".NST", MessageTable[MSG_OUTPUT_OPEN]);
     write_listing_heading(*out, MSG_TITLE_NESTING);
 
     auto in = platform::InputFile::open(work_path);
@@ -201,7 +201,7 @@ void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
         out->print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_FILE]);
     else
         out->write("\n");
-    out->close();
+    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
 }
 
 }  // namespace quorix::listings

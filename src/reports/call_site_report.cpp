@@ -66,7 +66,7 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
         }
         out->write("\n\n");
     }
-    out->close();
+    close_report(*out, USE_OPEN_FAILURE);
 }
 
 }  // namespace quorix::reports

@@ -174,7 +174,7 @@ void write_call_tree(const RunContext& ctx, const FunctionTable& table) {
         CallTreeWriter writer(ctx, table, *out);
         writer.write_roots();
     }
-    out->close();
+    close_report(*out, TRE_OPEN_FAILURE);
     ctx.console.write(format("%14s\x1b[36D", " "));
 }
 

@@ -6,6 +6,7 @@
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
 #include "platform/output_file.hpp"
+#include "reports/report_file.hpp"
 #include "reports/xref_writer.hpp"
 
 namespace quorix::reports {
@@ -14,14 +15,13 @@ void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tre
     if (!ctx.options.output(OUT_XREF)) return;
     ctx.console.write(MessageTable[MSG_PROGRESS_ALL_XREF]);
 
-    auto out = platform::OutputFile::create(ctx.options.combined_name + ".XRF");
-    if (!out) fatal_error(XREF_OPEN_FAILED_TEXT);
+    auto out = create_report(ctx.options.combined_name + ".XRF", XRF_OPEN_FAILURE);
     out->write(REPORT_BANNER);
     out->write(MessageTable[MSG_TITLE_XREF]);
     out->print("%s\n", RULE_LINE);
     write_xref_tree(*out, tree,
                     XrefLayout{ALL_FILES_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)});
-    out->close();
+    close_report(*out, XRF_OPEN_FAILURE);
 }
 
 }  // namespace quorix::reports

@@ -8,7 +8,6 @@
 namespace quorix::reports {
 
 // The fatal text when the report cannot be created.
-inline constexpr const char* XREF_OPEN_FAILED_TEXT = "ﾌｧｲﾙがｵｰﾌﾟﾝできません。: XRF ﾌｧｲﾙ";
 
 // Writes the run-wide report when -x is set and releases the tree; does
 // nothing otherwise.

@@ -50,7 +50,7 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
             out->write("\n");
         }
     }
-    out->close();
+    close_report(*out, DEF_OPEN_FAILURE);
 }
 
 }  // namespace quorix::reports

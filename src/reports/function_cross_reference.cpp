@@ -11,6 +11,7 @@
 #include "analysis/work_file.hpp"
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "common/report_output.hpp"
 #include "platform/output_file.hpp"
 #include "reports/function_identifier_collector.hpp"
 #include "reports/xref_writer.hpp"
@@ -81,8 +82,7 @@ void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& sc
                                     const std::string& file_name, const std::string& work_path,
                                     const std::string& output_base) {
     scanner.previous_character = '\n';
-    auto out = OutputFile::create(output_base + ".XRF");
-    if (!out) fatal_error(MSG_OUTPUT_OPEN);
+    auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN]);
     auto in = analysis::open_work_file(work_path);
 
     out->write(REPORT_BANNER);
@@ -92,7 +92,7 @@ void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& sc
     FunctionXrefWriter writer(ctx, scanner, file_name, *out);
     writer.walk(*in);
     if (!writer.found()) out->print("\n%s", NO_FUNCTIONS_TEXT);
-    out->close();
+    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
 }
 
 }  // namespace quorix::reports

@@ -1,13 +1,13 @@
 #include "reports/report_file.hpp"
 
-#include "common/fatal.hpp"
+#include "common/report_output.hpp"
 
 namespace quorix::reports {
 
 std::unique_ptr<platform::OutputFile> create_report(const std::string& path, const char* failure_text) {
-    auto out = platform::OutputFile::create(path);
-    if (out == nullptr) fatal_error(failure_text);
-    return out;
+    return create_output_or_fail(path, failure_text);
 }
+
+void close_report(platform::OutputFile& out, const char* failure_text) { close_output_or_fail(out, failure_text); }
 
 }  // namespace quorix::reports

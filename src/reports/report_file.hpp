@@ -18,4 +18,7 @@ inline constexpr const char* XRF_OPEN_FAILURE = "ﾌｧｲﾙがｵｰﾌﾟﾝ�
 // failure_text.
 std::unique_ptr<platform::OutputFile> create_report(const std::string& path, const char* failure_text);
 
+// Closes a report; when its writing failed the run ends with failure_text.
+void close_report(platform::OutputFile& out, const char* failure_text);
+
 }  // namespace quorix::reports

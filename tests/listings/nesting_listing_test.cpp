@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/format.hpp"
 #include "listings/expected_heading.hpp"
 #include "support/test_support.hpp"
@@ -155,6 +157,16 @@ TEST(NestingListingRun, UncreatableReportEndsTheRun) {
     Fixture f;
     write_file(f.dir.file("QUORIX.TMP"), "x;\n");
     EXPECT_EQ(fatal_text_of([&] { write_nesting_listing(f.ctx, f.dir.file("QUORIX.TMP"), f.dir.file("missing/T")); }),
+              "\n\n出力ファイルのオープンに失敗しました");
+}
+
+// A listing whose writing fails (a full disk shows when the file is closed)
+// ends the run rather than counting as written.
+TEST(NestingListingRun, UnwritableReportEndsTheRun) {
+    Fixture f;
+    write_file(f.dir.file("QUORIX.TMP"), "x;\n");
+    std::filesystem::create_symlink("/dev/full", f.dir.file("T.NST"));
+    EXPECT_EQ(fatal_text_of([&] { write_nesting_listing(f.ctx, f.dir.file("QUORIX.TMP"), f.dir.file("T")); }),
               "\n\n出力ファイルのオープンに失敗しました");
 }
 

@@ -1,4 +1,5 @@
 #include "reports/cross_reference_report.hpp"
+#include "reports/report_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(CrossReferenceReport, Failures) {
               }),
               MessageTable[MSG_WORK_FILE]);
     ctx.options.combined_name = dir.file("none/QUORIX");
-    EXPECT_EQ(test::fatal_text_of([&] { write_cross_reference_report(ctx, tree); }), XREF_OPEN_FAILED_TEXT);
+    EXPECT_EQ(test::fatal_text_of([&] { write_cross_reference_report(ctx, tree); }), XRF_OPEN_FAILURE);
 }
 
 // Names that first occur in ascending order would make a plain search tree

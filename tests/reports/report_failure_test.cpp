@@ -39,5 +39,16 @@ TEST_F(ReportFixture, ReportThatCannotBeCreatedEndsTheRun) {
         EXPECT_EQ(test::fatal_text_of([&] { w.write(ctx, table); }), w.failure) << w.extension;
 }
 
+// A report whose writing fails (here a full disk, shown when the file is
+// closed) ends the run too, instead of letting it finish as if written.
+TEST_F(ReportFixture, ReportThatCannotBeWrittenEndsTheRun) {
+    extract("A.C", "void f(void) { g(); }\n");
+    ctx.options.output_flags = 0xFF;
+    for (const Writer& w : WRITERS) {
+        std::filesystem::create_symlink("/dev/full", std::string("QUORIX") + w.extension);
+        EXPECT_EQ(test::fatal_text_of([&] { w.write(ctx, table); }), w.failure) << w.extension;
+    }
+}
+
 }  // namespace
 }  // namespace quorix::reports

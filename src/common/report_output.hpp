@@ -1,0 +1,26 @@
+// Creating and closing a report file.  A report that cannot be created ends
+// the run with its failure text; so does one whose writing failed (a full
+// disk shows when the file is closed), so that a lost report is never
+// reported as a finished run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/fatal.hpp"
+#include "platform/output_file.hpp"
+
+namespace quorix {
+
+inline std::unique_ptr<platform::OutputFile> create_output_or_fail(const std::string& path,
+                                                                   const std::string& failure_text) {
+    auto out = platform::OutputFile::create(path);
+    if (out == nullptr) fatal_error(failure_text);
+    return out;
+}
+
+inline void close_output_or_fail(platform::OutputFile& out, const std::string& failure_text) {
+    if (!out.close()) fatal_error(failure_text);
+}
+
+}  // namespace quorix
