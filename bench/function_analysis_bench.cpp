@@ -73,3 +73,5 @@ void BM_ExtractFunctions(benchmark::State& state) {
 BENCHMARK(BM_ExtractFunctions)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -61,3 +61,5 @@ void AscendingNames(benchmark::State& state) {
 BENCHMARK(AscendingNames)->RangeMultiplier(2)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
+
+BENCHMARK_MAIN();

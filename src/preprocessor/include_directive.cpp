@@ -1,7 +1,9 @@
-// The search for input files.  A quoted name is looked for in the
-// directory of the file that includes it, then in each include directory of
-// the configuration, then as written; a bracketed name skips the
-// includer's directory; the main source is opened only as named.
+// #include and the search for input files.  A quoted name is looked for in
+// the directory of the file that includes it, then in each include
+// directory of the configuration, then as written; a bracketed name skips
+// the includer's directory; the main source is opened only as named.
+// Every #include that names a file is recorded for the include tree, also
+// when the file is then refused or not found.
 #include "preprocessor/preprocessor.hpp"
 
 #include "platform/text_case.hpp"
@@ -44,6 +46,51 @@ void Preprocessor::push_input_file(const std::string& name, char delimiter) {
         return;
     }
     input_.push_file(std::move(file), pushed_name);
+}
+
+void Preprocessor::record_include(std::string_view name, int line, int level) {
+    IncludeRecord& r = include_list_.emplace_back();
+    r.line = line;
+    r.level = level;
+    r.file_name.reserve(name.size());
+    for (char c : name) r.file_name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
+
+void Preprocessor::handle_include() {
+    int cls = skip_expanded_blanks();
+    std::string name;
+    char delimiter;
+    if (cls == '"') {
+        std::string_view text = area_.token();
+        if (text.size() >= 2 && text.back() == '"') {
+            name = text.substr(1, text.size() - 2);
+        } else {
+            diag_.error(msg::INCLUDE_NO_QUOTE);
+            name = text.substr(1);
+        }
+        delimiter = '"';
+    } else if (cls == '<') {
+        for (;;) {
+            int c = input_.read_char_or_die();
+            if (c == '>') break;
+            if (c == '\n') {
+                diag_.error(msg::INCLUDE_NO_ANGLE);
+                tok_.last_char = '\n';  // the next line starts in column 1
+                work_.write_line_feed(input_.open_file_count());
+                return;
+            }
+            name.push_back(static_cast<char>(c));
+        }
+        delimiter = '<';
+    } else {
+        diag_.error(msg::INCLUDE_NO_NAME);
+        if (cls == '\n') work_.write_line_feed(input_.open_file_count());
+        return;
+    }
+    record_include(name, input_.frame_or_bottom().line, input_.open_file_count());
+    // The rest of the line stays in the includer's input and is read after
+    // the included file has ended.
+    push_input_file(name, delimiter);
 }
 
 }  // namespace quorix::preprocessor

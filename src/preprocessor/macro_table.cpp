@@ -7,13 +7,13 @@ namespace quorix::preprocessor {
 
 static_assert(MACRO_BUCKETS == NAME_HASH_BUCKETS);
 
-MacroEntry* MacroTable::find_macro(std::string_view name) {
+MacroEntry* MacroTable::find_macro(std::string_view name) const {
     for (MacroEntry* e = buckets_[name_hash(name)]; e != nullptr; e = e->next)
         if (e->name == name) return e;
     return nullptr;
 }
 
-MacroEntry* MacroTable::find_enabled_macro(std::string_view name) {
+MacroEntry* MacroTable::find_enabled_macro(std::string_view name) const {
     MacroEntry* e = find_macro(name);
     return e != nullptr && (e->flags & MACRO_ENABLED) ? e : nullptr;
 }

@@ -49,8 +49,8 @@ public:
 
     // The entry for name, made (empty, disabled) when it is missing.
     MacroEntry& intern_macro(std::string_view name);
-    MacroEntry* find_macro(std::string_view name);
-    MacroEntry* find_enabled_macro(std::string_view name);
+    MacroEntry* find_macro(std::string_view name) const;
+    MacroEntry* find_enabled_macro(std::string_view name) const;
     void define_builtin(std::string_view name, Builtin handler);
     // Defines or redefines an ordinary macro, warning as a redefinition
     // deserves.

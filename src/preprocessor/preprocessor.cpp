@@ -80,6 +80,23 @@ void Preprocessor::preprocess_file(const std::string& source_name, const std::st
     }
 }
 
+std::int32_t Preprocessor::evaluate_expression_for_test(const std::string& expression,
+                                                        const std::string& output_base) {
+    try {
+        reset_file_state();
+        if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
+        input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
+        std::int32_t value = evaluate_condition();
+        input_.reset();
+        diag_.close_report();
+        macros_.free_macro_table();
+        return value;
+    } catch (...) {
+        release_file_state();
+        throw;
+    }
+}
+
 void Preprocessor::run_directive_loop() {
     bool at_line_start = true;
     for (;;) {
@@ -110,16 +127,17 @@ void Preprocessor::run_directive_loop() {
 
 void Preprocessor::dispatch_directive() {
     const std::string_view name = area_.token();
-    static constexpr std::string_view KNOWN[] = {"include", "define", "undef", "if",   "ifdef",  "ifndef",
-                                                 "elif",    "else",   "endif", "line", "pragma", "error"};
-    for (std::string_view known : KNOWN) {
-        if (name == known) {
-            // Seam: the directive handlers join here; until then a known
-            // directive only ends its line, which still yields its line feed.
-            tok_.finish_directive();
-            return;
-        }
-    }
+    if (name == "include") return handle_include();
+    if (name == "define") return handle_define();
+    if (name == "undef") return handle_undef();
+    if (name == "if") return handle_if();
+    if (name == "ifdef") return handle_ifdef(true);
+    if (name == "ifndef") return handle_ifdef(false);
+    if (name == "elif" || name == "else") return handle_else_elif();
+    if (name == "endif") return handle_endif();
+    if (name == "line") return handle_line();
+    if (name == "pragma") return handle_pragma();
+    if (name == "error") return handle_error();
     diag_.error(msg::UNKNOWN_DIRECTIVE, name);
     tok_.finish_directive();
 }

@@ -58,6 +58,11 @@ public:
     // before the table is released.
     void set_file_end_hook(std::function<void(const MacroTable&)> hook) { file_end_hook_ = std::move(hook); }
 
+    // Test seam: the value of expression as the condition of an #if line
+    // in a source of its own named "EXPR"; messages go to
+    // output_base + ".ERR" with -E.
+    std::int32_t evaluate_expression_for_test(const std::string& expression, const std::string& output_base);
+
 private:
     enum class SkipResult { AtElse, AtEndif };
     struct ConditionalEntry {

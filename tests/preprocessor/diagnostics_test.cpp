@@ -24,11 +24,25 @@ TEST_F(DiagnosticsTest, NoReportWithoutOption) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "A.ERR"));
 }
 
-TEST_F(DiagnosticsTest, UnknownDirectives) {
-    EXPECT_EQ(run("x\n#foo bar\n#defined\ny\n"), "x\n\n\ny\n");
+TEST_F(DiagnosticsTest, UnknownDirectivesAndDefineAlone) {
+    EXPECT_EQ(run("x\n#foo bar\n#defined\n#define\ny\n"), "x\n\n\n\ny\n");
     EXPECT_EQ(messages(),
               "A.C 2: #foo というプリプロセッサ文はありません\n"
-              "A.C 3: #defined というプリプロセッサ文はありません\n");
+              "A.C 3: #defined というプリプロセッサ文はありません\n"
+              "A.C 5: #define のマクロ名がありません\n");
+}
+
+TEST_F(DiagnosticsTest, TwoMessagesOnOneLineKeepTheirOrder) {
+    run("#define A(x) ## x #\n");
+    EXPECT_EQ(messages(),
+              "A.C 1: 警告: マクロ A は ## で始まっています\n"
+              "A.C 1: 警告: マクロ A において # の後にパラメタが来ていません\n");
+}
+
+TEST_F(DiagnosticsTest, UnclosedCommentInIncludedFileNamesItsStart) {
+    file("B.H", "int a;\n\n/* open\nstill open\n");
+    EXPECT_EQ(run_fatal("#include \"B.H\"\nint x;\n"), PREPROCESS_FAILED);
+    EXPECT_EQ(messages(), "B.H 3: コメントが閉じていません\n");
 }
 
 TEST_F(DiagnosticsTest, DirectiveOnLastLineWithoutLineFeed) {
@@ -71,6 +85,14 @@ TEST_F(DiagnosticsTest, OpeningFailures) {
               MessageTable[MSG_WORK_FILE]);
     EXPECT_EQ(fatal_text_of([&] { pp().preprocess_file("A.C", "QUORIX.TMP", "no-such-dir\\A"); }),
               MessageTable[MSG_OUTPUT_OPEN]);
+}
+
+TEST_F(DiagnosticsTest, EachFileStartsAfresh) {
+    run("#define X 1\n#if 1\n");
+    EXPECT_EQ(messages(), "A.C 2: #endif がありません\n");
+    run("#ifdef X\nyes\n#endif\n");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(read_file(dir.path() / "QUORIX.TMP"), "\n\n\n");
 }
 
 TEST_F(DiagnosticsTest, MainSourceNamedClock) {

@@ -2,9 +2,7 @@
 // warnings of a redefinition.
 #include "common/name_hash.hpp"
 #include "preprocessor/macro_table.hpp"
-#include "preprocessor/diagnostics.hpp"
-#include "common/run_context.hpp"
-#include <gtest/gtest.h>
+#include "pp_fixture.hpp"
 
 namespace quorix::test {
 namespace {
@@ -36,6 +34,24 @@ TEST(MacroTableLookup, SameBucketAndLetterCase) {
     EXPECT_EQ(table.find_enabled_macro(first), nullptr);
     table.free_macro_table();
     EXPECT_EQ(table.find_macro(other), nullptr);
+}
+
+using RedefinitionTest = PreprocessorTest;
+
+TEST_F(RedefinitionTest, WarningsFollowTheBodies) {
+    run("#define A 1\n"
+        "#define A 1\n"
+        "#define A(x) 1\n"
+        "#define A 2\n"
+        "#undef A\n"
+        "#define A 3\n"
+        "#define __LINE__ 5\n"
+        "#define __LINE__ 5\n"
+        "#define defined 1\n");
+    EXPECT_EQ(messages(),
+              "A.C 4: 警告: マクロ A が再定義されました\n"
+              "A.C 7: 警告: マクロ __LINE__ が再定義されました\n"
+              "A.C 9: 警告: defined をマクロとして定義しています\n");
 }
 
 }  // namespace

@@ -52,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{"CrLf", "a\r\nb\r\n", "a\nb\n"}),
     [](const ::testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.name); });
 
+TEST_F(WorkFileTest, IncludedTextStaysOut) {
+    file("B.H", "int f(void) { return 1; }\n/* c */\n#define Y 2\n");
+    EXPECT_EQ(run("#include \"B.H\"\nint main;\n"), "\nint main;\n");
+    EXPECT_EQ(report(), heading());
+}
+
+TEST_F(WorkFileTest, HeaderWithoutFinalLineFeedKeepsItsLastToken) {
+    file("B.H", "int hidden");
+    EXPECT_EQ(run("#include \"B.H\"\nend"), "\nend");
+}
+
 TEST_F(WorkFileTest, HundredThousandLines) {
     std::string source;
     for (int i = 0; i < 100000; ++i) source += "int v" + std::to_string(i) + "; /* c */ \"s\"\n";

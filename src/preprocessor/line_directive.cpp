@@ -1,0 +1,50 @@
+// #line, #error and #pragma.  #line changes the line number (and, with a
+// string literal, the file name) that messages, __LINE__, __FILE__ and the
+// include record use; the work file keeps following the physical lines.
+// #error reports its text, at most 99 characters of it.  #pragma is
+// accepted and ignored.
+#include "preprocessor/preprocessor.hpp"
+
+namespace quorix::preprocessor {
+
+void Preprocessor::handle_line() {
+    if (skip_expanded_blanks() != TOKEN_NUMBER) {
+        diag_.error(msg::LINE_NO_NUMBER);
+        tok_.finish_directive();
+        return;
+    }
+    std::uint32_t value = 0;
+    for (char c : area_.token()) {
+        if (!is_digit(c)) break;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    // The line feed that ends this line adds the 1 back.
+    input_.frame_or_bottom().line = static_cast<int>(value - 1);
+    if (skip_expanded_blanks() == '"') {
+        const std::string_view text = area_.token();
+        input_.frame_or_bottom().file_name = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
+    }
+    tok_.finish_directive();
+}
+
+void Preprocessor::handle_error() {
+    int c;
+    do c = input_.read_char_or_die();
+    while (c == ' ' || c == '\t');
+    char text[MAX_ERROR_TEXT];
+    int length = 0;
+    while (c != '\n') {
+        if (length < MAX_ERROR_TEXT) text[length++] = static_cast<char>(c);
+        c = input_.read_char_or_die();
+    }
+    // Reported with the directive's own line number.
+    input_.unget_char('\n');
+    diag_.error(msg::ERROR_DIRECTIVE, std::string_view(text, static_cast<size_t>(length)));
+    input_.read_char_or_die();
+    tok_.last_char = '\n';  // the next line starts in column 1
+    work_.write_line_feed(input_.open_file_count());
+}
+
+void Preprocessor::handle_pragma() { tok_.finish_directive(); }
+
+}  // namespace quorix::preprocessor

@@ -1,0 +1,3 @@
+#define VERSION 2
+#define VERSION 3
+#error in header
