@@ -11,11 +11,8 @@ namespace quorix {
 
 class FatalError : public std::runtime_error {
 public:
-    explicit FatalError(std::string text) : std::runtime_error(text), text_(std::move(text)) {}
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
+    explicit FatalError(const std::string& text) : std::runtime_error(text) {}
+    std::string text() const { return what(); }
 };
 
 [[noreturn]] void fatal_error(const std::string& text);
