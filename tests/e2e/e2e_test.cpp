@@ -1,4 +1,4 @@
-// End-to-end cases: each folder under cases/ is one run of the built
+// End-to-end cases: each folder under cases/GROUP/ is one run of the built
 // program in a fresh temporary folder, with a QUORIX.CFG beside a copy of
 // the binary.  A case folder holds:
 //   args        the arguments, one per line (UTF-8, passed as Shift-JIS)
