@@ -12,6 +12,11 @@ void request_info(ExtendedOptions& s, InfoRequest request) {
     if (s.info_request == InfoRequest::None) s.info_request = request;
 }
 
+void add_macro(ExtendedOptions& s, const LongOptionUse& u, const std::optional<MacroSetting>& setting) {
+    if (!setting) u.reject();
+    s.macros.push_back(*setting);
+}
+
 const LongOption LONG_OPTIONS[] = {
     {"help", "", [](ExtendedOptions& s, const LongOptionUse&) { request_info(s, InfoRequest::Help); },
      "show this summary of the options and end"},
@@ -24,19 +29,11 @@ const LongOption LONG_OPTIONS[] = {
      "search DIR for #include files, after the including file's folder and before the [include] folders "
      "(repeatable)"},
     {"define", "NAME[=VALUE]",
-     [](ExtendedOptions& s, const LongOptionUse& u) {
-         auto setting = parse_define(u.value);
-         if (!setting) u.reject();
-         s.macros.push_back(*setting);
-     },
+     [](ExtendedOptions& s, const LongOptionUse& u) { add_macro(s, u, parse_define(u.value)); },
      "define NAME as VALUE (1 when absent) at the start of every source; NAME(PARAMS)=VALUE defines a "
      "function-like macro (repeatable)"},
     {"undefine", "NAME",
-     [](ExtendedOptions& s, const LongOptionUse& u) {
-         auto setting = parse_undefine(u.value);
-         if (!setting) u.reject();
-         s.macros.push_back(*setting);
-     },
+     [](ExtendedOptions& s, const LongOptionUse& u) { add_macro(s, u, parse_undefine(u.value)); },
      "undefine NAME at the start of every source (repeatable; with --define, in command-line order)"},
     {"files-from", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.files_from = u.non_empty_value(); },
      "process the source files listed in FILE, one path per line ('-': standard input; blank lines and lines "
