@@ -54,12 +54,14 @@ enum MessageId : int {
     MSG_HELP_END = 53,
 };
 
-// The version text shared by the console banner and REPORT_BANNER.
+// The version and author notice shared by the console banner, REPORT_BANNER
+// and --version.
+#define QUORIX_VERSION "1.0"
 #define QUORIX_AUTHOR_NOTICE "by the QUORIX developers"
 
 // First text of every report file.
 inline constexpr const char* REPORT_BANNER =
-    "【QUORIX：multi-function C source code analyzar】Ver 1.0   " QUORIX_AUTHOR_NOTICE "\n\n";
+    "【QUORIX：multi-function C source code analyzar】Ver " QUORIX_VERSION "   " QUORIX_AUTHOR_NOTICE "\n\n";
 
 // 79 dashes; each report says whether a line feed follows.
 inline constexpr const char* RULE_LINE =

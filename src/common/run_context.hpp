@@ -1,5 +1,6 @@
-// The run-wide settings every subsystem reads: the option record, the three
-// lists of the configuration and function list files, and the console.
+// The run-wide settings every subsystem reads: the option record of the
+// classic letters and the settings of the long options, the three lists of
+// the configuration and function list files, and the console.
 // One RunContext exists per run; it is passed explicitly, never global.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/extended_options.hpp"
 #include "common/limits.hpp"
 #include "platform/console.hpp"
 
@@ -87,6 +89,7 @@ struct RunContext {
     explicit RunContext(platform::ConsoleSink& console_sink) : console(console_sink) {}
 
     RunOptions options;
+    ExtendedOptions extended;
     KeywordList keywords;
     IncludePathList include_paths;
     FunctionList function_list;

@@ -27,13 +27,17 @@ std::string with_separator(const std::string& dir) {
     return dir + '\\';
 }
 
-}  // namespace
-
-void read_configuration(RunContext& ctx, const std::string& program_path) {
+std::string configuration_path(const std::string& program_path) {
     size_t cut = program_path.find_last_of("/\\");
     std::string directory =
         cut == std::string::npos ? platform::executable_directory() : program_path.substr(0, cut + 1);
-    std::string path = directory + CONFIG_FILE_NAME;
+    return directory + CONFIG_FILE_NAME;
+}
+
+}  // namespace
+
+void read_configuration(RunContext& ctx, const std::string& program_path, const std::string& config_path) {
+    std::string path = config_path.empty() ? configuration_path(program_path) : config_path;
 
     ctx.options.work_directory.clear();
     ctx.include_paths.clear();

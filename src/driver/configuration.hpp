@@ -8,9 +8,11 @@
 namespace quorix::driver {
 
 // Reads QUORIX.CFG from the directory of the program: the directory part of
-// program_path when it has one, else the directory of the executable.
-// Fills work_directory, the keyword list and the include directories.
-void read_configuration(RunContext& ctx, const std::string& program_path);
+// program_path when it has one, else the directory of the executable; or,
+// when config_path is not empty (--config), the file config_path instead,
+// with the same rules and messages.  Fills work_directory, the keyword list
+// and the include directories.
+void read_configuration(RunContext& ctx, const std::string& program_path, const std::string& config_path = {});
 
 // Reads the function list file input_path + name and sets
 // MODE_FUNCTION_LIST.

@@ -1,11 +1,13 @@
 // Options are taken letter by letter; flag letters accumulate, while t, i,
-// o, O and f take the rest of the argument as their value.
+// o, O and f take the rest of the argument as their value.  An argument
+// that begins with "--" is a long option (long_options.cpp).
 #include "driver/options.hpp"
 
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
+#include "driver/long_options.hpp"
 #include "driver/run_state.hpp"
 
 namespace quorix::driver {
@@ -15,6 +17,7 @@ void set_defaults(RunState& run) {
     std::string work = o.work_directory;
     o = RunOptions{};
     o.work_directory = work;
+    run.ctx.extended = ExtendedOptions{};
     run.ctx.function_list.clear();
     run.any_file_found = false;
     run.first_file_argument_seen = false;
@@ -22,7 +25,7 @@ void set_defaults(RunState& run) {
 
 bool print_banner(platform::ConsoleSink& console, int word_count) {
     console.write("\x1b[>5h");
-    console.write("\x1b[2J\x1b[7m【QUORIX：multi-function C source code analyzar】\x1b[36;7mVer 1.0   " QUORIX_AUTHOR_NOTICE
+    console.write("\x1b[2J\x1b[7m【QUORIX：multi-function C source code analyzar】\x1b[36;7mVer " QUORIX_VERSION "   " QUORIX_AUTHOR_NOTICE
                   " \x1b[0m\n");
     if (word_count != 1) return true;
     for (int i = MSG_HELP_FIRST; MessageTable[i][0] != '\0'; ++i) console.write(format("%s\n", MessageTable[i]));
@@ -78,6 +81,45 @@ void parse_option_argument(RunState& run, const std::string& argument) {
             default: fatal_error(MSG_OPTION_ERROR);
         }
     }
+}
+
+size_t apply_option(RunState& run, const std::vector<std::string>& args, size_t index) {
+    if (args[index].starts_with("--")) return apply_long_option(run.ctx.extended, args, index);
+    parse_option_argument(run, args[index]);
+    return 1;
+}
+
+namespace {
+
+class DiscardConsole final : public platform::ConsoleSink {
+public:
+    void write(std::string_view) override {}
+};
+
+}  // namespace
+
+ExtendedOptions scan_options_ahead(const std::vector<std::string>& args, const FileArgumentMatches& matches) {
+    DiscardConsole console;
+    RunContext ctx(console);
+    RunState run(ctx);
+    set_defaults(run);
+    // With the list taken as read, -f reads nothing.
+    ctx.options.mode_flags |= MODE_FUNCTION_LIST;
+    for (size_t i = 1; i < args.size();) {
+        const std::string& argument = args[i];
+        if (argument.empty() || argument[0] != '-') {
+            if (matches(ctx, argument)) break;
+            ++i;
+            continue;
+        }
+        try {
+            i += apply_option(run, args, i);
+        } catch (const FatalError&) {
+            break;
+        }
+        if (ctx.extended.info_request != InfoRequest::None) break;
+    }
+    return ctx.extended;
 }
 
 }  // namespace quorix::driver

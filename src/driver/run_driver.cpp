@@ -8,6 +8,7 @@
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
 #include "driver/options.hpp"
+#include "driver/usage.hpp"
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
 #include "listings/conditional_listing.hpp"
@@ -96,7 +97,7 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& argument = args[i];
         if (!argument.empty() && argument[0] == '-' && !run.any_file_found)
-            parse_option_argument(run, argument);
+            i += apply_option(run, args, i) - 1;
         else
             process_file_argument(run, argument);
     }
@@ -106,8 +107,18 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     RunContext ctx(console);
     RunState run(ctx);
     set_defaults(run);
+    // --help and --version are answered before the banner, --config before
+    // the configuration is read.  The look ahead searches file arguments as
+    // process_file_argument does.
+    const ExtendedOptions ahead = scan_options_ahead(args, [](const RunContext& c, const std::string& argument) {
+        return !platform::find_matching_files(c.options.input_path + argument).empty();
+    });
+    if (ahead.info_request != InfoRequest::None) {
+        write_info(console, ahead.info_request);
+        return 0;
+    }
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
-    read_configuration(ctx, args.empty() ? std::string() : args[0]);
+    read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
 
     walk_arguments(run, args);
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);

@@ -12,8 +12,9 @@
 namespace quorix::driver {
 
 // Runs QUORIX with args[0] the program path.  Returns the exit status of a
-// run that ends normally (0) or after the help display (1); fatal errors
-// leave as FatalError.
+// run that ends normally or after --help or --version (0), or after the
+// help display of a start without arguments (1); fatal errors leave as
+// FatalError.
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args);
 
 // Walks args[1..]: options until a file argument has matched a file, then

@@ -23,6 +23,14 @@ std::string translate_text_mode(std::string_view raw) {
     return out;
 }
 
+// Appends the rest of f to raw; true when reading failed.
+bool read_all(std::FILE* f, std::string& raw) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
+    return std::ferror(f) != 0;
+}
+
 }  // namespace
 
 InputFile::InputFile(std::string_view raw, bool read_error) : text_(translate_text_mode(raw)), error_(read_error) {}
@@ -39,11 +47,14 @@ std::unique_ptr<InputFile> InputFile::open(std::string_view core_path) {
     }
     std::string raw;
     if (S_ISREG(st.st_mode) && st.st_size > 0) raw.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
+    bool failed = read_all(f, raw);
     std::fclose(f);
+    return std::unique_ptr<InputFile>(new InputFile(raw, failed));
+}
+
+std::unique_ptr<InputFile> InputFile::open_standard_input() {
+    std::string raw;
+    bool failed = read_all(stdin, raw);
     return std::unique_ptr<InputFile>(new InputFile(raw, failed));
 }
 

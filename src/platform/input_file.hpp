@@ -24,6 +24,9 @@ public:
     // file does not exist, is not a regular file or cannot be opened.
     static std::unique_ptr<InputFile> open(std::string_view core_path);
 
+    // Standard input, read to its end.
+    static std::unique_ptr<InputFile> open_standard_input();
+
     // A file whose raw bytes are given; read_error sets the error indicator
     // as a failed read would.  Used where a test needs exact control.
     static std::unique_ptr<InputFile> from_bytes(std::string_view raw, bool read_error = false);

@@ -96,6 +96,20 @@ TEST_F(ConfigFixture, MissingFileAndProgramWithoutDirectory) {
     EXPECT_TRUE(ctx.keywords.contains("int"));
 }
 
+TEST_F(ConfigFixture, ConfigOptionNamesTheFileInsteadOfTheProgramsOwn) {
+    test::write_file("bin/QUORIX.CFG", "[keywords]\nbeside\n");
+    test::write_file("proj/my.cfg", "[work]\nw\n[keywords]\nown\n[include]\ninc\n");
+    EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "bin/quorix", "proj/my.cfg"); }), "<no fatal error>");
+    EXPECT_EQ(ctx.keywords.words(), std::vector<std::string>{"own"});
+    EXPECT_EQ(ctx.options.work_directory, "w\\");
+    EXPECT_EQ(ctx.include_paths, std::vector<std::string>{"inc\\"});
+    // Found without regard to case, like every file the program reads; a
+    // missing one is the configuration's own message.
+    EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "bin/quorix", "PROJ\\MY.CFG"); }), "<no fatal error>");
+    EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "bin/quorix", "proj/none.cfg"); }),
+              MessageTable[MSG_CONFIG_OPEN]);
+}
+
 TEST_F(ConfigFixture, FunctionListNamesCommentsAndLimits) {
     std::string list = ";comment\n\n";
     for (int i = 0; i < 40; ++i) list += "f" + std::to_string(i) + "\n";

@@ -11,6 +11,28 @@
 namespace quorix::driver {
 namespace {
 
+// Walks args (those after the program name) on a fresh run whose results
+// stay in ctx, and checks that it ends with the fatal text expected (none:
+// it goes through).  True when it went through, so that the row's results
+// are to be checked.
+bool walk_as_expected(RunContext& ctx, const std::vector<std::string>& args, const std::optional<std::string>& fatal) {
+    RunState run(ctx);
+    set_defaults(run);
+    std::vector<std::string> all = {"quorix"};
+    all.insert(all.end(), args.begin(), args.end());
+    EXPECT_EQ(test::fatal_text_of([&] { walk_arguments(run, all); }), fatal.value_or("<no fatal error>"));
+    return !fatal;
+}
+
+std::string shown(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += a.substr(0, 20) + " ";
+    return text;
+}
+
+MacroSetting define(const char* name, const char* value) { return {.name = name, .value = value}; }
+MacroSetting undefine(const char* name) { return {.kind = MacroSetting::Kind::Undefine, .name = name}; }
+
 // One row: the arguments after the program name and what RunOptions holds
 // after the walk, or the fatal text the walk ends with.
 struct OptionRow {
@@ -74,21 +96,10 @@ TEST(OptionTable, EachArgumentChangesRunOptionsAsSpecifiedForIt) {
     test::write_file("sub/list2", "sub\n");
 
     for (const OptionRow& row : rows) {
-        std::string shown;
-        for (const std::string& a : row.args) shown += a.substr(0, 20) + " ";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(shown(row.args));
         test::CaptureConsole console;
         RunContext ctx(console);
-        RunState run(ctx);
-        set_defaults(run);
-        std::vector<std::string> args = {"quorix"};
-        args.insert(args.end(), row.args.begin(), row.args.end());
-        std::string fatal = test::fatal_text_of([&] { walk_arguments(run, args); });
-        if (row.fatal) {
-            EXPECT_EQ(fatal, *row.fatal);
-            continue;
-        }
-        EXPECT_EQ(fatal, "<no fatal error>");
+        if (!walk_as_expected(ctx, row.args, row.fatal)) continue;
         const RunOptions& o = ctx.options;
         EXPECT_EQ(o.output_flags, row.output_flags);
         EXPECT_EQ(o.mode_flags, row.mode_flags);
@@ -97,6 +108,77 @@ TEST(OptionTable, EachArgumentChangesRunOptionsAsSpecifiedForIt) {
         EXPECT_EQ(o.output_path, row.output_path);
         EXPECT_EQ(o.combined_name, row.combined_name);
         EXPECT_EQ(ctx.function_list, row.functions);
+    }
+}
+
+// One row: the arguments after the program name and the settings after the
+// walk, or the fatal text the walk ends with.
+struct LongRow {
+    std::vector<std::string> args;
+    ExtendedOptions settings;
+    std::uint8_t output_flags = 0;
+    std::optional<std::string> fatal;
+};
+
+TEST(LongOptions, EachArgumentChangesTheSettingsAsItsRowSays) {
+    const std::string option_error = MessageTable[MSG_OPTION_ERROR];
+    auto named = [&](const char* text) { return option_error + "：" + text; };
+    const std::vector<LongRow> rows = {
+        {.args = {"--recursive"}, .settings = {.recursive = true}},
+        {.args = {"--config=my.cfg"}, .settings = {.config_path = "my.cfg"}},
+        {.args = {"--config", "my.cfg"}, .settings = {.config_path = "my.cfg"}},
+        {.args = {"--config=a=b"}, .settings = {.config_path = "a=b"}},
+        {.args = {"--config=a", "--config=b"}, .settings = {.config_path = "b"}},
+        {.args = {"--files-from=-"}, .settings = {.files_from = "-"}},
+        {.args = {"--compile-commands", "build/compile_commands.json"},
+         .settings = {.compile_commands = "build/compile_commands.json"}},
+        {.args = {"--include-dir=a", "--include-dir", "b", "--include-dir=a"},
+         .settings = {.include_dirs = {"a", "b", "a"}}},
+        // A required value is the next argument whatever it begins with.
+        {.args = {"--include-dir", "-n"}, .settings = {.include_dirs = {"-n"}}},
+        {.args = {"--define=A", "--undefine=B", "--define=C=", "--define", "D=2", "--undefine", "A"},
+         .settings = {.macros = {define("A", "1"), undefine("B"), define("C", ""), define("D", "2"), undefine("A")}}},
+        {.args = {"--help"}, .settings = {.info_request = InfoRequest::Help}},
+        {.args = {"--version", "--help"}, .settings = {.info_request = InfoRequest::Version}},
+        // Long options and letters mix; the letters keep RunOptions.
+        {.args = {"-n", "--recursive", "-d"}, .settings = {.recursive = true},
+         .output_flags = OUT_NESTING | OUT_DEFINITIONS},
+        // Once a file has matched, a long option is a file name too.
+        {.args = {"--define=A", "a.c", "--define=B", "--bogus"}, .settings = {.macros = {define("A", "1")}},
+         .output_flags = 0xFF},
+        {.args = {"nothere.c", "--recursive"}, .settings = {.recursive = true}, .output_flags = 0xFF},
+        // Unknown names, a missing value and a value given to a flag: the
+        // classic option error.
+        {.args = {"--bogus"}, .fatal = option_error},
+        {.args = {"--"}, .fatal = option_error},
+        {.args = {"--Recursive"}, .fatal = option_error},
+        {.args = {"--recurs"}, .fatal = option_error},
+        {.args = {"--recursive=yes"}, .fatal = option_error},
+        {.args = {"--help="}, .fatal = option_error},
+        {.args = {"--config"}, .fatal = option_error},
+        {.args = {"-n", "--include-dir"}, .fatal = option_error},
+        // A value its option refuses: the option error naming it.
+        {.args = {"--config="}, .fatal = named("--config=")},
+        {.args = {"--include-dir="}, .fatal = named("--include-dir=")},
+        {.args = {"--files-from", ""}, .fatal = named("--files-from=")},
+        {.args = {"--define=1X"}, .fatal = named("--define=1X")},
+        {.args = {"--define", "=1"}, .fatal = named("--define==1")},
+        {.args = {"--define="}, .fatal = named("--define=")},
+        {.args = {"--define=F(a"}, .fatal = named("--define=F(a")},
+        {.args = {"--define=F(a,a)=1"}, .fatal = named("--define=F(a,a)=1")},
+        {.args = {"--undefine=A=1"}, .fatal = named("--undefine=A=1")},
+        {.args = {"--undefine="}, .fatal = named("--undefine=")},
+    };
+
+    test::TempDir dir(true);
+    test::write_file("a.c", "int x;\n");
+    for (const LongRow& row : rows) {
+        SCOPED_TRACE(shown(row.args));
+        test::CaptureConsole console;
+        RunContext ctx(console);
+        if (!walk_as_expected(ctx, row.args, row.fatal)) continue;
+        EXPECT_TRUE(ctx.extended == row.settings);
+        EXPECT_EQ(ctx.options.output_flags, row.output_flags);
     }
 }
 

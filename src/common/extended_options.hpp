@@ -1,0 +1,32 @@
+// The settings of the long options (--name, --name=value).  They live beside
+// RunOptions in the RunContext: RunOptions keeps the record of the classic
+// letters, this record everything the long options add.  A run without long
+// options leaves every field at its start value, and each field at its start
+// value means the classic behaviour.  Values are kept as the user wrote them;
+// the steps that use them put them in the form they need.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/macro_setting.hpp"
+
+namespace quorix {
+
+// What --help and --version ask for instead of a run.
+enum class InfoRequest { None, Help, Version };
+
+struct ExtendedOptions {
+    InfoRequest info_request = InfoRequest::None;  // --help, --version: the first one given
+
+    std::string config_path;                 // --config: read instead of QUORIX.CFG beside the program
+    std::vector<std::string> include_dirs;   // --include-dir, in command-line order
+    std::vector<MacroSetting> macros;        // --define / --undefine, in command-line order
+    std::string files_from;                  // --files-from: a list of sources, "-" standard input
+    bool recursive = false;                  // --recursive: patterns match in the folders below too
+    std::string compile_commands;            // --compile-commands: a compile_commands.json
+
+    bool operator==(const ExtendedOptions&) const = default;
+};
+
+}  // namespace quorix

@@ -1,0 +1,90 @@
+// The table of long options and the reading of one long-option argument.
+#include "driver/long_options.hpp"
+
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+
+namespace quorix::driver {
+
+namespace {
+
+void request_info(ExtendedOptions& s, InfoRequest request) {
+    if (s.info_request == InfoRequest::None) s.info_request = request;
+}
+
+void add_macro(ExtendedOptions& s, const LongOptionUse& u, const std::optional<MacroSetting>& setting) {
+    if (!setting) u.reject();
+    s.macros.push_back(*setting);
+}
+
+const LongOption LONG_OPTIONS[] = {
+    {"help", "", [](ExtendedOptions& s, const LongOptionUse&) { request_info(s, InfoRequest::Help); },
+     "show this summary of the options and end"},
+    {"version", "", [](ExtendedOptions& s, const LongOptionUse&) { request_info(s, InfoRequest::Version); },
+     "show the version and end"},
+    {"config", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.config_path = u.non_empty_value(); },
+     "read FILE instead of the QUORIX.CFG beside the program"},
+    {"include-dir", "DIR",
+     [](ExtendedOptions& s, const LongOptionUse& u) { s.include_dirs.push_back(u.non_empty_value()); },
+     "search DIR for #include files, after the including file's folder and before the [include] folders "
+     "(repeatable)"},
+    {"define", "NAME[=VALUE]",
+     [](ExtendedOptions& s, const LongOptionUse& u) { add_macro(s, u, parse_define(u.value)); },
+     "define NAME as VALUE (1 when absent) at the start of every source; NAME(PARAMS)=VALUE defines a "
+     "function-like macro (repeatable)"},
+    {"undefine", "NAME",
+     [](ExtendedOptions& s, const LongOptionUse& u) { add_macro(s, u, parse_undefine(u.value)); },
+     "undefine NAME at the start of every source (repeatable; with --define, in command-line order)"},
+    {"files-from", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.files_from = u.non_empty_value(); },
+     "process the source files listed in FILE, one path per line ('-': standard input; blank lines and lines "
+     "starting with ';' are skipped)"},
+    {"recursive", "", [](ExtendedOptions& s, const LongOptionUse&) { s.recursive = true; },
+     "match each file pattern in the -i folder and in every folder below it"},
+    {"compile-commands", "FILE",
+     [](ExtendedOptions& s, const LongOptionUse& u) { s.compile_commands = u.non_empty_value(); },
+     "process every source of the compilation database FILE (compile_commands.json), each with its own include "
+     "folders and macros"},
+};
+
+}  // namespace
+
+void LongOptionUse::reject() const { fatal_error(named_option_error(name, value)); }
+
+const std::string& LongOptionUse::non_empty_value() const {
+    if (value.empty()) reject();
+    return value;
+}
+
+std::span<const LongOption> long_options() { return LONG_OPTIONS; }
+
+const LongOption* find_long_option(std::string_view name) {
+    for (const LongOption& option : LONG_OPTIONS)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+size_t apply_long_option(ExtendedOptions& settings, const std::vector<std::string>& args, size_t index) {
+    std::string_view argument = std::string_view(args[index]).substr(2);
+    size_t equals = argument.find('=');
+    LongOptionUse use{argument.substr(0, equals), {}};
+    const LongOption* option = find_long_option(use.name);
+    if (option == nullptr) fatal_error(MSG_OPTION_ERROR);
+
+    size_t used = 1;
+    if (equals != std::string_view::npos) {
+        if (!option->takes_value()) fatal_error(MSG_OPTION_ERROR);
+        use.value = argument.substr(equals + 1);
+    } else if (option->takes_value()) {
+        if (index + 1 >= args.size()) fatal_error(MSG_OPTION_ERROR);
+        use.value = args[index + 1];
+        used = 2;
+    }
+    option->apply(settings, use);
+    return used;
+}
+
+std::string named_option_error(std::string_view name, std::string_view value) {
+    return std::string(MessageTable[MSG_OPTION_ERROR]) + "：--" + std::string(name) + "=" + std::string(value);
+}
+
+}  // namespace quorix::driver

@@ -1,0 +1,62 @@
+// What one source is preprocessed with besides the classic configuration:
+// its include folders by kind, the macros set before it is read, the files
+// read before it, and whether the configured [include] folders are
+// searched.  A record is made for a source named on the command line (from
+// the long options) and for every entry of a compilation database (from
+// the entry's compiler flags).
+//
+// Folders are directory prefixes in the form of the [include] entries:
+// each ends with '\' (or with the '/' it was given), so that a header's
+// path is the prefix followed by its name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/extended_options.hpp"
+#include "common/run_context.hpp"
+
+namespace quorix::project {
+
+struct SourceSettings {
+    std::string source;                        // the path of the source file
+    std::vector<std::string> quote_dirs;       // -iquote: for "..." names only
+    std::vector<std::string> include_dirs;     // -I, --include-dir
+    std::vector<std::string> system_dirs;      // -isystem
+    std::vector<std::string> after_dirs;       // -idirafter: after every other folder
+    std::vector<MacroSetting> macros;          // -D and -U, --define and --undefine, in order
+    std::vector<std::string> forced_includes;  // -include: read before the source's first line, in order
+    bool no_standard_dirs = false;             // -nostdinc: the [include] folders are not searched
+
+    // The folders searched, in order, after the including file's own folder:
+    // for a "..." name the -iquote folders first; then -I, -isystem, the
+    // configured [include] folders unless no_standard_dirs, -idirafter.
+    std::vector<std::string> search_dirs(bool quoted, const IncludePathList& configured) const;
+
+    bool operator==(const SourceSettings&) const = default;
+};
+
+// A folder in the prefix form of SourceSettings.
+std::string directory_prefix(const std::string& folder);
+
+// The settings of a source named on the command line: the --include-dir
+// folders and the --define / --undefine macros of options.
+SourceSettings settings_for_source(const std::string& source, const ExtendedOptions& options);
+
+// Adds the command line's folders and macros after those settings already
+// holds (a database entry's own), so that the command line has the last
+// word on a macro.
+void add_command_line(SourceSettings& settings, const ExtendedOptions& options);
+
+// Takes the flags the preprocessor needs from a compiler's arguments
+// (arguments[0] is the compiler): -I, -iquote, -isystem, -idirafter,
+// -include (each joined, "-Idir", or separate, "-I dir"), -D, -U and
+// -nostdinc.  Paths are taken relative to directory.  The values of other
+// flags known to take a separate value (-o, -MF, -imacros ...) are passed
+// over with them; every other argument is ignored.  Returns an empty text,
+// or the reason why a flag is malformed (a value missing at the end, a -D
+// or -U that is no macro definition).
+std::string add_compile_flags(SourceSettings& settings, const std::vector<std::string>& arguments,
+                              const std::string& directory);
+
+}  // namespace quorix::project
