@@ -5,7 +5,7 @@
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
-#include "preprocessor/input_stack.hpp"
+#include "preprocessor/internal/input_stack.hpp"
 
 namespace quorix::preprocessor {
 

@@ -3,7 +3,7 @@
 // text, and a NUL would read as the end of all input.  At the end of a file
 // the file is closed (a read error shows up here as the disk-full message)
 // and reading goes on in the file below, after the #include that opened it.
-#include "preprocessor/input_stack.hpp"
+#include "preprocessor/internal/input_stack.hpp"
 
 namespace quorix::preprocessor {
 

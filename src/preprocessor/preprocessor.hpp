@@ -27,11 +27,12 @@
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/include_record.hpp"
-#include "preprocessor/input_stack.hpp"
+#include "preprocessor/internal/expansion_stack.hpp"
+#include "preprocessor/internal/input_stack.hpp"
 #include "preprocessor/macro_table.hpp"
-#include "preprocessor/text_area.hpp"
-#include "preprocessor/tokenizer.hpp"
-#include "preprocessor/work_file.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/tokenizer.hpp"
+#include "preprocessor/internal/work_file_writer.hpp"
 
 namespace quorix::preprocessor {
 
@@ -128,7 +129,7 @@ private:
     const RunContext& ctx_;
     Diagnostics diag_;
     TextArea area_;
-    WorkFile work_;
+    WorkFileWriter work_;
     InputStack input_;
     MacroTable macros_;
     ExpansionStack expansions_;

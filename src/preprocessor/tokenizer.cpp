@@ -3,7 +3,7 @@
 // after it) are taken together; a line feed is never taken as the second
 // byte of such a pair, so a literal always ends at the end of its line and
 // every line keeps its line feed.
-#include "preprocessor/tokenizer.hpp"
+#include "preprocessor/internal/tokenizer.hpp"
 
 #include "platform/encoding.hpp"
 

@@ -9,16 +9,16 @@
 
 #include "common/run_context.hpp"
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/input_stack.hpp"
-#include "preprocessor/macro_table.hpp"
-#include "preprocessor/text_area.hpp"
-#include "preprocessor/work_file.hpp"
+#include "preprocessor/internal/input_stack.hpp"
+#include "preprocessor/internal/expansion_stack.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/work_file_writer.hpp"
 
 namespace quorix::preprocessor {
 
 class Tokenizer {
 public:
-    Tokenizer(InputStack& input, TextArea& area, WorkFile& work, Diagnostics& diag, ExpansionStack& expansions,
+    Tokenizer(InputStack& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag, ExpansionStack& expansions,
               const RunOptions& options)
         : input_(input), area_(area), work_(work), diag_(diag), expansions_(expansions), options_(options) {}
 
@@ -62,7 +62,7 @@ private:
 
     InputStack& input_;
     TextArea& area_;
-    WorkFile& work_;
+    WorkFileWriter& work_;
     Diagnostics& diag_;
     ExpansionStack& expansions_;
     const RunOptions& options_;

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/pp_constants.hpp"
+#include "preprocessor/internal/pp_constants.hpp"
 
 namespace quorix::preprocessor {
 

@@ -14,9 +14,9 @@
 
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/pp_constants.hpp"
-#include "preprocessor/text_area.hpp"
-#include "preprocessor/work_file.hpp"
+#include "preprocessor/internal/pp_constants.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/work_file_writer.hpp"
 
 namespace quorix::preprocessor {
 
@@ -29,7 +29,7 @@ struct IncludeFrame {
 
 class InputStack {
 public:
-    InputStack(TextArea& area, WorkFile& work, Diagnostics& diag) : area_(area), work_(work), diag_(diag) {}
+    InputStack(TextArea& area, WorkFileWriter& work, Diagnostics& diag) : area_(area), work_(work), diag_(diag) {}
 
     // Closes every open file and forgets the bottom frame's location.
     void reset();
@@ -66,7 +66,7 @@ private:
     void end_current_file();
 
     TextArea& area_;
-    WorkFile& work_;
+    WorkFileWriter& work_;
     Diagnostics& diag_;
     std::array<IncludeFrame, INCLUDE_STACK_SIZE> frames_;
     int count_ = 0;
