@@ -7,10 +7,6 @@
 
 namespace quorix::preprocessor {
 
-void Preprocessor::trim_trailing_blanks(int start) {
-    while (area_.token_text > start && is_blank_class(area_.byte(area_.token_text - 1))) --area_.token_text;
-}
-
 void Preprocessor::handle_define() {
     int cls = tok_.skip_blanks();
     if (cls != TOKEN_IDENTIFIER) {
@@ -18,9 +14,9 @@ void Preprocessor::handle_define() {
         tok_.finish_directive();
         return;
     }
-    const int bottom = area_.token_text;
+    const int bottom = area_.mark();
     const std::string_view name = area_.token();
-    area_.token_text = area_.token_end + 1;  // keep the name
+    area_.keep_token();  // keep the name
 
     // Parameter names, kept in the text area.  More than 79 would give an
     // index byte that collides with the marks, so such a list is refused.
@@ -34,7 +30,7 @@ void Preprocessor::handle_define() {
             if (cls != TOKEN_IDENTIFIER) break;
             if (param_count < MAX_DEFINABLE_PARAMS) {
                 params[param_count] = area_.token();
-                area_.token_text = area_.token_end + 1;
+                area_.keep_token();
             }
             ++param_count;
             cls = tok_.skip_blanks();
@@ -43,7 +39,7 @@ void Preprocessor::handle_define() {
         if (cls != ')' || param_count > MAX_DEFINABLE_PARAMS) {
             diag_.error(msg::DEFINE_BAD_PARAMS);
             tok_.finish_directive();
-            area_.token_text = bottom;
+            area_.release_to(bottom);
             return;
         }
         cls = ' ';
@@ -52,7 +48,7 @@ void Preprocessor::handle_define() {
     const int known_params = param_count < 0 ? 0 : param_count;
 
     while (is_blank_class(cls)) cls = tok_.next_token_or_die();
-    const int body_start = area_.token_text;
+    const int body_start = area_.mark();
     int body_end = body_start;  // after the last non-blank token stored
     bool stringize = false;     // a "#" waits for its parameter
     bool paste = false;         // a "##" waits for its right operand
@@ -67,7 +63,7 @@ void Preprocessor::handle_define() {
             if (c == '#') {
                 paste = true;
                 if (body_end == body_start) diag_.warning(msg::STARTS_WITH_PASTE, name);
-                area_.token_text = body_end;
+                area_.release_to(body_end);
                 do c = input_.read_char_or_die();
                 while (is_blank_class(c));
                 input_.unget_char(c);
@@ -75,8 +71,8 @@ void Preprocessor::handle_define() {
                 continue;
             }
             input_.unget_char(c);
-            area_.token_text = area_.token_end;
-            body_end = area_.token_text;
+            area_.extend_with_token();
+            body_end = area_.mark();
             if (function_like)
                 stringize = true;
             else
@@ -94,41 +90,37 @@ void Preprocessor::handle_define() {
             if (index >= 0) {
                 const unsigned char position = static_cast<unsigned char>('0' + index);
                 if (stringize) {
-                    trim_trailing_blanks(body_start);
-                    area_.put(area_.token_text - 1, '"');  // in place of the "#"
-                    int p = area_.token_text;
-                    area_.put(p++, PARAM_MARK);
-                    area_.put(p++, PARAM_FLAG_BASE | PARAM_STRINGIZE);
-                    area_.put(p++, position);
-                    area_.put(p++, '"');
-                    area_.token_text = p;
+                    area_.drop_trailing_blanks(body_start);
+                    area_.replace_last_kept('"');  // in place of the "#"
+                    area_.keep_byte(PARAM_MARK);
+                    area_.keep_byte(PARAM_FLAG_BASE | PARAM_STRINGIZE);
+                    area_.keep_byte(position);
+                    area_.keep_byte('"');
                 } else {
-                    int p = area_.token_text;
+                    const int p = area_.mark();
                     if (paste && p - 3 >= body_start && area_.byte(p - 3) == PARAM_MARK)
                         area_.put(p - 2, area_.byte(p - 2) | PARAM_RAW);
-                    area_.put(p++, PARAM_MARK);
-                    area_.put(p++, paste ? PARAM_FLAG_BASE | PARAM_RAW : PARAM_FLAG_BASE);
-                    area_.put(p++, position);
-                    area_.token_text = p;
+                    area_.keep_byte(PARAM_MARK);
+                    area_.keep_byte(paste ? PARAM_FLAG_BASE | PARAM_RAW : PARAM_FLAG_BASE);
+                    area_.keep_byte(position);
                 }
                 stringize = false;
                 paste = false;
-                body_end = area_.token_text;
+                body_end = area_.mark();
                 cls = tok_.next_token_or_die();
                 continue;
             }
         }
         if (is_blank_class(cls)) {
-            area_.put(area_.token_text, ' ');
-            ++area_.token_text;
+            area_.keep_byte(' ');
             cls = tok_.skip_blanks();
             continue;
         }
         if (stringize) diag_.warning(msg::NO_PARAM_AFTER_HASH, name);
         stringize = false;
         paste = false;
-        area_.token_text = area_.token_end;
-        body_end = area_.token_text;
+        area_.extend_with_token();
+        body_end = area_.mark();
         cls = tok_.next_token_or_die();
     }
 
@@ -139,7 +131,7 @@ void Preprocessor::handle_define() {
     else if (paste)
         diag_.warning(msg::ENDS_WITH_PASTE, name);
     macros_.define_macro(name, area_.text(body_start, body_end), param_count);
-    area_.token_text = bottom;
+    area_.release_to(bottom);
 }
 
 void Preprocessor::handle_undef() {

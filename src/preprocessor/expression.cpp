@@ -295,14 +295,14 @@ std::int32_t Preprocessor::parse_operand() {
 }
 
 std::int32_t Preprocessor::evaluate_expression_line() {
-    const int kept_text = area_.token_text;
+    const int kept_text = area_.mark();
     Restore<bool> condition(in_condition_, true);
     try {
         const std::int32_t v = parse_expression(0);
         expect_token('\n');
         return v;
     } catch (const ExpressionError&) {
-        area_.token_text = kept_text;
+        area_.release_to(kept_text);
         return 0;
     }
 }
@@ -323,7 +323,7 @@ void Preprocessor::expand_eval() {
         return;
     }
     const bool recovers_here = !in_condition_ && eval_depth_ == 0;
-    const int kept_text = area_.token_text;
+    const int kept_text = area_.mark();
     std::int32_t v;
     {
         Restore<bool> undefined(report_undefined_, true);
@@ -332,7 +332,7 @@ void Preprocessor::expand_eval() {
             v = parse_expression(0);
         } catch (const ExpressionError&) {
             if (!recovers_here) throw;
-            area_.token_text = kept_text;
+            area_.release_to(kept_text);
             input_.unget_char('0');
             return;
         }

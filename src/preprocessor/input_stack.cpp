@@ -19,7 +19,7 @@ void InputStack::push_file(std::unique_ptr<platform::InputFile> stream, const st
     f.stream = std::move(stream);
     f.file_name = name;
     f.line = 1;
-    f.pushback_floor = area_.pushback_top;
+    f.pushback_floor = area_.pushback_level();
     ++count_;
 }
 

@@ -8,7 +8,7 @@
 // All text of an invocation lives in the text area above the macro name:
 // the name, the arguments as collected, and each argument's expanded text,
 // computed the first time the body needs it.  When the replacement has been
-// pushed back, token_text returns to the name's position.
+// pushed back, the text area is released to the name's position.
 #include "preprocessor/preprocessor.hpp"
 
 #include <cstring>
@@ -75,50 +75,47 @@ int Preprocessor::skip_expanded_blanks() {
 // the token to return in result, when the name is not an invocation or the
 // invocation is dropped.
 bool Preprocessor::expand_macro(MacroEntry& e, int level, int& result) {
-    const int invocation = area_.token_text;
-    const int name_length = area_.token_end - area_.token_text;
+    const int invocation = area_.mark();
+    const int name_length = static_cast<int>(area_.token().size());
     const int name_frame = input_.current_index();
     const int name_line = input_.frame_or_bottom().line;
     auto name = [&] { return area_.text(invocation, invocation + name_length); };
 
     Arguments args;
     if (e.param_count >= 0) {
-        area_.token_text = area_.token_end + 1;  // keep the name
-        const int kept = area_.token_text;
+        area_.keep_token();  // keep the name
+        const int kept = area_.mark();
         int cls = tok_.next_token();
         while (is_blank_class(cls) || cls == '\n') {
-            area_.token_text = area_.token_end;
+            area_.extend_with_token();
             cls = tok_.next_token();
         }
         if (cls != '(') {
             // Not an invocation: the name, the blanks and the token after
             // them are read again, in this order.
-            const int other = area_.token_text;
-            const int other_end = area_.token_end;
-            area_.token_text = invocation;
+            const int other = area_.mark();
+            const std::string_view other_text = area_.token();
+            area_.release_to(invocation);
             if (cls == TOKEN_END) input_.unget_char(0);
-            input_.unget_text(area_.text(other, other_end));
+            input_.unget_text(other_text);
             input_.unget_text(area_.text(kept, other));
             input_.unget_text(name());
             result = tok_.next_token_or_die();
             return false;
         }
 
-        area_.token_text = kept;
+        area_.release_to(kept);
         bool any_comma = false;
         cls = tok_.skip_blanks_and_newlines();
         while (cls != ')') {
             if (args.count == MAX_MACRO_ARGS) {
                 diag_.error(msg::MISSING_CLOSE_PAREN, name());
                 // The invocation is dropped; the token at hand is the result.
-                const int length = area_.token_end - area_.token_text;
-                std::memmove(area_.at(invocation), area_.at(area_.token_text), static_cast<size_t>(length));
-                area_.token_text = invocation;
-                area_.finish_token(invocation + length);
+                area_.release_keeping_token(invocation);
                 result = cls;
                 return false;
             }
-            const int start = area_.token_text;
+            const int start = area_.mark();
             int depth = 0;
             for (;;) {
                 if (cls == TOKEN_END) {
@@ -127,8 +124,8 @@ bool Preprocessor::expand_macro(MacroEntry& e, int level, int& result) {
                                        name_line);
                     // The end of an argument being expanded: the invocation
                     // is given back unexpanded, and that expansion goes on.
-                    const int unfinished_end = area_.token_text;
-                    area_.token_text = invocation;
+                    const int unfinished_end = area_.mark();
+                    area_.release_to(invocation);
                     input_.unget_char(0);
                     if (any_comma) input_.unget_char(',');
                     input_.unget_text(area_.text(start, unfinished_end));
@@ -147,22 +144,19 @@ bool Preprocessor::expand_macro(MacroEntry& e, int level, int& result) {
                 else if (cls == ')')
                     --depth;
                 if (is_argument_blank(cls)) {
-                    area_.put(area_.token_text, ' ');
-                    ++area_.token_text;
+                    area_.keep_byte(' ');
                     cls = tok_.skip_blanks_and_newlines();
                 } else {
-                    area_.token_text = area_.token_end;
+                    area_.extend_with_token();
                     cls = tok_.next_token();
                 }
             }
-            int end = area_.token_text;
-            while (end > start && is_blank_class(area_.byte(end - 1))) --end;
-            area_.put(end, 0);
+            area_.drop_trailing_blanks(start);
             args.start[args.count] = start;
-            args.length[args.count] = end - start;
+            args.length[args.count] = area_.mark() - start;
             args.expanded_start[args.count] = -1;
             ++args.count;
-            area_.token_text = end + 1;
+            area_.keep_byte(0);
             if (cls != ',') break;
             any_comma = true;
             cls = tok_.skip_blanks_and_newlines();
@@ -172,7 +166,7 @@ bool Preprocessor::expand_macro(MacroEntry& e, int level, int& result) {
 
     push_replacement(e, args, level);
     expansions_.push(e);
-    area_.token_text = invocation;
+    area_.release_to(invocation);
     return true;
 }
 
@@ -206,12 +200,11 @@ void Preprocessor::push_replacement(const MacroEntry& e, Arguments& args, int le
             if (args.expanded_start[index] < 0) {
                 input_.unget_char(0);
                 input_.unget_text(text);
-                const int start = area_.token_text;
-                while (next_expanded_token(level + 1) != TOKEN_END) area_.token_text = area_.token_end;
+                const int start = area_.mark();
+                while (next_expanded_token(level + 1) != TOKEN_END) area_.extend_with_token();
                 args.expanded_start[index] = start;
-                args.expanded_length[index] = area_.token_text - start;
-                area_.put(area_.token_text, 0);
-                ++area_.token_text;
+                args.expanded_length[index] = area_.mark() - start;
+                area_.keep_byte(0);
             }
             input_.unget_text(
                 area_.text(args.expanded_start[index], args.expanded_start[index] + args.expanded_length[index]));
@@ -223,9 +216,9 @@ void Preprocessor::push_replacement(const MacroEntry& e, Arguments& args, int le
 // The argument's text as the inside of a string literal: every double
 // quote gets a backslash, and so does a backslash inside a literal of the
 // argument; a double-byte character is kept whole; the marks are dropped.
-// The escaped text is built above token_text and pushed back from there.
+// The escaped text is built above the mark and pushed back from there.
 void Preprocessor::push_stringized(std::string_view arg) {
-    const int start = area_.token_text;
+    const int start = area_.mark();
     int end = start;
     auto out = [&](char c) { area_.put(end++, static_cast<unsigned char>(c)); };
     int quote = 0;  // the quote of the literal we are inside, or 0

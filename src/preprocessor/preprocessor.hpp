@@ -97,7 +97,6 @@ private:
     // define_directive.cpp
     void handle_define();
     void handle_undef();
-    void trim_trailing_blanks(int start);
 
     // expression.cpp
     std::int32_t evaluate_condition();

@@ -10,7 +10,7 @@
 namespace quorix::preprocessor {
 
 int Tokenizer::scan_token() {
-    const int start = area_.token_text;
+    const int start = area_.mark();
     int end = start;
     int c = input_.read_char();
     token_file_count_ = input_.open_file_count();
