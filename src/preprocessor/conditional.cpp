@@ -6,6 +6,8 @@
 // keeps only where each open group began, for the end-of-input message.
 #include "preprocessor/preprocessor.hpp"
 
+#include "preprocessor/internal/directive.hpp"
+
 namespace quorix::preprocessor {
 
 void Preprocessor::open_group() {
@@ -45,8 +47,7 @@ void Preprocessor::handle_ifdef(bool wanted) {
 // ends (#endif).
 void Preprocessor::run_false_groups() {
     for (;;) {
-        skip_false_group();
-        if (area_.token() == "elif") {
+        if (skip_false_group() == Directive::Elif) {
             if (evaluate_condition() != 0) {
                 work_.write_line_feed(input_.open_file_count());
                 return;
@@ -60,7 +61,7 @@ void Preprocessor::run_false_groups() {
 
 void Preprocessor::handle_else_elif() {
     if (conditional_depth_ == 0) diag_.error(msg::NO_IF);
-    while (skip_false_group() != SkipResult::AtEndif) {
+    while (skip_false_group() != Directive::Endif) {
     }
     tok_.finish_directive();
 }
@@ -73,7 +74,7 @@ void Preprocessor::handle_endif() {
     tok_.finish_directive();
 }
 
-Preprocessor::SkipResult Preprocessor::skip_false_group() {
+Directive Preprocessor::skip_false_group() {
     const IncludeFrame& frame = input_.frame_or_bottom();
     const std::string began_in = frame.file_name;
     const int began_at = frame.line;
@@ -84,16 +85,21 @@ Preprocessor::SkipResult Preprocessor::skip_false_group() {
         if (cls == TOKEN_END) diag_.fatal_at(msg::NO_ENDIF, {}, &began_in, began_at);
         if (cls != '#') continue;
         tok_.skip_blanks();
-        const std::string_view name = area_.token();
-        if (name == "if" || name == "ifdef" || name == "ifndef") {
-            ++level;
-        } else if (name == "endif") {
-            if (--level == 0) {
-                if (conditional_depth_ > 0) --conditional_depth_;
-                return SkipResult::AtEndif;
-            }
-        } else if ((name == "else" || name == "elif") && level == 1) {
-            return SkipResult::AtElse;
+        switch (const Directive kind = directive_kind(area_.token())) {
+            case Directive::If:
+            case Directive::Ifdef:
+            case Directive::Ifndef: ++level; break;
+            case Directive::Endif:
+                if (--level == 0) {
+                    if (conditional_depth_ > 0) --conditional_depth_;
+                    return kind;
+                }
+                break;
+            case Directive::Else:
+            case Directive::Elif:
+                if (level == 1) return kind;
+                break;
+            default: break;
         }
     }
 }

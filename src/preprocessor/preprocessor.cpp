@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "preprocessor/internal/directive.hpp"
 
 namespace quorix::preprocessor {
 
@@ -126,19 +127,22 @@ void Preprocessor::run_directive_loop() {
 }
 
 void Preprocessor::dispatch_directive() {
-    const std::string_view name = area_.token();
-    if (name == "include") return handle_include();
-    if (name == "define") return handle_define();
-    if (name == "undef") return handle_undef();
-    if (name == "if") return handle_if();
-    if (name == "ifdef") return handle_ifdef(true);
-    if (name == "ifndef") return handle_ifdef(false);
-    if (name == "elif" || name == "else") return handle_else_elif();
-    if (name == "endif") return handle_endif();
-    if (name == "line") return handle_line();
-    if (name == "pragma") return handle_pragma();
-    if (name == "error") return handle_error();
-    diag_.error(msg::UNKNOWN_DIRECTIVE, name);
+    switch (directive_kind(area_.token())) {
+        case Directive::Include: return handle_include();
+        case Directive::Define: return handle_define();
+        case Directive::Undef: return handle_undef();
+        case Directive::If: return handle_if();
+        case Directive::Ifdef: return handle_ifdef(true);
+        case Directive::Ifndef: return handle_ifdef(false);
+        case Directive::Elif:
+        case Directive::Else: return handle_else_elif();
+        case Directive::Endif: return handle_endif();
+        case Directive::Line: return handle_line();
+        case Directive::Pragma: return handle_pragma();
+        case Directive::Error: return handle_error();
+        case Directive::Unknown: break;
+    }
+    diag_.error(msg::UNKNOWN_DIRECTIVE, area_.token());
     tok_.finish_directive();
 }
 

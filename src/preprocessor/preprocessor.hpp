@@ -27,6 +27,7 @@
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/include_record.hpp"
+#include "preprocessor/internal/directive.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
 #include "preprocessor/internal/input_stack.hpp"
 #include "preprocessor/macro_table.hpp"
@@ -65,7 +66,6 @@ public:
     std::int32_t evaluate_expression_for_test(const std::string& expression, const std::string& output_base);
 
 private:
-    enum class SkipResult { AtElse, AtEndif };
     struct ConditionalEntry {
         std::string file_name;
         int line = 0;
@@ -118,7 +118,9 @@ private:
     void handle_else_elif();
     void handle_endif();
     void run_false_groups();
-    SkipResult skip_false_group();
+    // Reads a skipped group up to the #else or #elif that divides it or
+    // the #endif that ends the construct, and returns which of them.
+    Directive skip_false_group();
 
     // line_directive.cpp
     void handle_line();
