@@ -15,7 +15,7 @@
 
 namespace quorix::preprocessor {
 
-class InputStack;
+class IncludeStack;
 
 // The preprocessor's messages; "%s" stands for the one argument.
 namespace msg {
@@ -56,10 +56,10 @@ inline constexpr const char* DEFINED_AS_MACRO = "警告: %s をマクロとし�
 
 class Diagnostics {
 public:
+    // Messages without a location prefix.
     explicit Diagnostics(const RunOptions& options) : options_(options) {}
-
-    // The input stack whose frames give the locations.
-    void attach(const InputStack& input) { input_ = &input; }
+    // Messages located in the frames of the open input files.
+    Diagnostics(const RunOptions& options, const IncludeStack& files) : options_(options), files_(&files) {}
 
     // Creates the check report and writes its heading; with -E only.
     void open_report(const std::string& path);
@@ -84,7 +84,7 @@ private:
     void write_line(const std::string* file, int line, const char* text, std::string_view arg);
 
     const RunOptions& options_;
-    const InputStack* input_ = nullptr;
+    const IncludeStack* files_ = nullptr;
     std::unique_ptr<platform::OutputFile> report_;
 };
 

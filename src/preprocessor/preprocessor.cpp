@@ -12,17 +12,15 @@ namespace quorix::preprocessor {
 
 Preprocessor::Preprocessor(const RunContext& ctx)
     : ctx_(ctx),
-      diag_(ctx.options),
+      diag_(ctx.options, files_),
       area_(diag_),
       work_(diag_),
-      input_(area_, work_, diag_),
+      input_(files_, area_, work_, diag_),
       macros_(diag_),
       expansions_(diag_),
       tok_(input_, area_, work_, diag_, expansions_, ctx.options),
       opener_([](const std::string& path) { return platform::InputFile::open(path); }),
-      clock_(platform::local_time) {
-    diag_.attach(input_);
-}
+      clock_(platform::local_time) {}
 
 std::unique_ptr<platform::InputFile> Preprocessor::open_input(const std::string& core_path) {
     if (core_path.empty()) return nullptr;
@@ -33,7 +31,7 @@ void Preprocessor::reset_file_state() {
     include_list_.clear();
     macros_.free_macro_table();
     area_.reset();
-    input_.reset();
+    files_.reset();
     expansions_.reset();
     tok_.reset();
     conditional_depth_ = 0;
@@ -54,7 +52,7 @@ void Preprocessor::reset_file_state() {
 // After a fatal error: every stream is closed (what was written stays) and
 // the work file is left where it is.
 void Preprocessor::release_file_state() {
-    input_.reset();
+    files_.reset();
     work_.discard();
     diag_.discard_report();
 }
@@ -88,7 +86,7 @@ std::int32_t Preprocessor::evaluate_expression_for_test(const std::string& expre
         if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
         input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
         std::int32_t value = evaluate_condition();
-        input_.reset();
+        files_.reset();
         diag_.close_report();
         macros_.free_macro_table();
         return value;

@@ -29,7 +29,8 @@
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/internal/directive.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
-#include "preprocessor/internal/input_stack.hpp"
+#include "preprocessor/internal/include_stack.hpp"
+#include "preprocessor/internal/input_reader.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "preprocessor/internal/text_area.hpp"
 #include "preprocessor/internal/tokenizer.hpp"
@@ -128,10 +129,11 @@ private:
     void handle_pragma();
 
     const RunContext& ctx_;
+    IncludeStack files_;
     Diagnostics diag_;
     TextArea area_;
     WorkFileWriter work_;
-    InputStack input_;
+    InputReader input_;
     MacroTable macros_;
     ExpansionStack expansions_;
     Tokenizer tok_;

@@ -9,7 +9,7 @@
 
 #include "common/run_context.hpp"
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/internal/input_stack.hpp"
+#include "preprocessor/internal/input_reader.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
 #include "preprocessor/internal/text_area.hpp"
 #include "preprocessor/internal/work_file_writer.hpp"
@@ -18,7 +18,7 @@ namespace quorix::preprocessor {
 
 class Tokenizer {
 public:
-    Tokenizer(InputStack& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag, ExpansionStack& expansions,
+    Tokenizer(InputReader& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag, ExpansionStack& expansions,
               const RunOptions& options)
         : input_(input), area_(area), work_(work), diag_(diag), expansions_(expansions), options_(options) {}
 
@@ -60,7 +60,7 @@ private:
     void keep_comment_char(int c);
     void emit_comment_line();
 
-    InputStack& input_;
+    InputReader& input_;
     TextArea& area_;
     WorkFileWriter& work_;
     Diagnostics& diag_;
