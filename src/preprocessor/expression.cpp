@@ -206,7 +206,7 @@ int Preprocessor::fold_operator(int code) {
     return code;
 }
 
-void Preprocessor::next_expression_token() { expr_token_ = fold_operator(skip_expanded_blanks()); }
+void Preprocessor::next_expression_token() { expr_token_ = fold_operator(expander_.skip_expanded_blanks()); }
 
 void Preprocessor::next_raw_expression_token() { expr_token_ = fold_operator(tok_.skip_blanks()); }
 
@@ -317,7 +317,7 @@ std::int32_t Preprocessor::evaluate_condition() {
 // their recovery point; elsewhere the outermost "__eval__" recovers: the
 // rest of the line is dropped up to its line feed and the value is 0.
 void Preprocessor::expand_eval() {
-    if (skip_expanded_blanks() != '(') {
+    if (expander_.skip_expanded_blanks() != '(') {
         diag_.error(msg::MISSING_OPEN_PAREN, "__eval__");
         input_.unget_text(area_.token());
         return;

@@ -57,7 +57,7 @@ void Preprocessor::record_include(std::string_view name, int line, int level) {
 }
 
 void Preprocessor::handle_include() {
-    int cls = skip_expanded_blanks();
+    int cls = expander_.skip_expanded_blanks();
     std::string name;
     char delimiter;
     if (cls == '"') {

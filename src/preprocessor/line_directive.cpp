@@ -8,7 +8,7 @@
 namespace quorix::preprocessor {
 
 void Preprocessor::handle_line() {
-    if (skip_expanded_blanks() != TOKEN_NUMBER) {
+    if (expander_.skip_expanded_blanks() != TOKEN_NUMBER) {
         diag_.error(msg::LINE_NO_NUMBER);
         tok_.finish_directive();
         return;
@@ -20,7 +20,7 @@ void Preprocessor::handle_line() {
     }
     // The line feed that ends this line adds the 1 back.
     input_.frame_or_bottom().line = static_cast<int>(value - 1);
-    if (skip_expanded_blanks() == '"') {
+    if (expander_.skip_expanded_blanks() == '"') {
         const std::string_view text = area_.token();
         input_.frame_or_bottom().file_name = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
     }

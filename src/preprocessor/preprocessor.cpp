@@ -19,6 +19,7 @@ Preprocessor::Preprocessor(const RunContext& ctx)
       macros_(diag_),
       expansions_(diag_),
       tok_(input_, area_, work_, diag_, expansions_, ctx.options),
+      expander_(tok_, input_, area_, macros_, expansions_, diag_, build_time_, *this),
       opener_([](const std::string& path) { return platform::InputFile::open(path); }),
       clock_(platform::local_time) {}
 

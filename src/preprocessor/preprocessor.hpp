@@ -31,6 +31,7 @@
 #include "preprocessor/internal/expansion_stack.hpp"
 #include "preprocessor/internal/include_stack.hpp"
 #include "preprocessor/internal/input_reader.hpp"
+#include "preprocessor/internal/macro_expander.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "preprocessor/internal/text_area.hpp"
 #include "preprocessor/internal/tokenizer.hpp"
@@ -38,7 +39,7 @@
 
 namespace quorix::preprocessor {
 
-class Preprocessor {
+class Preprocessor : private EvalExpansion {
 public:
     explicit Preprocessor(const RunContext& ctx);
     Preprocessor(const Preprocessor&) = delete;
@@ -71,7 +72,6 @@ private:
         std::string file_name;
         int line = 0;
     };
-    struct Arguments;
 
     // preprocessor.cpp
     void reset_file_state();
@@ -85,15 +85,6 @@ private:
     void handle_include();
     void record_include(std::string_view name, int line, int level);
 
-    // macro_expansion.cpp
-    int next_expanded_token(int level);
-    int next_expanded_token_or_die();
-    int skip_expanded_blanks();
-    bool expand_macro(MacroEntry& e, int level, int& result);
-    void push_replacement(const MacroEntry& e, Arguments& args, int level);
-    void push_stringized(std::string_view arg);
-    void run_builtin(Builtin handler);
-    void expand_eval();
 
     // define_directive.cpp
     void handle_define();
@@ -110,6 +101,7 @@ private:
     int fold_operator(int code);
     void expect_token(int code);
     [[noreturn]] void expression_error();
+    void expand_eval() override;
     std::int32_t parse_number(std::string_view text);
 
     // conditional.cpp
@@ -137,6 +129,7 @@ private:
     MacroTable macros_;
     ExpansionStack expansions_;
     Tokenizer tok_;
+    MacroExpander expander_;
 
     IncludeList include_list_;
     std::array<ConditionalEntry, MAX_CONDITIONAL_DEPTH> conditional_stack_;
