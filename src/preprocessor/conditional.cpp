@@ -23,7 +23,7 @@ void Preprocessor::open_group() {
 
 void Preprocessor::handle_if() {
     open_group();
-    if (evaluate_condition() != 0) {
+    if (parser_.evaluate_condition() != 0) {
         work_.write_line_feed(input_.open_file_count());
         return;
     }
@@ -48,7 +48,7 @@ void Preprocessor::handle_ifdef(bool wanted) {
 void Preprocessor::run_false_groups() {
     for (;;) {
         if (skip_false_group() == Directive::Elif) {
-            if (evaluate_condition() != 0) {
+            if (parser_.evaluate_condition() != 0) {
                 work_.write_line_feed(input_.open_file_count());
                 return;
             }

@@ -26,10 +26,9 @@ inline constexpr std::uint8_t MACRO_BUILTIN = 2;
 // The routine that produces a built-in macro's replacement.
 enum class Builtin : std::uint8_t { None, File, Line, Time, Date, Eval };
 
-// The operator's registered name, and the form in which it leaves macro
-// replacement (the name followed by the no-expand mark).
+// The name under which the "defined" operator is registered: an
+// object-like macro whose body is its own name.
 inline constexpr std::string_view DEFINED_NAME = "defined";
-inline constexpr std::string_view DEFINED_MARKED = "defined\xFF";
 
 struct MacroEntry {
     MacroEntry* next = nullptr;  // the next entry of the same bucket

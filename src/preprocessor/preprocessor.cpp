@@ -20,6 +20,7 @@ Preprocessor::Preprocessor(const RunContext& ctx)
       expansions_(diag_),
       tok_(input_, area_, work_, diag_, expansions_, ctx.options),
       expander_(tok_, input_, area_, macros_, expansions_, diag_, build_time_, *this),
+      parser_(expander_, tok_, input_, area_, macros_, diag_),
       opener_([](const std::string& path) { return platform::InputFile::open(path); }),
       clock_(platform::local_time) {}
 
@@ -37,11 +38,6 @@ void Preprocessor::reset_file_state() {
     tok_.reset();
     conditional_depth_ = 0;
     build_time_ = clock_();
-    expr_token_ = '\n';
-    report_undefined_ = false;
-    in_condition_ = false;
-    eval_depth_ = 0;
-    expression_depth_ = 0;
     macros_.define_builtin("__FILE__", Builtin::File);
     macros_.define_builtin("__LINE__", Builtin::Line);
     macros_.define_builtin("__TIME__", Builtin::Time);
@@ -86,7 +82,7 @@ std::int32_t Preprocessor::evaluate_expression_for_test(const std::string& expre
         reset_file_state();
         if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
         input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
-        std::int32_t value = evaluate_condition();
+        std::int32_t value = parser_.evaluate_condition();
         files_.reset();
         diag_.close_report();
         macros_.free_macro_table();

@@ -29,6 +29,7 @@
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/internal/directive.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
+#include "preprocessor/internal/expression.hpp"
 #include "preprocessor/internal/include_stack.hpp"
 #include "preprocessor/internal/input_reader.hpp"
 #include "preprocessor/internal/macro_expander.hpp"
@@ -90,19 +91,8 @@ private:
     void handle_define();
     void handle_undef();
 
-    // expression.cpp
-    std::int32_t evaluate_condition();
-    std::int32_t evaluate_expression_line();
-    std::int32_t parse_expression(int level);
-    std::int32_t parse_level(int level);
-    std::int32_t parse_operand();
-    void next_expression_token();
-    void next_raw_expression_token();
-    int fold_operator(int code);
-    void expect_token(int code);
-    [[noreturn]] void expression_error();
-    void expand_eval() override;
-    std::int32_t parse_number(std::string_view text);
+    // The expression parser's answer to "__eval__".
+    void expand_eval() override { parser_.expand_eval(); }
 
     // conditional.cpp
     void open_group();
@@ -130,18 +120,12 @@ private:
     ExpansionStack expansions_;
     Tokenizer tok_;
     MacroExpander expander_;
+    ExpressionParser parser_;
 
     IncludeList include_list_;
     std::array<ConditionalEntry, MAX_CONDITIONAL_DEPTH> conditional_stack_;
     int conditional_depth_ = 0;
     platform::LocalTime build_time_;
-
-    // Expression evaluation.
-    int expr_token_ = '\n';
-    bool report_undefined_ = false;  // set while __eval__ evaluates
-    bool in_condition_ = false;      // an #if or #elif is being evaluated
-    int eval_depth_ = 0;             // __eval__ uses in progress
-    int expression_depth_ = 0;       // nested parse_expression calls
 
     InputOpener opener_;
     std::function<platform::LocalTime()> clock_;
@@ -153,7 +137,5 @@ std::string directory_prefix(std::string_view name);
 // A name that designates the CLOCK device: CLOCK, or CLOCK. and anything,
 // without regard to case.
 bool is_clock_device(std::string_view name);
-// The value of a character constant, given its text after the opening quote.
-std::int32_t char_constant_value(std::string_view text);
 
 }  // namespace quorix::preprocessor
