@@ -55,6 +55,10 @@ public:
     int last_char = '\n';
 
 private:
+    int read_token_start();
+    int scan_identifier(int c, int& end);
+    int scan_number(int c, int& end);
+    int scan_literal(int quote, int& end);
     void block_comment();
     int line_comment();
     void keep_comment_char(int c);
