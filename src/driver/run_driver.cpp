@@ -59,7 +59,8 @@ void process_file(RunState& run, const std::string& found_name, const std::strin
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
-        listings::write_include_tree(ctx, work_path, output_base, file_name_copy, preprocessor.include_list());
+        preprocessor::IncludeList includes = preprocessor.take_include_list();
+        listings::write_include_tree(ctx, work_path, output_base, file_name_copy, includes);
     }
     if (o.output(OUT_NESTING)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);

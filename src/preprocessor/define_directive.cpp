@@ -5,7 +5,7 @@
 // parameter becomes a stringized reference between double quotes.  The
 // name, the parameter names and the body are kept in the text area until
 // the macro has been defined.
-#include "preprocessor/preprocessor.hpp"
+#include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
 
@@ -183,7 +183,7 @@ private:
 
 }  // namespace
 
-void Preprocessor::handle_define() {
+void FileSession::handle_define() {
     if (tok_.skip_blanks() != TOKEN_IDENTIFIER) {
         diag_.error(msg::DEFINE_NO_NAME);
         tok_.finish_directive();
@@ -210,7 +210,7 @@ void Preprocessor::handle_define() {
     macros_.define_macro(name, text, params.count());
 }
 
-void Preprocessor::handle_undef() {
+void FileSession::handle_undef() {
     if (tok_.skip_blanks() == TOKEN_IDENTIFIER) {
         if (MacroEntry* e = macros_.find_enabled_macro(area_.token())) e->flags &= static_cast<std::uint8_t>(~MACRO_ENABLED);
     } else {

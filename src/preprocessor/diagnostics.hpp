@@ -66,8 +66,6 @@ public:
     // Closes the report; a failed close ends the run (its own message
     // cannot be written any more).
     void close_report();
-    // Drops the report without checking, after a fatal error.
-    void discard_report() { report_.reset(); }
 
     // A warning at the current input file; no prefix when none is open.
     void warning(const char* text, std::string_view arg = {});

@@ -3,11 +3,11 @@
 // include record use; the work file keeps following the physical lines.
 // #error reports its text, at most 99 characters of it.  #pragma is
 // accepted and ignored.
-#include "preprocessor/preprocessor.hpp"
+#include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
 
-void Preprocessor::handle_line() {
+void FileSession::handle_line() {
     if (expander_.skip_expanded_blanks() != TOKEN_NUMBER) {
         diag_.error(msg::LINE_NO_NUMBER);
         tok_.finish_directive();
@@ -27,7 +27,7 @@ void Preprocessor::handle_line() {
     tok_.finish_directive();
 }
 
-void Preprocessor::handle_error() {
+void FileSession::handle_error() {
     int c;
     do c = input_.read_char_or_die();
     while (c == ' ' || c == '\t');
@@ -41,10 +41,10 @@ void Preprocessor::handle_error() {
     input_.unget_char('\n');
     diag_.error(msg::ERROR_DIRECTIVE, std::string_view(text, static_cast<size_t>(length)));
     input_.read_char_or_die();
-    tok_.last_char = '\n';  // the next line starts in column 1
+    tok_.line_feed_read();
     work_.write_line_feed(input_.open_file_count());
 }
 
-void Preprocessor::handle_pragma() { tok_.finish_directive(); }
+void FileSession::handle_pragma() { tok_.finish_directive(); }
 
 }  // namespace quorix::preprocessor

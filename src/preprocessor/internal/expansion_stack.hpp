@@ -17,7 +17,6 @@ class ExpansionStack {
 public:
     explicit ExpansionStack(Diagnostics& diag) : diag_(diag) {}
 
-    void reset() { depth_ = 0; }
     int depth() const { return depth_; }
 
     // Disables e and puts it on top; a 51st expansion is fatal.

@@ -56,14 +56,6 @@ public:
         return stream;
     }
 
-    // Closes every open file and forgets the bottom frame's location.
-    void reset() {
-        for (IncludeFrame& f : frames_) f.stream.reset();
-        count_ = 0;
-        frames_[0].file_name.clear();
-        frames_[0].line = 0;
-    }
-
 private:
     std::array<IncludeFrame, INCLUDE_STACK_SIZE> frames_;
     int count_ = 0;

@@ -37,7 +37,7 @@ protected:
 class MacroExpander {
 public:
     MacroExpander(Tokenizer& tok, InputReader& input, TextArea& area, MacroTable& macros, ExpansionStack& expansions,
-                  Diagnostics& diag, const platform::LocalTime& build_time, EvalExpansion& eval)
+                  Diagnostics& diag, platform::LocalTime build_time, EvalExpansion& eval)
         : tok_(tok),
           input_(input),
           area_(area),
@@ -79,7 +79,7 @@ private:
     MacroTable& macros_;
     ExpansionStack& expansions_;
     Diagnostics& diag_;
-    const platform::LocalTime& build_time_;
+    const platform::LocalTime build_time_;  // taken once before the file is read
     EvalExpansion& eval_;
 };
 

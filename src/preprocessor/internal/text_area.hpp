@@ -26,12 +26,6 @@ namespace quorix::preprocessor {
 class TextArea {
 public:
     explicit TextArea(Diagnostics& diag) : diag_(diag) { bytes_[0] = 0; }
-    void reset() {
-        token_text_ = 0;
-        token_end_ = 0;
-        pushback_top_ = TEXT_AREA_SIZE;
-        bytes_[0] = 0;
-    }
     TextArea(const TextArea&) = delete;
     TextArea& operator=(const TextArea&) = delete;
 

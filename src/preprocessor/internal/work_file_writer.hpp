@@ -26,7 +26,6 @@ public:
         file_.reset();
         if (!ok) diag_.fatal(msg::DISK_FULL);
     }
-    void discard() { file_.reset(); }
 
     void write_char(unsigned char c) {
         if (c == END_OF_EXPANSION) diag_.fatal(msg::INTERNAL_ERROR);
