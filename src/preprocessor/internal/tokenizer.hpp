@@ -9,8 +9,8 @@
 
 #include "common/run_context.hpp"
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/internal/input_reader.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
+#include "preprocessor/internal/input_reader.hpp"
 #include "preprocessor/internal/text_area.hpp"
 #include "preprocessor/internal/work_file_writer.hpp"
 
