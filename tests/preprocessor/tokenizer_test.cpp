@@ -44,24 +44,19 @@ TEST_P(TokenizerTest, ClassesAndTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, TokenizerTest,
     ::testing::Values(
-        TokenCase{"identifiers", "ab_1+_x", "a:ab_1|+:+|a:_x|"},
+        TokenCase{"Identifiers", "ab_1+_x", "a:ab_1|+:+|a:_x|"},
         // A sign is part of a number only right after e or E, so a
         // hexadecimal number ending in E runs on over the sign.
-        TokenCase{"numbers", "12.5e+3x 0x1E-2 7-1", "0:12.5e+3x| : |0:0x1E-2| : |0:7|-:-|0:1|"},
-        TokenCase{"literals", "\"a\\\"b\"'c'", "\":\"a\\\"b\"|':'c'|"},
+        TokenCase{"Numbers", "12.5e+3x 0x1E-2 7-1", "0:12.5e+3x| : |0:0x1E-2| : |0:7|-:-|0:1|"},
+        TokenCase{"Literals", "\"a\\\"b\"'c'", "\":\"a\\\"b\"|':'c'|"},
         // An unclosed literal ends before its line feed, which is a token.
-        TokenCase{"unclosed literal", "'ab\nx", "':'ab|\n:\n|a:x|"},
+        TokenCase{"UnclosedLiteral", "'ab\nx", "':'ab|\n:\n|a:x|"},
         // A Shift-JIS lead byte takes the byte after it along, even a
         // backslash, which then does not escape the closing quote.
-        TokenCase{"double-byte character", "\"\x95\\\"x", "\":\"\x95\\\"|a:x|"},
-        TokenCase{"comments", "a/*x\ny*/b//c\nd/e", "a:a| : |a:b|\n:\n|a:d|/:/|a:e|"},
-        TokenCase{"spliced identifier", "ab\\\ncd", "a:abcd|"}),
-    [](const ::testing::TestParamInfo<TokenCase>& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (c == ' ' || c == '-') c = '_';
-        return n;
-    });
+        TokenCase{"DoubleByteCharacter", "\"\x95\\\"x", "\":\"\x95\\\"|a:x|"},
+        TokenCase{"Comments", "a/*x\ny*/b//c\nd/e", "a:a| : |a:b|\n:\n|a:d|/:/|a:e|"},
+        TokenCase{"SplicedIdentifier", "ab\\\ncd", "a:abcd|"}),
+    [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
 TEST(TokenizerMarks, EndOfExpansionEndsTheExpansionAndIsNoToken) {
     PreprocessorParts p;
