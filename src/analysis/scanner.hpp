@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/run_context.hpp"
 #include "platform/input_file.hpp"
@@ -60,6 +61,15 @@ public:
     static bool starts_identifier(int previous, int c) {
         return is_identifier_start(c) && !is_identifier_char(previous);
     }
+
+    // The character a scan has just passed over: it decides whether the
+    // next character may start a name (starts_identifier).
+    void note_passed_character(int c) { previous_character = c; }
+    // The scan goes on as after a line feed: a name may start at once.
+    void note_line_start() { previous_character = '\n'; }
+    // Adds text to the name read last, such as the call mark of a name
+    // followed by '('.
+    void append_to_identifier(std::string_view text) { identifier_buffer += text; }
 
     std::string identifier_buffer;
     std::string pending_comment;

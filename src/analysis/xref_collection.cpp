@@ -11,7 +11,7 @@ namespace quorix::analysis {
 void collect_cross_references(const RunContext& /*ctx*/, Scanner& scanner, XrefTree& tree,
                               const std::string& file_name, const std::string& work_path) {
     scanner.line_counter = 0;
-    scanner.previous_character = '\n';
+    scanner.note_line_start();
     const std::string* current_xref_file = &file_name;
 
     auto in = open_work_file(work_path);

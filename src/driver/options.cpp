@@ -24,12 +24,12 @@ void set_defaults(RunState& run) {
 }
 
 bool print_banner(platform::ConsoleSink& console, int word_count) {
-    console.write("\x1b[>5h");
+    console.write(platform::HIDE_CURSOR);
     console.write("\x1b[2J\x1b[7m【QUORIX：multi-function C source code analyzar】\x1b[36;7mVer " QUORIX_VERSION "   " QUORIX_AUTHOR_NOTICE
                   " \x1b[0m\n");
     if (word_count != 1) return true;
     for (int i = MSG_HELP_FIRST; MessageTable[i][0] != '\0'; ++i) console.write(format("%s\n", MessageTable[i]));
-    console.write("\x1b[>5l");
+    console.write(platform::SHOW_CURSOR);
     return false;
 }
 

@@ -25,6 +25,19 @@
 
 namespace quorix::driver {
 
+namespace {
+
+// Every output: what a run that names no output option makes.
+constexpr std::uint8_t ALL_OUTPUTS = 0xFF;
+// The outputs made from the work file: all but the conditional-compilation
+// listing, which reads the source itself.  The preprocessor runs for a file
+// only when one of them is asked for.
+constexpr std::uint8_t WORK_FILE_OUTPUTS = OUT_CALL_TREE | OUT_NESTING | OUT_CALL_SITES | OUT_DEFINITIONS | OUT_XREF |
+                                           OUT_FUNCTION_XREF | OUT_INCLUDE_TREE;
+static_assert((ALL_OUTPUTS & ~WORK_FILE_OUTPUTS) == OUT_CONDITIONALS);
+
+}  // namespace
+
 std::string make_output_base(const std::string& output_path, const std::string& found_name) {
     std::string name = found_name;
     size_t dot = name.rfind('.');
@@ -34,7 +47,7 @@ std::string make_output_base(const std::string& output_path, const std::string& 
 
 void process_file(RunState& run, const std::string& found_name, const std::string& output_base) {
     RunContext& ctx = run.ctx;
-    if ((ctx.options.output_flags & 0x7F) == 0) return;
+    if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
 
     // The analysis records point to this copy of the name.
     const std::string& file_name_copy = run.save_file_name(found_name);
@@ -47,7 +60,8 @@ void process_file(RunState& run, const std::string& found_name, const std::strin
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
-        listings::write_include_tree(ctx, work_path, output_base, file_name_copy, preprocessor.include_list());
+        preprocessor::IncludeList includes = preprocessor.take_include_list();
+        listings::write_include_tree(ctx, work_path, output_base, file_name_copy, includes);
     }
     if (o.output(OUT_NESTING)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
@@ -77,7 +91,7 @@ constexpr std::uint8_t RUN_WIDE_OUTPUTS = OUT_CALL_TREE | OUT_CALL_SITES | OUT_D
 
 void process_file_argument(RunState& run, const std::string& argument) {
     RunOptions& o = run.ctx.options;
-    if (o.output_flags == 0) o.output_flags = 0xFF;
+    if (o.output_flags == 0) o.output_flags = ALL_OUTPUTS;
     if (!run.first_file_argument_seen) {
         run.first_file_argument_seen = true;
         o.combined_name = o.output_path + o.combined_name;
@@ -136,7 +150,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
     console.write("\n\n");
-    console.write("\x1b[>5l");
+    console.write(platform::SHOW_CURSOR);
     return 0;
 }
 

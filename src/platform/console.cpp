@@ -14,8 +14,6 @@ namespace quorix::platform {
 
 namespace {
 
-constexpr std::string_view HIDE_CURSOR = "\x1b[>5h";
-constexpr std::string_view SHOW_CURSOR = "\x1b[>5l";
 constexpr std::string_view HIDE_CURSOR_VT = "\x1b[?25l";
 constexpr std::string_view SHOW_CURSOR_VT = "\x1b[?25h";
 

@@ -12,6 +12,11 @@
 
 namespace quorix::platform {
 
+// The program's own cursor sequences; the console renders them for a
+// terminal that knows other ones.
+inline constexpr std::string_view HIDE_CURSOR = "\x1b[>5h";
+inline constexpr std::string_view SHOW_CURSOR = "\x1b[>5l";
+
 // Where console text goes; tests capture it.
 class ConsoleSink {
 public:

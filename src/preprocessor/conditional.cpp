@@ -4,32 +4,21 @@
 // or close groups, and leaves just each line's line feed in the work file.
 // Whether a group has been taken is implicit in who is reading; the stack
 // keeps only where each open group began, for the end-of-input message.
-#include "preprocessor/preprocessor.hpp"
+#include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
 
-void Preprocessor::open_group() {
-    if (conditional_depth_ == MAX_CONDITIONAL_DEPTH) {
-        diag_.error(msg::IF_TOO_DEEP);
-        return;
-    }
-    const IncludeFrame& frame = input_.frame_or_bottom();
-    ConditionalEntry& entry = conditional_stack_[conditional_depth_++];
-    entry.file_name = frame.file_name;
-    entry.line = frame.line;
-}
-
-void Preprocessor::handle_if() {
-    open_group();
-    if (evaluate_condition() != 0) {
+void FileSession::handle_if() {
+    conditionals_.open(input_.frame_or_bottom());
+    if (parser_.evaluate_condition() != 0) {
         work_.write_line_feed(input_.open_file_count());
         return;
     }
     run_false_groups();
 }
 
-void Preprocessor::handle_ifdef(bool wanted) {
-    open_group();
+void FileSession::handle_ifdef(bool wanted) {
+    conditionals_.open(input_.frame_or_bottom());
     int cls = tok_.skip_blanks();
     if (cls != TOKEN_IDENTIFIER) {
         diag_.error(msg::IFDEF_NO_NAME);
@@ -43,11 +32,10 @@ void Preprocessor::handle_ifdef(bool wanted) {
 
 // Skips groups until one is taken (#elif true, #else) or the construct
 // ends (#endif).
-void Preprocessor::run_false_groups() {
+void FileSession::run_false_groups() {
     for (;;) {
-        skip_false_group();
-        if (area_.token() == "elif") {
-            if (evaluate_condition() != 0) {
+        if (skip_false_group() == Directive::Elif) {
+            if (parser_.evaluate_condition() != 0) {
                 work_.write_line_feed(input_.open_file_count());
                 return;
             }
@@ -58,22 +46,22 @@ void Preprocessor::run_false_groups() {
     }
 }
 
-void Preprocessor::handle_else_elif() {
-    if (conditional_depth_ == 0) diag_.error(msg::NO_IF);
-    while (skip_false_group() != SkipResult::AtEndif) {
+void FileSession::handle_else_elif() {
+    if (conditionals_.depth() == 0) diag_.error(msg::NO_IF);
+    while (skip_false_group() != Directive::Endif) {
     }
     tok_.finish_directive();
 }
 
-void Preprocessor::handle_endif() {
-    if (conditional_depth_ == 0)
+void FileSession::handle_endif() {
+    if (conditionals_.depth() == 0)
         diag_.error(msg::NO_IF);
     else
-        --conditional_depth_;
+        conditionals_.close();
     tok_.finish_directive();
 }
 
-Preprocessor::SkipResult Preprocessor::skip_false_group() {
+Directive FileSession::skip_false_group() {
     const IncludeFrame& frame = input_.frame_or_bottom();
     const std::string began_in = frame.file_name;
     const int began_at = frame.line;
@@ -84,16 +72,21 @@ Preprocessor::SkipResult Preprocessor::skip_false_group() {
         if (cls == TOKEN_END) diag_.fatal_at(msg::NO_ENDIF, {}, &began_in, began_at);
         if (cls != '#') continue;
         tok_.skip_blanks();
-        const std::string_view name = area_.token();
-        if (name == "if" || name == "ifdef" || name == "ifndef") {
-            ++level;
-        } else if (name == "endif") {
-            if (--level == 0) {
-                if (conditional_depth_ > 0) --conditional_depth_;
-                return SkipResult::AtEndif;
-            }
-        } else if ((name == "else" || name == "elif") && level == 1) {
-            return SkipResult::AtElse;
+        switch (const Directive kind = directive_kind(area_.token())) {
+            case Directive::If:
+            case Directive::Ifdef:
+            case Directive::Ifndef: ++level; break;
+            case Directive::Endif:
+                if (--level == 0) {
+                    conditionals_.close();
+                    return kind;
+                }
+                break;
+            case Directive::Else:
+            case Directive::Elif:
+                if (level == 1) return kind;
+                break;
+            default: break;
         }
     }
 }

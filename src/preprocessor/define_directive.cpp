@@ -2,147 +2,215 @@
 // stored body in the text area as it goes: blank runs become one blank,
 // parameter names become parameter references, "##" is removed with the
 // blanks around it so that its operands run together, and "#" before a
-// parameter becomes a stringized reference between double quotes.
-#include "preprocessor/preprocessor.hpp"
+// parameter becomes a stringized reference between double quotes.  The
+// name, the parameter names and the body are kept in the text area until
+// the macro has been defined.
+#include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
 
-void Preprocessor::trim_trailing_blanks(int start) {
-    while (area_.token_text > start && is_blank_class(area_.byte(area_.token_text - 1))) --area_.token_text;
-}
+namespace {
 
-void Preprocessor::handle_define() {
-    int cls = tok_.skip_blanks();
-    if (cls != TOKEN_IDENTIFIER) {
+// The parameter names of a function-like macro, kept in the text area.
+class ParameterList {
+public:
+    // -1 for an object-like macro.
+    int count() const { return count_; }
+
+    // Reads the names after "(" through the ")" that ends the list.  False
+    // when the list is malformed, or longer than MAX_DEFINABLE_PARAMS.
+    bool read(Tokenizer& tok, TextArea& area) {
+        count_ = 0;
+        int cls;
+        for (;;) {
+            cls = tok.skip_blanks();
+            if (cls != TOKEN_IDENTIFIER) break;
+            if (count_ < MAX_DEFINABLE_PARAMS) {
+                names_[count_] = area.token();
+                area.keep_token();
+            }
+            ++count_;
+            cls = tok.skip_blanks();
+            if (cls != ',') break;
+        }
+        return cls == ')' && count_ <= MAX_DEFINABLE_PARAMS;
+    }
+
+    // The index of the parameter called name, or -1.
+    int index_of(std::string_view name) const {
+        for (int i = 0; i < count_; ++i)
+            if (names_[i] == name) return i;
+        return -1;
+    }
+
+private:
+    std::string_view names_[MAX_DEFINABLE_PARAMS];
+    int count_ = -1;
+};
+
+// The stored body of one #define, built at the text area's mark from the
+// tokens of the rest of the line.
+class BodyBuilder {
+public:
+    BodyBuilder(Tokenizer& tok, InputReader& input, TextArea& area, Diagnostics& diag, std::string_view name,
+                const ParameterList& params)
+        : tok_(tok),
+          input_(input),
+          area_(area),
+          diag_(diag),
+          name_(name),
+          params_(params),
+          start_(area.mark()),
+          end_(start_) {}
+
+    // Reads the body from the token of class cls, its first, to the line
+    // feed, which is left to be read again.
+    std::string_view read(int cls) {
+        while (cls != '\n') {
+            if (cls == '#') {
+                cls = hash();
+                continue;
+            }
+            if (cls == TOKEN_IDENTIFIER) {
+                if (const int index = params_.index_of(area_.token()); index >= 0) {
+                    cls = parameter(index);
+                    continue;
+                }
+            }
+            if (is_blank_class(cls)) {
+                area_.keep_byte(' ');
+                cls = tok_.skip_blanks();
+                continue;
+            }
+            cls = other_token();
+        }
+        // The line feed is read again by the directive loop, which writes it.
+        input_.unget_char('\n');
+        if (stringize_)
+            diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
+        else if (paste_)
+            diag_.warning(msg::ENDS_WITH_PASTE, name_);
+        return area_.text(start_, end_);
+    }
+
+private:
+    // "#" or "##"; returns the next token's class.
+    int hash() {
+        if (stringize_) {
+            diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
+            stringize_ = false;
+        }
+        int c = input_.read_char_or_die();
+        if (c == '#') return paste();
+        input_.unget_char(c);
+        keep_token();
+        // In a function-like macro "#" stringizes the parameter that must
+        // follow; in an object-like one it is an ordinary token.
+        if (params_.count() >= 0)
+            stringize_ = true;
+        else
+            paste_ = false;
+        return tok_.next_token_or_die();
+    }
+
+    // "##": it and the blanks before and after it are dropped, so that the
+    // right operand is stored right after the left one.
+    int paste() {
+        paste_ = true;
+        if (end_ == start_) diag_.warning(msg::STARTS_WITH_PASTE, name_);
+        area_.release_to(end_);
+        int c;
+        do c = input_.read_char_or_die();
+        while (is_blank_class(c));
+        input_.unget_char(c);
+        return tok_.next_token_or_die();
+    }
+
+    // A parameter name: stored as a parameter reference.
+    int parameter(int index) {
+        const unsigned char position = static_cast<unsigned char>('0' + index);
+        if (stringize_) {
+            // Between double quotes, the first in place of the "#".
+            area_.drop_trailing_blanks(start_);
+            area_.replace_last_kept('"');
+            keep_reference(PARAM_STRINGIZE, position);
+            area_.keep_byte('"');
+        } else {
+            // The right operand of "##" is pasted raw, and so is a reference
+            // that stands right before it as the left operand.
+            const int p = area_.mark();
+            if (paste_ && p - 3 >= start_ && area_.byte(p - 3) == PARAM_MARK)
+                area_.put(p - 2, area_.byte(p - 2) | PARAM_RAW);
+            keep_reference(paste_ ? PARAM_RAW : 0, position);
+        }
+        stringize_ = false;
+        paste_ = false;
+        end_ = area_.mark();
+        return tok_.next_token_or_die();
+    }
+
+    void keep_reference(unsigned char flags, unsigned char position) {
+        area_.keep_byte(PARAM_MARK);
+        area_.keep_byte(PARAM_FLAG_BASE | flags);
+        area_.keep_byte(position);
+    }
+
+    // Any other token is stored as it is.
+    int other_token() {
+        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
+        stringize_ = false;
+        paste_ = false;
+        keep_token();
+        return tok_.next_token_or_die();
+    }
+
+    void keep_token() {
+        area_.extend_with_token();
+        end_ = area_.mark();
+    }
+
+    Tokenizer& tok_;
+    InputReader& input_;
+    TextArea& area_;
+    Diagnostics& diag_;
+    const std::string_view name_;
+    const ParameterList& params_;
+    const int start_;
+    int end_;                // after the last non-blank token stored
+    bool stringize_ = false;  // a "#" waits for its parameter
+    bool paste_ = false;      // a "##" waits for its right operand
+};
+
+}  // namespace
+
+void FileSession::handle_define() {
+    if (tok_.skip_blanks() != TOKEN_IDENTIFIER) {
         diag_.error(msg::DEFINE_NO_NAME);
         tok_.finish_directive();
         return;
     }
-    const int bottom = area_.token_text;
+    KeptText definition(area_);
     const std::string_view name = area_.token();
-    area_.token_text = area_.token_end + 1;  // keep the name
+    area_.keep_token();
 
-    // Parameter names, kept in the text area.  More than 79 would give an
-    // index byte that collides with the marks, so such a list is refused.
-    std::string_view params[MAX_DEFINABLE_PARAMS];
-    int param_count = -1;
-    cls = tok_.next_token_or_die();
+    ParameterList params;
+    int cls = tok_.next_token_or_die();
     if (cls == '(') {
-        param_count = 0;
-        for (;;) {
-            cls = tok_.skip_blanks();
-            if (cls != TOKEN_IDENTIFIER) break;
-            if (param_count < MAX_DEFINABLE_PARAMS) {
-                params[param_count] = area_.token();
-                area_.token_text = area_.token_end + 1;
-            }
-            ++param_count;
-            cls = tok_.skip_blanks();
-            if (cls != ',') break;
-        }
-        if (cls != ')' || param_count > MAX_DEFINABLE_PARAMS) {
+        if (!params.read(tok_, area_)) {
             diag_.error(msg::DEFINE_BAD_PARAMS);
             tok_.finish_directive();
-            area_.token_text = bottom;
             return;
         }
         cls = ' ';
     }
-    const bool function_like = param_count >= 0;
-    const int known_params = param_count < 0 ? 0 : param_count;
-
     while (is_blank_class(cls)) cls = tok_.next_token_or_die();
-    const int body_start = area_.token_text;
-    int body_end = body_start;  // after the last non-blank token stored
-    bool stringize = false;     // a "#" waits for its parameter
-    bool paste = false;         // a "##" waits for its right operand
 
-    while (cls != '\n') {
-        if (cls == '#') {
-            if (stringize) {
-                diag_.warning(msg::NO_PARAM_AFTER_HASH, name);
-                stringize = false;
-            }
-            int c = input_.read_char_or_die();
-            if (c == '#') {
-                paste = true;
-                if (body_end == body_start) diag_.warning(msg::STARTS_WITH_PASTE, name);
-                area_.token_text = body_end;
-                do c = input_.read_char_or_die();
-                while (is_blank_class(c));
-                input_.unget_char(c);
-                cls = tok_.next_token_or_die();  // stored right after the left operand
-                continue;
-            }
-            input_.unget_char(c);
-            area_.token_text = area_.token_end;
-            body_end = area_.token_text;
-            if (function_like)
-                stringize = true;
-            else
-                paste = false;
-            cls = tok_.next_token_or_die();
-            continue;
-        }
-        if (cls == TOKEN_IDENTIFIER) {
-            int index = -1;
-            for (int i = 0; i < known_params; ++i)
-                if (params[i] == area_.token()) {
-                    index = i;
-                    break;
-                }
-            if (index >= 0) {
-                const unsigned char position = static_cast<unsigned char>('0' + index);
-                if (stringize) {
-                    trim_trailing_blanks(body_start);
-                    area_.put(area_.token_text - 1, '"');  // in place of the "#"
-                    int p = area_.token_text;
-                    area_.put(p++, PARAM_MARK);
-                    area_.put(p++, PARAM_FLAG_BASE | PARAM_STRINGIZE);
-                    area_.put(p++, position);
-                    area_.put(p++, '"');
-                    area_.token_text = p;
-                } else {
-                    int p = area_.token_text;
-                    if (paste && p - 3 >= body_start && area_.byte(p - 3) == PARAM_MARK)
-                        area_.put(p - 2, area_.byte(p - 2) | PARAM_RAW);
-                    area_.put(p++, PARAM_MARK);
-                    area_.put(p++, paste ? PARAM_FLAG_BASE | PARAM_RAW : PARAM_FLAG_BASE);
-                    area_.put(p++, position);
-                    area_.token_text = p;
-                }
-                stringize = false;
-                paste = false;
-                body_end = area_.token_text;
-                cls = tok_.next_token_or_die();
-                continue;
-            }
-        }
-        if (is_blank_class(cls)) {
-            area_.put(area_.token_text, ' ');
-            ++area_.token_text;
-            cls = tok_.skip_blanks();
-            continue;
-        }
-        if (stringize) diag_.warning(msg::NO_PARAM_AFTER_HASH, name);
-        stringize = false;
-        paste = false;
-        area_.token_text = area_.token_end;
-        body_end = area_.token_text;
-        cls = tok_.next_token_or_die();
-    }
-
-    // The line feed is read again by the directive loop, which writes it.
-    input_.unget_char('\n');
-    if (stringize)
-        diag_.warning(msg::NO_PARAM_AFTER_HASH, name);
-    else if (paste)
-        diag_.warning(msg::ENDS_WITH_PASTE, name);
-    macros_.define_macro(name, area_.text(body_start, body_end), param_count);
-    area_.token_text = bottom;
+    BodyBuilder body(tok_, input_, area_, diag_, name, params);
+    const std::string_view text = body.read(cls);
+    macros_.define_macro(name, text, params.count());
 }
 
-void Preprocessor::handle_undef() {
+void FileSession::handle_undef() {
     if (tok_.skip_blanks() == TOKEN_IDENTIFIER) {
         if (MacroEntry* e = macros_.find_enabled_macro(area_.token())) e->flags &= static_cast<std::uint8_t>(~MACRO_ENABLED);
     } else {

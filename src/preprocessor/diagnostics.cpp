@@ -5,7 +5,7 @@
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
-#include "preprocessor/input_stack.hpp"
+#include "preprocessor/internal/include_stack.hpp"
 
 namespace quorix::preprocessor {
 
@@ -45,7 +45,7 @@ void Diagnostics::write_line(const std::string* file, int line, const char* text
 }
 
 void Diagnostics::warning(const char* text, std::string_view arg) {
-    const IncludeFrame* f = input_ != nullptr ? input_->current_frame() : nullptr;
+    const IncludeFrame* f = files_ != nullptr ? files_->current_frame() : nullptr;
     if (f != nullptr)
         write_line(&f->file_name, f->line, text, arg);
     else
@@ -53,9 +53,9 @@ void Diagnostics::warning(const char* text, std::string_view arg) {
 }
 
 void Diagnostics::error(const char* text, std::string_view arg) {
-    if (input_ != nullptr) {
-        if (const IncludeFrame* f = input_->current_frame()) return write_line(&f->file_name, f->line, text, arg);
-        const IncludeFrame& bottom = input_->bottom_frame();
+    if (files_ != nullptr) {
+        if (const IncludeFrame* f = files_->current_frame()) return write_line(&f->file_name, f->line, text, arg);
+        const IncludeFrame& bottom = files_->bottom_frame();
         if (bottom.line != 0) return write_line(&bottom.file_name, bottom.line, text, arg);
     }
     write_line(nullptr, 0, text, arg);

@@ -15,7 +15,7 @@
 
 namespace quorix::preprocessor {
 
-class InputStack;
+class IncludeStack;
 
 // The preprocessor's messages; "%s" stands for the one argument.
 namespace msg {
@@ -56,18 +56,16 @@ inline constexpr const char* DEFINED_AS_MACRO = "警告: %s をマクロとし�
 
 class Diagnostics {
 public:
+    // Messages without a location prefix.
     explicit Diagnostics(const RunOptions& options) : options_(options) {}
-
-    // The input stack whose frames give the locations.
-    void attach(const InputStack& input) { input_ = &input; }
+    // Messages located in the frames of the open input files.
+    Diagnostics(const RunOptions& options, const IncludeStack& files) : options_(options), files_(&files) {}
 
     // Creates the check report and writes its heading; with -E only.
     void open_report(const std::string& path);
     // Closes the report; a failed close ends the run (its own message
     // cannot be written any more).
     void close_report();
-    // Drops the report without checking, after a fatal error.
-    void discard_report() { report_.reset(); }
 
     // A warning at the current input file; no prefix when none is open.
     void warning(const char* text, std::string_view arg = {});
@@ -84,7 +82,7 @@ private:
     void write_line(const std::string* file, int line, const char* text, std::string_view arg);
 
     const RunOptions& options_;
-    const InputStack* input_ = nullptr;
+    const IncludeStack* files_ = nullptr;
     std::unique_ptr<platform::OutputFile> report_;
 };
 

@@ -1,12 +1,11 @@
-// Conditional expressions: the value of an #if or #elif line, and of the
-// parenthesised expression after "__eval__".  Tokens come through macro
-// replacement; the two-character operators are folded into one code each;
-// the expression is parsed by precedence climbing over eleven levels and
-// evaluated on 32-bit signed values while it is parsed (both operands of
-// "&&", "||" and "?" are always evaluated).  A syntax error is reported
-// once and leaves through ExpressionError to the recovery point of the #if
-// or #elif, where the expression counts as 0.
-#include "preprocessor/preprocessor.hpp"
+// The expression parser.  Tokens come through macro replacement; the
+// two-character operators are folded into one code each; the expression is
+// parsed by precedence climbing over eleven levels and evaluated on 32-bit
+// signed values while it is parsed (both operands of "&&", "||" and "?"
+// are always evaluated).  A syntax error is reported once and leaves
+// through ExpressionError to the recovery point of the #if or #elif, where
+// the expression counts as 0.
+#include "preprocessor/internal/expression.hpp"
 
 #include <climits>
 
@@ -16,6 +15,10 @@
 namespace quorix::preprocessor {
 
 namespace {
+
+// The operator's form after macro replacement: its name followed by the
+// no-expand mark, since "defined" is a macro whose body is its own name.
+constexpr std::string_view DEFINED_MARKED = "defined\xFF";
 
 // The non-local exit of a syntax error; it never leaves the preprocessor.
 struct ExpressionError {};
@@ -168,7 +171,7 @@ std::int32_t char_constant_value(std::string_view text) {
     return wrap(v);
 }
 
-std::int32_t Preprocessor::parse_number(std::string_view text) {
+std::int32_t ExpressionParser::parse_number(std::string_view text) {
     size_t i = 0;
     int base = 10;
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -185,7 +188,7 @@ std::int32_t Preprocessor::parse_number(std::string_view text) {
     return wrap(v);
 }
 
-int Preprocessor::fold_operator(int code) {
+int ExpressionParser::fold_operator(int code) {
     if (code != '!' && code != '&' && code != '<' && code != '=' && code != '>' && code != '|') return code;
     const int c = input_.read_char_or_die();
     switch (code) {
@@ -206,15 +209,15 @@ int Preprocessor::fold_operator(int code) {
     return code;
 }
 
-void Preprocessor::next_expression_token() { expr_token_ = fold_operator(skip_expanded_blanks()); }
+void ExpressionParser::next_expression_token() { expr_token_ = fold_operator(expander_.skip_expanded_blanks()); }
 
-void Preprocessor::next_raw_expression_token() { expr_token_ = fold_operator(tok_.skip_blanks()); }
+void ExpressionParser::next_raw_expression_token() { expr_token_ = fold_operator(tok_.skip_blanks()); }
 
-void Preprocessor::expect_token(int code) {
+void ExpressionParser::expect_token(int code) {
     if (expr_token_ != code) expression_error();
 }
 
-void Preprocessor::expression_error() {
+void ExpressionParser::expression_error() {
     diag_.error(msg::EXPRESSION_ERROR, area_.token());
     while (tok_.last_token_class() != '\n') tok_.next_token_or_die();
     // Outside #if and #elif the line feed still ends the directive.
@@ -222,14 +225,14 @@ void Preprocessor::expression_error() {
     throw ExpressionError{};
 }
 
-std::int32_t Preprocessor::parse_expression(int level) {
+std::int32_t ExpressionParser::parse_expression(int level) {
     Restore<int> depth(expression_depth_, expression_depth_ + 1);
     if (expression_depth_ > MAX_EXPRESSION_NESTING) expression_error();
     next_expression_token();
     return parse_level(level);
 }
 
-std::int32_t Preprocessor::parse_level(int level) {
+std::int32_t ExpressionParser::parse_level(int level) {
     if (level == 11) return parse_operand();
     std::int32_t v = parse_level(level + 1);
     while (binary_precedence(expr_token_) == level) {
@@ -246,7 +249,7 @@ std::int32_t Preprocessor::parse_level(int level) {
     return v;
 }
 
-std::int32_t Preprocessor::parse_operand() {
+std::int32_t ExpressionParser::parse_operand() {
     std::int32_t v;
     switch (expr_token_) {
         case '(':
@@ -267,25 +270,7 @@ std::int32_t Preprocessor::parse_operand() {
             next_expression_token();
             return v;
         case TOKEN_IDENTIFIER:
-            if (area_.token() == DEFINED_MARKED) {
-                // The operand of defined is never replaced.
-                next_raw_expression_token();
-                if (expr_token_ == '(') {
-                    next_raw_expression_token();
-                    expect_token(TOKEN_IDENTIFIER);
-                    v = macros_.find_enabled_macro(area_.token()) != nullptr;
-                    next_expression_token();
-                    expect_token(')');
-                    next_expression_token();
-                    return v;
-                }
-                // A name that is missing at the end of the line; the next
-                // line is not read into this one.
-                if (expr_token_ == '\n') expression_error();
-                v = macros_.find_enabled_macro(area_.token()) != nullptr;
-                next_expression_token();
-                return v;
-            }
+            if (area_.token() == DEFINED_MARKED) return parse_defined();
             if (report_undefined_) diag_.error(msg::UNDEFINED_MACRO, area_.token());
             next_expression_token();
             return 0;
@@ -294,20 +279,42 @@ std::int32_t Preprocessor::parse_operand() {
     }
 }
 
-std::int32_t Preprocessor::evaluate_expression_line() {
-    const int kept_text = area_.token_text;
+// The operand of defined, which is never replaced: a name, or a name in
+// parentheses.
+std::int32_t ExpressionParser::parse_defined() {
+    next_raw_expression_token();
+    std::int32_t v;
+    if (expr_token_ == '(') {
+        next_raw_expression_token();
+        expect_token(TOKEN_IDENTIFIER);
+        v = macros_.find_enabled_macro(area_.token()) != nullptr;
+        next_expression_token();
+        expect_token(')');
+        next_expression_token();
+        return v;
+    }
+    // A name that is missing at the end of the line; the next line is not
+    // read into this one.
+    if (expr_token_ == '\n') expression_error();
+    v = macros_.find_enabled_macro(area_.token()) != nullptr;
+    next_expression_token();
+    return v;
+}
+
+std::int32_t ExpressionParser::evaluate_expression_line() {
+    const int kept_text = area_.mark();
     Restore<bool> condition(in_condition_, true);
     try {
         const std::int32_t v = parse_expression(0);
         expect_token('\n');
         return v;
     } catch (const ExpressionError&) {
-        area_.token_text = kept_text;
+        area_.release_to(kept_text);
         return 0;
     }
 }
 
-std::int32_t Preprocessor::evaluate_condition() {
+std::int32_t ExpressionParser::evaluate_condition() {
     if (macros_.find_enabled_macro(DEFINED_NAME) == nullptr) diag_.fatal(msg::INTERNAL_ERROR);
     return evaluate_expression_line();
 }
@@ -316,14 +323,14 @@ std::int32_t Preprocessor::evaluate_condition() {
 // value of the expression.  Inside #if and #elif a syntax error goes to
 // their recovery point; elsewhere the outermost "__eval__" recovers: the
 // rest of the line is dropped up to its line feed and the value is 0.
-void Preprocessor::expand_eval() {
-    if (skip_expanded_blanks() != '(') {
+void ExpressionParser::expand_eval() {
+    if (expander_.skip_expanded_blanks() != '(') {
         diag_.error(msg::MISSING_OPEN_PAREN, "__eval__");
         input_.unget_text(area_.token());
         return;
     }
     const bool recovers_here = !in_condition_ && eval_depth_ == 0;
-    const int kept_text = area_.token_text;
+    const int kept_text = area_.mark();
     std::int32_t v;
     {
         Restore<bool> undefined(report_undefined_, true);
@@ -332,7 +339,7 @@ void Preprocessor::expand_eval() {
             v = parse_expression(0);
         } catch (const ExpressionError&) {
             if (!recovers_here) throw;
-            area_.token_text = kept_text;
+            area_.release_to(kept_text);
             input_.unget_char('0');
             return;
         }

@@ -4,23 +4,35 @@
 // the includer's directory; the main source is opened only as named.
 // Every #include that names a file is recorded for the include tree, also
 // when the file is then refused or not found.
-#include "preprocessor/preprocessor.hpp"
+#include "preprocessor/internal/file_session.hpp"
 
 #include "platform/text_case.hpp"
 
 namespace quorix::preprocessor {
 
+namespace {
+
+// The characters of a name up to and including its last '/', ':' or '\'.
 std::string directory_prefix(std::string_view name) {
     size_t cut = name.find_last_of("/:\\");
     return cut == std::string_view::npos ? std::string() : std::string(name.substr(0, cut + 1));
 }
 
+// A name that designates the CLOCK device: CLOCK, or CLOCK. and anything,
+// without regard to case.
 bool is_clock_device(std::string_view name) {
     if (name.size() < 5 || !platform::equal_ignoring_ascii_case(name.substr(0, 5), "CLOCK")) return false;
     return name.size() == 5 || name[5] == '.';
 }
 
-void Preprocessor::push_input_file(const std::string& name, char delimiter) {
+}  // namespace
+
+std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& core_path) {
+    if (core_path.empty()) return nullptr;
+    return opener_(core_path);
+}
+
+void FileSession::push_input_file(const std::string& name, char delimiter) {
     if (input_.full()) {
         diag_.error(msg::INCLUDE_TOO_DEEP);
         return;
@@ -48,7 +60,7 @@ void Preprocessor::push_input_file(const std::string& name, char delimiter) {
     input_.push_file(std::move(file), pushed_name);
 }
 
-void Preprocessor::record_include(std::string_view name, int line, int level) {
+void FileSession::record_include(std::string_view name, int line, int level) {
     IncludeRecord& r = include_list_.emplace_back();
     r.line = line;
     r.level = level;
@@ -56,8 +68,8 @@ void Preprocessor::record_include(std::string_view name, int line, int level) {
     for (char c : name) r.file_name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
 }
 
-void Preprocessor::handle_include() {
-    int cls = skip_expanded_blanks();
+void FileSession::handle_include() {
+    int cls = expander_.skip_expanded_blanks();
     std::string name;
     char delimiter;
     if (cls == '"') {
@@ -75,7 +87,7 @@ void Preprocessor::handle_include() {
             if (c == '>') break;
             if (c == '\n') {
                 diag_.error(msg::INCLUDE_NO_ANGLE);
-                tok_.last_char = '\n';  // the next line starts in column 1
+                tok_.line_feed_read();
                 work_.write_line_feed(input_.open_file_count());
                 return;
             }

@@ -3,12 +3,12 @@
 // include record use; the work file keeps following the physical lines.
 // #error reports its text, at most 99 characters of it.  #pragma is
 // accepted and ignored.
-#include "preprocessor/preprocessor.hpp"
+#include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
 
-void Preprocessor::handle_line() {
-    if (skip_expanded_blanks() != TOKEN_NUMBER) {
+void FileSession::handle_line() {
+    if (expander_.skip_expanded_blanks() != TOKEN_NUMBER) {
         diag_.error(msg::LINE_NO_NUMBER);
         tok_.finish_directive();
         return;
@@ -20,14 +20,14 @@ void Preprocessor::handle_line() {
     }
     // The line feed that ends this line adds the 1 back.
     input_.frame_or_bottom().line = static_cast<int>(value - 1);
-    if (skip_expanded_blanks() == '"') {
+    if (expander_.skip_expanded_blanks() == '"') {
         const std::string_view text = area_.token();
         input_.frame_or_bottom().file_name = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
     }
     tok_.finish_directive();
 }
 
-void Preprocessor::handle_error() {
+void FileSession::handle_error() {
     int c;
     do c = input_.read_char_or_die();
     while (c == ' ' || c == '\t');
@@ -41,10 +41,10 @@ void Preprocessor::handle_error() {
     input_.unget_char('\n');
     diag_.error(msg::ERROR_DIRECTIVE, std::string_view(text, static_cast<size_t>(length)));
     input_.read_char_or_die();
-    tok_.last_char = '\n';  // the next line starts in column 1
+    tok_.line_feed_read();
     work_.write_line_feed(input_.open_file_count());
 }
 
-void Preprocessor::handle_pragma() { tok_.finish_directive(); }
+void FileSession::handle_pragma() { tok_.finish_directive(); }
 
 }  // namespace quorix::preprocessor

@@ -1,43 +1,34 @@
-// Macro expansion and the built-in macros.  The expander is a token reader
-// that works by pushing text back: a macro name is replaced by its body
-// with the arguments put in, and reading goes on at the start of that text,
-// so that the replacement is scanned again.  It is used only where the
-// preprocessor must understand text: #include and #line operands, #if and
-// #elif expressions and the expression of "__eval__".
-//
-// All text of an invocation lives in the text area above the macro name:
-// the name, the arguments as collected, and each argument's expanded text,
-// computed the first time the body needs it.  When the replacement has been
-// pushed back, token_text returns to the name's position.
-#include "preprocessor/preprocessor.hpp"
-
-#include <cstring>
+// Macro expansion and the built-in macros.  All text of an invocation
+// lives in the text area above the macro name: the name, the arguments as
+// collected, and each argument's expanded text, computed the first time the
+// body needs it.  When the replacement has been pushed back, the text area
+// is released to the name's position.
+#include "preprocessor/internal/macro_expander.hpp"
 
 #include "common/format.hpp"
 #include "platform/encoding.hpp"
+#include "preprocessor/internal/macro_arguments.hpp"
 
 namespace quorix::preprocessor {
-
-struct Preprocessor::Arguments {
-    int count = 0;
-    int start[MAX_MACRO_ARGS];
-    int length[MAX_MACRO_ARGS];
-    int expanded_start[MAX_MACRO_ARGS];
-    int expanded_length[MAX_MACRO_ARGS];
-};
 
 namespace {
 
 constexpr const char* MONTH_NAMES[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Blank tokens that stand for one blank in an argument; a 0x1A byte is
-// kept as it is.
-bool is_argument_blank(int cls) { return cls == ' ' || cls == '\t' || cls == '\f' || cls == '\v' || cls == '\n'; }
-
 }  // namespace
 
-int Preprocessor::next_expanded_token(int level) {
+// Where an invocation's name was read, and its text, kept at the mark.
+struct MacroExpander::Invocation {
+    int mark;
+    int name_length;
+    int frame;
+    int line;
+
+    std::string_view name(const TextArea& area) const { return area.text(mark, mark + name_length); }
+};
+
+int MacroExpander::next_expanded_token(int level) {
     for (;;) {
         int cls = tok_.next_token();
         if (cls != TOKEN_IDENTIFIER) return cls;
@@ -58,13 +49,13 @@ int Preprocessor::next_expanded_token(int level) {
     }
 }
 
-int Preprocessor::next_expanded_token_or_die() {
+int MacroExpander::next_expanded_token_or_die() {
     int cls = next_expanded_token(0);
     if (cls == TOKEN_END) diag_.fatal(msg::UNEXPECTED_END);
     return cls;
 }
 
-int Preprocessor::skip_expanded_blanks() {
+int MacroExpander::skip_expanded_blanks() {
     int cls;
     do cls = next_expanded_token_or_die();
     while (is_blank_class(cls));
@@ -74,115 +65,79 @@ int Preprocessor::skip_expanded_blanks() {
 // Replaces the macro whose name is the current token.  Returns false, with
 // the token to return in result, when the name is not an invocation or the
 // invocation is dropped.
-bool Preprocessor::expand_macro(MacroEntry& e, int level, int& result) {
-    const int invocation = area_.token_text;
-    const int name_length = area_.token_end - area_.token_text;
-    const int name_frame = input_.current_index();
-    const int name_line = input_.frame_or_bottom().line;
-    auto name = [&] { return area_.text(invocation, invocation + name_length); };
-
-    Arguments args;
+bool MacroExpander::expand_macro(MacroEntry& e, int level, int& result) {
+    KeptText kept(area_);  // the whole invocation, until its replacement is pushed back
+    const Invocation call{kept.mark(), static_cast<int>(area_.token().size()), input_.current_index(),
+                          input_.frame_or_bottom().line};
+    MacroArguments args(tok_, input_, area_, *this);
     if (e.param_count >= 0) {
-        area_.token_text = area_.token_end + 1;  // keep the name
-        const int kept = area_.token_text;
-        int cls = tok_.next_token();
-        while (is_blank_class(cls) || cls == '\n') {
-            area_.token_text = area_.token_end;
-            cls = tok_.next_token();
-        }
-        if (cls != '(') {
-            // Not an invocation: the name, the blanks and the token after
-            // them are read again, in this order.
-            const int other = area_.token_text;
-            const int other_end = area_.token_end;
-            area_.token_text = invocation;
-            if (cls == TOKEN_END) input_.unget_char(0);
-            input_.unget_text(area_.text(other, other_end));
-            input_.unget_text(area_.text(kept, other));
-            input_.unget_text(name());
-            result = tok_.next_token_or_die();
-            return false;
-        }
-
-        area_.token_text = kept;
-        bool any_comma = false;
-        cls = tok_.skip_blanks_and_newlines();
-        while (cls != ')') {
-            if (args.count == MAX_MACRO_ARGS) {
-                diag_.error(msg::MISSING_CLOSE_PAREN, name());
+        area_.keep_token();  // keep the name
+        if (!open_argument_list(call, result)) return false;
+        switch (args.collect()) {
+            case MacroArguments::End::Closed:
+                if (args.count() != e.param_count) diag_.error(msg::ARGUMENT_COUNT, call.name(area_));
+                break;
+            case MacroArguments::End::TooMany:
                 // The invocation is dropped; the token at hand is the result.
-                const int length = area_.token_end - area_.token_text;
-                std::memmove(area_.at(invocation), area_.at(area_.token_text), static_cast<size_t>(length));
-                area_.token_text = invocation;
-                area_.finish_token(invocation + length);
-                result = cls;
+                diag_.error(msg::MISSING_CLOSE_PAREN, call.name(area_));
+                area_.release_keeping_token(call.mark);
+                result = args.current_class();
                 return false;
-            }
-            const int start = area_.token_text;
-            int depth = 0;
-            for (;;) {
-                if (cls == TOKEN_END) {
-                    if (level == 0)
-                        diag_.fatal_at(msg::MISSING_CLOSE_PAREN, name(), &input_.frame_at(name_frame).file_name,
-                                       name_line);
-                    // The end of an argument being expanded: the invocation
-                    // is given back unexpanded, and that expansion goes on.
-                    const int unfinished_end = area_.token_text;
-                    area_.token_text = invocation;
-                    input_.unget_char(0);
-                    if (any_comma) input_.unget_char(',');
-                    input_.unget_text(area_.text(start, unfinished_end));
-                    for (int i = args.count - 1; i >= 0; --i) {
-                        input_.unget_char(',');
-                        input_.unget_text(area_.text(args.start[i], args.start[i] + args.length[i]));
-                    }
-                    input_.unget_char('(');
-                    input_.unget_text(name());
-                    result = tok_.next_token_or_die();
-                    return false;
-                }
-                if (depth == 0 && (cls == ',' || cls == ')')) break;
-                if (cls == '(')
-                    ++depth;
-                else if (cls == ')')
-                    --depth;
-                if (is_argument_blank(cls)) {
-                    area_.put(area_.token_text, ' ');
-                    ++area_.token_text;
-                    cls = tok_.skip_blanks_and_newlines();
-                } else {
-                    area_.token_text = area_.token_end;
-                    cls = tok_.next_token();
-                }
-            }
-            int end = area_.token_text;
-            while (end > start && is_blank_class(area_.byte(end - 1))) --end;
-            area_.put(end, 0);
-            args.start[args.count] = start;
-            args.length[args.count] = end - start;
-            args.expanded_start[args.count] = -1;
-            ++args.count;
-            area_.token_text = end + 1;
-            if (cls != ',') break;
-            any_comma = true;
-            cls = tok_.skip_blanks_and_newlines();
+            case MacroArguments::End::InputEnded:
+                result = give_back_unfinished(call, args, level, kept);
+                return false;
         }
-        if (args.count != e.param_count) diag_.error(msg::ARGUMENT_COUNT, name());
     }
-
     push_replacement(e, args, level);
     expansions_.push(e);
-    area_.token_text = invocation;
     return true;
 }
 
-void Preprocessor::push_replacement(const MacroEntry& e, Arguments& args, int level) {
-    const std::string& body = e.body;
-    if (!body.empty() && is_word_char(static_cast<unsigned char>(body.back()))) {
-        int next = input_.read_char();
-        input_.unget_char(next);
-        if (is_word_char(next)) input_.unget_char(TOKEN_SEPARATOR);
+// After the name of a function-like macro: true at the "(" of its argument
+// list, the blanks and line feeds before it consumed.  Otherwise the name
+// is not an invocation: the name, those blanks and line feeds and the token
+// after them are read again, in this order, and result is the name.
+bool MacroExpander::open_argument_list(const Invocation& call, int& result) {
+    const int blanks = area_.mark();
+    int cls = tok_.next_token();
+    while (is_blank_class(cls) || cls == '\n') {
+        area_.extend_with_token();
+        cls = tok_.next_token();
     }
+    if (cls == '(') {
+        area_.release_to(blanks);
+        return true;
+    }
+    const std::string_view other = area_.token();
+    const std::string_view passed = area_.kept_since(blanks);
+    area_.release_to(call.mark);
+    if (cls == TOKEN_END) input_.unget_char(0);
+    input_.unget_text(other);
+    input_.unget_text(passed);
+    input_.unget_text(call.name(area_));
+    result = tok_.next_token_or_die();
+    return false;
+}
+
+// The input ended inside the argument list.  At level 0 that is fatal, at
+// the place of the name.  Deeper, it is the end of an argument being
+// expanded: the invocation is given back unexpanded, and that expansion
+// goes on with the name as an ordinary identifier.
+int MacroExpander::give_back_unfinished(const Invocation& call, MacroArguments& args, int level, KeptText& kept) {
+    if (level == 0)
+        diag_.fatal_at(msg::MISSING_CLOSE_PAREN, call.name(area_), &input_.frame_at(call.frame).file_name, call.line);
+    kept.release();
+    args.give_back();
+    input_.unget_char('(');
+    input_.unget_text(call.name(area_));
+    return tok_.next_token_or_die();
+}
+
+// Pushes the body back, last byte first, with the arguments in place of
+// the parameter references, and the end mark after it.
+void MacroExpander::push_replacement(const MacroEntry& e, MacroArguments& args, int level) {
+    const std::string& body = e.body;
+    if (!body.empty() && is_word_char(static_cast<unsigned char>(body.back()))) separate_from_next_word();
     input_.unget_char(END_OF_EXPANSION);
 
     for (size_t i = body.size(); i-- > 0;) {
@@ -194,44 +149,48 @@ void Preprocessor::push_replacement(const MacroEntry& e, Arguments& args, int le
         const int flags = static_cast<unsigned char>(body[i - 1]) - PARAM_FLAG_BASE;
         const int index = static_cast<unsigned char>(body[i]) - '0';
         i -= 2;
-        if (index >= args.count) continue;  // a missing argument is empty
-        const std::string_view text = area_.text(args.start[index], args.start[index] + args.length[index]);
-        if (flags & PARAM_STRINGIZE) {
-            push_stringized(text);
-        } else if (flags & PARAM_RAW) {
-            for (size_t k = text.size(); k-- > 0;)
-                if (static_cast<unsigned char>(text[k]) != NO_EXPAND_MARK)
-                    input_.unget_char(static_cast<unsigned char>(text[k]));
-        } else {
-            if (args.expanded_start[index] < 0) {
-                input_.unget_char(0);
-                input_.unget_text(text);
-                const int start = area_.token_text;
-                while (next_expanded_token(level + 1) != TOKEN_END) area_.token_text = area_.token_end;
-                args.expanded_start[index] = start;
-                args.expanded_length[index] = area_.token_text - start;
-                area_.put(area_.token_text, 0);
-                ++area_.token_text;
-            }
-            input_.unget_text(
-                area_.text(args.expanded_start[index], args.expanded_start[index] + args.expanded_length[index]));
-        }
+        push_argument(args, index, flags, level);
     }
     if (area_.peek() == '#') input_.unget_char(NO_EXPAND_MARK);
+}
+
+// A body that ends in a word character, read right before another one,
+// must not run into it.
+void MacroExpander::separate_from_next_word() {
+    int next = input_.read_char();
+    input_.unget_char(next);
+    if (is_word_char(next)) input_.unget_char(TOKEN_SEPARATOR);
+}
+
+void MacroExpander::push_argument(MacroArguments& args, int index, int flags, int level) {
+    if (index >= args.count()) return;  // a missing argument is empty
+    if (flags & PARAM_STRINGIZE)
+        push_stringized(args.text(index));
+    else if (flags & PARAM_RAW)
+        push_raw(args.text(index));
+    else
+        input_.unget_text(args.expanded(index, level));
+}
+
+// An operand of "##": the argument as collected, without its no-expand
+// marks.
+void MacroExpander::push_raw(std::string_view arg) {
+    for (size_t k = arg.size(); k-- > 0;)
+        if (static_cast<unsigned char>(arg[k]) != NO_EXPAND_MARK) input_.unget_char(static_cast<unsigned char>(arg[k]));
 }
 
 // The argument's text as the inside of a string literal: every double
 // quote gets a backslash, and so does a backslash inside a literal of the
 // argument; a double-byte character is kept whole; the marks are dropped.
-// The escaped text is built above token_text and pushed back from there.
-void Preprocessor::push_stringized(std::string_view arg) {
-    const int start = area_.token_text;
+// The escaped text is built above the mark and pushed back from there.
+void MacroExpander::push_stringized(std::string_view arg) {
+    const int start = area_.mark();
     int end = start;
     auto out = [&](char c) { area_.put(end++, static_cast<unsigned char>(c)); };
     int quote = 0;  // the quote of the literal we are inside, or 0
     for (size_t i = 0; i < arg.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(arg[i]);
-        if (c == NO_EXPAND_MARK || c == 0x1A) continue;
+        if (c == NO_EXPAND_MARK || c == TOKEN_SEPARATOR) continue;
         if (platform::is_sjis_lead(c) && i + 1 < arg.size()) {
             out(arg[i]);
             out(arg[++i]);
@@ -259,7 +218,7 @@ void Preprocessor::push_stringized(std::string_view arg) {
     input_.unget_text(area_.text(start, end));
 }
 
-void Preprocessor::run_builtin(Builtin handler) {
+void MacroExpander::run_builtin(Builtin handler) {
     const IncludeFrame& frame = input_.frame_or_bottom();
     const platform::LocalTime& t = build_time_;
     switch (handler) {
@@ -278,7 +237,7 @@ void Preprocessor::run_builtin(Builtin handler) {
             input_.unget_text(format("\"%s %02d %04d\"", MONTH_NAMES[(t.month + 11) % 12], t.day, t.year));
             break;
         case Builtin::Eval:
-            expand_eval();
+            eval_.expand_eval();
             break;
         case Builtin::None:
             break;

@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/pp_constants.hpp"
 
 namespace quorix::preprocessor {
 
@@ -27,10 +26,9 @@ inline constexpr std::uint8_t MACRO_BUILTIN = 2;
 // The routine that produces a built-in macro's replacement.
 enum class Builtin : std::uint8_t { None, File, Line, Time, Date, Eval };
 
-// The operator's registered name, and the form in which it leaves macro
-// replacement (the name followed by the no-expand mark).
+// The name under which the "defined" operator is registered: an
+// object-like macro whose body is its own name.
 inline constexpr std::string_view DEFINED_NAME = "defined";
-inline constexpr std::string_view DEFINED_MARKED = "defined\xFF";
 
 struct MacroEntry {
     MacroEntry* next = nullptr;  // the next entry of the same bucket
@@ -62,33 +60,6 @@ private:
     Diagnostics& diag_;
     std::array<MacroEntry*, MACRO_BUCKETS> buckets_;
     std::deque<MacroEntry> entries_;
-};
-
-// The macros whose replacement text is being read, innermost on top.  While
-// a macro is on it, it is disabled.
-class ExpansionStack {
-public:
-    explicit ExpansionStack(Diagnostics& diag) : diag_(diag) {}
-
-    void reset() { depth_ = 0; }
-    int depth() const { return depth_; }
-
-    // Disables e and puts it on top; a 51st expansion is fatal.
-    void push(MacroEntry& e) {
-        e.flags &= static_cast<std::uint8_t>(~MACRO_ENABLED);
-        if (depth_ == MAX_EXPANSION_DEPTH) diag_.fatal(msg::EXPANSION_TOO_DEEP);
-        entries_[depth_++] = &e;
-    }
-    // The end of the innermost expansion: its macro is enabled again.
-    void end_expansion() {
-        if (depth_ == 0) diag_.fatal(msg::INTERNAL_ERROR);
-        entries_[--depth_]->flags |= MACRO_ENABLED;
-    }
-
-private:
-    Diagnostics& diag_;
-    std::array<MacroEntry*, MAX_EXPANSION_DEPTH> entries_{};
-    int depth_ = 0;
 };
 
 }  // namespace quorix::preprocessor

@@ -3,91 +3,103 @@
 // after it) are taken together; a line feed is never taken as the second
 // byte of such a pair, so a literal always ends at the end of its line and
 // every line keeps its line feed.
-#include "preprocessor/tokenizer.hpp"
+#include "preprocessor/internal/tokenizer.hpp"
 
 #include "platform/encoding.hpp"
 
 namespace quorix::preprocessor {
 
 int Tokenizer::scan_token() {
-    const int start = area_.token_text;
-    int end = start;
-    int c = input_.read_char();
-    token_file_count_ = input_.open_file_count();
-    if (c == '/') {
-        int d = input_.read_char();
-        if (d == '*') {
-            block_comment();
-            c = ' ';
-        } else if (d == '/') {
-            c = line_comment();
-        } else {
-            input_.unget_char(d);
-        }
-    }
-
-    int cls;
-    int ending = c;
+    int end = area_.mark();
+    const int c = read_token_start();
+    int cls = c;
+    int ending = c;  // the character that ends the token
     if (is_letter(c) || c == '_') {
         cls = TOKEN_IDENTIFIER;
-        area_.put(end++, static_cast<unsigned char>(c));
-        for (;;) {
-            c = input_.read_char();
-            if (!is_word_char(c) && c != NO_EXPAND_MARK) break;
-            area_.put(end++, static_cast<unsigned char>(c));
-        }
-        input_.unget_char(c);
-        ending = c;
+        ending = scan_identifier(c, end);
     } else if (is_digit(c)) {
         cls = TOKEN_NUMBER;
-        area_.put(end++, static_cast<unsigned char>(c));
-        for (;;) {
-            c = input_.read_char();
-            if (!is_word_char(c) && c != '.') break;
-            area_.put(end++, static_cast<unsigned char>(c));
-            if (c == 'e' || c == 'E') {
-                int d = input_.read_char();
-                if (d == '+' || d == '-')
-                    area_.put(end++, static_cast<unsigned char>(d));
-                else
-                    input_.unget_char(d);
-            }
-        }
-        input_.unget_char(c);
-        ending = c;
+        ending = scan_number(c, end);
     } else if (c == '"' || c == '\'') {
-        cls = c;
+        ending = scan_literal(c, end);
+    } else if (c != 0) {
         area_.put(end++, static_cast<unsigned char>(c));
-        for (;;) {
-            int d = input_.read_char_or_die();
-            if (d == '\n') {
-                input_.unget_char(d);
-                ending = d;
-                break;
-            }
-            area_.put(end++, static_cast<unsigned char>(d));
-            if (d == c) {
-                ending = d;
-                break;
-            }
-            if (d == '\\' || platform::is_sjis_lead(static_cast<unsigned char>(d))) {
-                int e = input_.read_char_or_die();
-                if (e == '\n') {
-                    input_.unget_char(e);
-                    ending = e;
-                    break;
-                }
-                area_.put(end++, static_cast<unsigned char>(e));
-            }
-        }
-    } else {
-        cls = c;
-        if (c != 0) area_.put(end++, static_cast<unsigned char>(c));
     }
     area_.finish_token(end);
     last_char = ending;
     last_token_class_ = cls;
     return cls;
+}
+
+// The first character of the next token.  A block comment reads as one
+// blank; a line comment as the line feed (or the end of input) after it.
+int Tokenizer::read_token_start() {
+    const int c = input_.read_char();
+    token_file_count_ = input_.open_file_count();
+    if (c != '/') return c;
+    const int d = input_.read_char();
+    if (d == '*') {
+        block_comment();
+        return ' ';
+    }
+    if (d == '/') return line_comment();
+    input_.unget_char(d);
+    return c;
+}
+
+// Letters, digits, '_' and the no-expand mark.
+int Tokenizer::scan_identifier(int c, int& end) {
+    area_.put(end++, static_cast<unsigned char>(c));
+    for (;;) {
+        c = input_.read_char();
+        if (!is_word_char(c) && c != NO_EXPAND_MARK) break;
+        area_.put(end++, static_cast<unsigned char>(c));
+    }
+    input_.unget_char(c);
+    return c;
+}
+
+// Letters, digits, '_' and '.', and a sign right after an 'e' or 'E'.
+int Tokenizer::scan_number(int c, int& end) {
+    area_.put(end++, static_cast<unsigned char>(c));
+    for (;;) {
+        c = input_.read_char();
+        if (!is_word_char(c) && c != '.') break;
+        area_.put(end++, static_cast<unsigned char>(c));
+        if (c == 'e' || c == 'E') {
+            int d = input_.read_char();
+            if (d == '+' || d == '-')
+                area_.put(end++, static_cast<unsigned char>(d));
+            else
+                input_.unget_char(d);
+        }
+    }
+    input_.unget_char(c);
+    return c;
+}
+
+// A string literal or character constant up to its closing quote, or up to
+// the line feed that ends it unclosed (pushed back, not part of the text).
+// A backslash or a Shift-JIS lead byte takes the byte after it along.
+int Tokenizer::scan_literal(int quote, int& end) {
+    area_.put(end++, static_cast<unsigned char>(quote));
+    for (;;) {
+        int d = input_.read_char_or_die();
+        if (d == '\n') {
+            input_.unget_char(d);
+            return d;
+        }
+        area_.put(end++, static_cast<unsigned char>(d));
+        if (d == quote) return d;
+        if (d == '\\' || platform::is_sjis_lead(static_cast<unsigned char>(d))) {
+            int e = input_.read_char_or_die();
+            if (e == '\n') {
+                input_.unget_char(e);
+                return e;
+            }
+            area_.put(end++, static_cast<unsigned char>(e));
+        }
+    }
 }
 
 void Tokenizer::keep_comment_char(int c) {

@@ -52,7 +52,7 @@ private:
     // feed before the next character.
     void on_comment_line(WalkStage stage) override {
         if (stage == WalkStage::Group || stage == WalkStage::Header || stage == WalkStage::Body)
-            scanner().previous_character = '\n';
+            scanner().note_line_start();
     }
 
     // The file ended inside a group or before a '{': a definition whose
@@ -81,7 +81,7 @@ private:
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
                                     const std::string& output_base) {
-    scanner.previous_character = '\n';
+    scanner.note_line_start();
     auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN]);
     auto in = analysis::open_work_file(work_path);
 

@@ -26,20 +26,20 @@ void collect_function_identifier(FunctionXref& xref, int c, InputFile& in) {
         in.unget(c);
         scanner.read_identifier(in);
         if (!scanner.is_keyword()) {
-            if (Scanner::next_is_open_paren(in)) scanner.identifier_buffer += CALL_MARK;
+            if (Scanner::next_is_open_paren(in)) scanner.append_to_identifier(CALL_MARK);
             analysis::insert_identifier(xref.function_tree, scanner.identifier_buffer, xref.current_xref_file,
                                         scanner.line_counter);
         }
         // The name's last character, or the last blank skipped before '('.
-        scanner.previous_character = character_before_next(in);
+        scanner.note_passed_character(character_before_next(in));
         return;
     }
     if (c == '#') {
         scanner.read_comment_line(in);
-        scanner.previous_character = '\n';  // the comment line counts as a line feed
+        scanner.note_line_start();  // the comment line counts as a line feed
         return;
     }
-    scanner.previous_character = c;
+    scanner.note_passed_character(c);
 }
 
 }  // namespace quorix::reports

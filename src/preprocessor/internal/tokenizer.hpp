@@ -9,26 +9,20 @@
 
 #include "common/run_context.hpp"
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/input_stack.hpp"
-#include "preprocessor/macro_table.hpp"
-#include "preprocessor/text_area.hpp"
-#include "preprocessor/work_file.hpp"
+#include "preprocessor/internal/expansion_stack.hpp"
+#include "preprocessor/internal/input_reader.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/work_file_writer.hpp"
 
 namespace quorix::preprocessor {
 
 class Tokenizer {
 public:
-    Tokenizer(InputStack& input, TextArea& area, WorkFile& work, Diagnostics& diag, ExpansionStack& expansions,
+    Tokenizer(InputReader& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag, ExpansionStack& expansions,
               const RunOptions& options)
         : input_(input), area_(area), work_(work), diag_(diag), expansions_(expansions), options_(options) {}
 
-    // Start of a source file: the first comment counts as in column 1.
-    void reset() {
-        last_char = '\n';
-        last_token_class_ = '\n';
-    }
-
-    // The next token's class; its text is at token_text, ended at token_end.
+    // The next token's class; its text is the text area's current token.
     int scan_token();
     // scan_token, ending one expansion for every end mark read.
     int next_token();
@@ -50,23 +44,30 @@ public:
 
     int last_token_class() const { return last_token_class_; }
 
-    // The character that ended the last token; a line feed here makes the
-    // next comment a column-1 comment.
-    int last_char = '\n';
+    // A directive has read the line feed that ends its line as a
+    // character: the next line still starts in column 1.
+    void line_feed_read() { last_char = '\n'; }
 
 private:
+    int read_token_start();
+    int scan_identifier(int c, int& end);
+    int scan_number(int c, int& end);
+    int scan_literal(int quote, int& end);
     void block_comment();
     int line_comment();
     void keep_comment_char(int c);
     void emit_comment_line();
 
-    InputStack& input_;
+    InputReader& input_;
     TextArea& area_;
-    WorkFile& work_;
+    WorkFileWriter& work_;
     Diagnostics& diag_;
     ExpansionStack& expansions_;
     const RunOptions& options_;
 
+    // The character that ended the last token; a line feed here makes the
+    // next comment a column-1 comment.  A source starts as after one.
+    int last_char = '\n';
     int last_token_class_ = '\n';
     int token_file_count_ = 0;  // open files when the token's first character was read
 

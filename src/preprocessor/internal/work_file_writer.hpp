@@ -10,13 +10,13 @@
 
 #include "platform/output_file.hpp"
 #include "preprocessor/diagnostics.hpp"
-#include "preprocessor/pp_constants.hpp"
+#include "preprocessor/internal/pp_constants.hpp"
 
 namespace quorix::preprocessor {
 
-class WorkFile {
+class WorkFileWriter {
 public:
-    explicit WorkFile(Diagnostics& diag) : diag_(diag) {}
+    explicit WorkFileWriter(Diagnostics& diag) : diag_(diag) {}
 
     void open(std::unique_ptr<platform::OutputFile> file) { file_ = std::move(file); }
     // Closes the file; a failed close is the fatal "ディスクが一杯です".
@@ -26,7 +26,6 @@ public:
         file_.reset();
         if (!ok) diag_.fatal(msg::DISK_FULL);
     }
-    void discard() { file_.reset(); }
 
     void write_char(unsigned char c) {
         if (c == END_OF_EXPANSION) diag_.fatal(msg::INTERNAL_ERROR);

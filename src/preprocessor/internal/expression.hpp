@@ -1,0 +1,65 @@
+// Conditional expressions: the value of an #if or #elif line, and of the
+// parenthesised expression after "__eval__".  The parser owns the state of
+// an evaluation (the current token, whether undefined names are reported,
+// how deeply it is nested); "__eval__" enters it again while it parses, so
+// that state is saved and restored around each entry.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "preprocessor/diagnostics.hpp"
+#include "preprocessor/internal/input_reader.hpp"
+#include "preprocessor/internal/macro_expander.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/tokenizer.hpp"
+#include "preprocessor/macro_table.hpp"
+
+namespace quorix::preprocessor {
+
+class ExpressionParser {
+public:
+    ExpressionParser(MacroExpander& expander, Tokenizer& tok, InputReader& input, TextArea& area,
+                     const MacroTable& macros, Diagnostics& diag)
+        : expander_(expander), tok_(tok), input_(input), area_(area), macros_(macros), diag_(diag) {}
+    ExpressionParser(const ExpressionParser&) = delete;
+    ExpressionParser& operator=(const ExpressionParser&) = delete;
+
+    // The value of the rest of an #if or #elif line, which is read through
+    // its line feed; 0 after a syntax error.
+    std::int32_t evaluate_condition();
+    // "__eval__" has been read: pushes back the decimal value of the
+    // parenthesised expression after it.
+    void expand_eval();
+
+private:
+    std::int32_t evaluate_expression_line();
+    std::int32_t parse_expression(int level);
+    std::int32_t parse_level(int level);
+    std::int32_t parse_operand();
+    std::int32_t parse_defined();
+    void next_expression_token();
+    void next_raw_expression_token();
+    int fold_operator(int code);
+    void expect_token(int code);
+    [[noreturn]] void expression_error();
+    std::int32_t parse_number(std::string_view text);
+
+    MacroExpander& expander_;
+    Tokenizer& tok_;
+    InputReader& input_;
+    TextArea& area_;
+    const MacroTable& macros_;
+    Diagnostics& diag_;
+
+    int expr_token_ = '\n';
+    bool report_undefined_ = false;  // set while __eval__ evaluates
+    bool in_condition_ = false;      // an #if or #elif is being evaluated
+    int eval_depth_ = 0;             // __eval__ uses in progress
+    int expression_depth_ = 0;       // nested parse_expression calls
+};
+
+// The value of a character constant, given its text after the opening quote.
+std::int32_t char_constant_value(std::string_view text);
+
+}  // namespace quorix::preprocessor

@@ -1,0 +1,111 @@
+// Everything the preprocessor keeps while it reads one source file, and
+// the directive handlers that work on it.  A session is made for each
+// source file and lives exactly as long as the file is read: each file
+// starts afresh, and whatever the session opened is closed when it ends,
+// also when a fatal error ends it (the work file and what was written stay).
+//
+// The parts are built in the order they depend on each other: the open
+// files (the diagnostics read their locations from them), the text area,
+// the work file, the input reader, the macros, the tokenizer, the expander
+// and the expression parser, which the expander calls back for "__eval__".
+//
+// The handlers are spread over one file per concern: the directive loop
+// and dispatch (file_session.cpp), #define and #undef
+// (define_directive.cpp), conditional compilation (conditional.cpp),
+// #include and the file search (include_directive.cpp), and #line, #error
+// and #pragma (line_directive.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/run_context.hpp"
+#include "platform/clock.hpp"
+#include "platform/input_file.hpp"
+#include "preprocessor/diagnostics.hpp"
+#include "preprocessor/include_record.hpp"
+#include "preprocessor/internal/conditional_stack.hpp"
+#include "preprocessor/internal/directive.hpp"
+#include "preprocessor/internal/expansion_stack.hpp"
+#include "preprocessor/internal/expression.hpp"
+#include "preprocessor/internal/include_stack.hpp"
+#include "preprocessor/internal/input_reader.hpp"
+#include "preprocessor/internal/macro_expander.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/tokenizer.hpp"
+#include "preprocessor/internal/work_file_writer.hpp"
+#include "preprocessor/macro_table.hpp"
+#include "preprocessor/preprocessor.hpp"
+
+namespace quorix::preprocessor {
+
+class FileSession final : private EvalExpansion {
+public:
+    // The built-in macros and "defined" are registered at once; the
+    // #include records are added to include_list, which outlasts the
+    // session.
+    FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener, const platform::LocalTime& build_time,
+                IncludeList& include_list);
+    FileSession(const FileSession&) = delete;
+    FileSession& operator=(const FileSession&) = delete;
+
+    // Writes the work file (and with -E output_base + ".ERR") from
+    // input_path + source_name.
+    void preprocess(const std::string& source_name, const std::string& work_path, const std::string& output_base);
+    // The value of expression as the condition of an #if line in a source
+    // of its own named "EXPR"; messages go to output_base + ".ERR" with -E.
+    std::int32_t evaluate(const std::string& expression, const std::string& output_base);
+
+    const MacroTable& macros() const { return macros_; }
+
+private:
+    void expand_eval() override { parser_.expand_eval(); }
+
+    // file_session.cpp
+    void run_directive_loop();
+    void dispatch_directive();
+
+    // include_directive.cpp
+    std::unique_ptr<platform::InputFile> open_input(const std::string& core_path);
+    void push_input_file(const std::string& name, char delimiter);
+    void handle_include();
+    void record_include(std::string_view name, int line, int level);
+
+    // define_directive.cpp
+    void handle_define();
+    void handle_undef();
+
+    // conditional.cpp
+    void handle_if();
+    void handle_ifdef(bool wanted);
+    void handle_else_elif();
+    void handle_endif();
+    void run_false_groups();
+    // Reads a skipped group up to the #else or #elif that divides it or
+    // the #endif that ends the construct, and returns which of them.
+    Directive skip_false_group();
+
+    // line_directive.cpp
+    void handle_line();
+    void handle_error();
+    void handle_pragma();
+
+    const RunContext& ctx_;
+    const Preprocessor::InputOpener& opener_;
+    IncludeStack files_;
+    Diagnostics diag_;
+    TextArea area_;
+    WorkFileWriter work_;
+    InputReader input_;
+    MacroTable macros_;
+    ExpansionStack expansions_;
+    Tokenizer tok_;
+    MacroExpander expander_;
+    ExpressionParser parser_;
+    ConditionalStack conditionals_;
+    IncludeList& include_list_;
+};
+
+}  // namespace quorix::preprocessor

@@ -1,0 +1,64 @@
+// The open input files: the main source and the files it includes, one
+// frame each, innermost on top.  A frame is where a file is read and what
+// its messages name: the stream, the file's name and its line counter.
+// When the last file has ended the bottom frame keeps the main source's
+// name and final line, for the messages that come after.  The stack holds
+// data only; the input reader moves through it, and the diagnostics read
+// their locations from it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/input_file.hpp"
+#include "preprocessor/internal/pp_constants.hpp"
+
+namespace quorix::preprocessor {
+
+struct IncludeFrame {
+    std::unique_ptr<platform::InputFile> stream;
+    std::string file_name;  // as opened, path included; #line may replace it
+    int line = 0;           // 1 when opened
+    int pushback_floor = TEXT_AREA_SIZE;
+};
+
+class IncludeStack {
+public:
+    int open_file_count() const { return count_; }
+    bool full() const { return count_ == INCLUDE_STACK_SIZE; }
+    // The top frame, or none when every file has ended.
+    IncludeFrame* current_frame() { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
+    const IncludeFrame* current_frame() const { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
+    // The top frame, or the bottom frame when no file is open.
+    IncludeFrame& frame_or_bottom() { return frames_[current_index()]; }
+    const IncludeFrame& frame_or_bottom() const { return frames_[current_index()]; }
+    const IncludeFrame& bottom_frame() const { return frames_[0]; }
+    // Index of frame_or_bottom(); a frame keeps its name and line after its
+    // file has ended, until another file is opened in its place.
+    int current_index() const { return count_ > 0 ? count_ - 1 : 0; }
+    const IncludeFrame& frame_at(int index) const { return frames_[index]; }
+
+    // Puts an opened file on top, with line 1; characters pushed back
+    // below pushback_floor belong to the files below it.
+    void push(std::unique_ptr<platform::InputFile> stream, const std::string& name, int pushback_floor) {
+        IncludeFrame& f = frames_[count_];
+        f.stream = std::move(stream);
+        f.file_name = name;
+        f.line = 1;
+        f.pushback_floor = pushback_floor;
+        ++count_;
+    }
+    // Takes the top file off; its frame keeps its name and line.
+    std::unique_ptr<platform::InputFile> pop() {
+        std::unique_ptr<platform::InputFile> stream = std::move(frames_[count_ - 1].stream);
+        --count_;
+        return stream;
+    }
+
+private:
+    std::array<IncludeFrame, INCLUDE_STACK_SIZE> frames_;
+    int count_ = 0;
+};
+
+}  // namespace quorix::preprocessor

@@ -1,0 +1,60 @@
+// The character level of reading, over the stack of open input files:
+// push-back into the text area, raw reading with line counting, and
+// reading with backslash-newline removed.  Each frame notes the push-back
+// level when its file is opened: characters pushed back before that belong
+// to the file below and are read again only after the file has ended.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/input_file.hpp"
+#include "preprocessor/diagnostics.hpp"
+#include "preprocessor/internal/include_stack.hpp"
+#include "preprocessor/internal/pp_constants.hpp"
+#include "preprocessor/internal/text_area.hpp"
+#include "preprocessor/internal/work_file_writer.hpp"
+
+namespace quorix::preprocessor {
+
+class InputReader {
+public:
+    InputReader(IncludeStack& files, TextArea& area, WorkFileWriter& work, Diagnostics& diag)
+        : files_(files), area_(area), work_(work), diag_(diag) {}
+
+    // Where reading stands (IncludeStack tells more).
+    int open_file_count() const { return files_.open_file_count(); }
+    bool full() const { return files_.full(); }
+    const IncludeFrame* current_frame() const { return files_.current_frame(); }
+    IncludeFrame& frame_or_bottom() { return files_.frame_or_bottom(); }
+    const IncludeFrame& frame_or_bottom() const { return files_.frame_or_bottom(); }
+    int current_index() const { return files_.current_index(); }
+    const IncludeFrame& frame_at(int index) const { return files_.frame_at(index); }
+
+    // Puts an opened file on top, with line 1; what is pushed back now is
+    // read after it has ended.
+    void push_file(std::unique_ptr<platform::InputFile> stream, const std::string& name);
+
+    void unget_char(int c);
+    // Pushes s back so that it is read next, first character first.
+    void unget_text(std::string_view s);
+
+    // The next character, or 0 when all input is exhausted.
+    int read_raw_char();
+    // read_raw_char with backslash-newline removed; the removed line feed
+    // is written to the work file at once while only the main source is open.
+    int read_char();
+    // read_char; the end of input is fatal.
+    int read_char_or_die();
+
+private:
+    void end_current_file();
+
+    IncludeStack& files_;
+    TextArea& area_;
+    WorkFileWriter& work_;
+    Diagnostics& diag_;
+};
+
+}  // namespace quorix::preprocessor
