@@ -1,6 +1,7 @@
 // What the run driver keeps for the whole run: the run context, whether a
 // file argument has matched, the copies of the processed file names (the
-// analysis records point to them) and the run-wide analysis results.
+// analysis records point to them), the run-wide analysis results and the
+// memory of the input folders.
 #pragma once
 
 #include <deque>
@@ -10,6 +11,7 @@
 #include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
+#include "platform/input_folders.hpp"
 
 namespace quorix::driver {
 
@@ -30,6 +32,10 @@ struct RunState {
     analysis::Scanner scanner;
     analysis::FunctionTable functions;
     analysis::XrefTree xref_tree;
+
+    // Each input folder is read once per run; file arguments and the
+    // lookups of sources and headers answer from here.
+    platform::InputFolders input_folders;
 
     const std::string& save_file_name(const std::string& name) {
         file_names.push_back(name);

@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "platform/paths.hpp"
 
 namespace quorix::preprocessor {
 
@@ -18,14 +19,15 @@ Preprocessor::Preprocessor(const RunContext& ctx)
       macros_(diag_),
       expansions_(diag_),
       tok_(input_, area_, work_, diag_, expansions_, ctx.options),
-      opener_([](const std::string& path) { return platform::InputFile::open(path); }),
+      opener_([](const std::string& path, platform::InputKind kind) { return platform::InputFile::open(path, kind); }),
       clock_(platform::local_time) {
     diag_.attach(input_);
 }
 
-std::unique_ptr<platform::InputFile> Preprocessor::open_input(const std::string& core_path) {
+std::unique_ptr<platform::InputFile> Preprocessor::open_input(const std::string& core_path,
+                                                              platform::InputKind kind) {
     if (core_path.empty()) return nullptr;
-    return opener_(core_path);
+    return opener_(core_path, kind);
 }
 
 void Preprocessor::reset_file_state() {
@@ -60,15 +62,25 @@ void Preprocessor::release_file_state() {
 
 void Preprocessor::preprocess_file(const std::string& source_name, const std::string& work_path,
                                    const std::string& output_base) {
+    preprocess_file(ctx_.options.input_path, source_name, work_path, output_base);
+}
+
+void Preprocessor::preprocess_file(const std::string& source_folder, const std::string& source_name,
+                                   const std::string& work_path, const std::string& output_base) {
     try {
         reset_file_state();
-        const std::string source_path = ctx_.options.input_path + source_name;
-        if (open_input(source_path) == nullptr) fatal_error(MSG_INPUT_OPEN);
+        source_folder_ = source_folder;
+        source_path_ = source_folder + source_name;
+        const std::string& source_path = source_path_;
+        std::unique_ptr<platform::InputFile> source =
+            open_input(platform::listed_file_path(source_folder, source_name), platform::InputKind::Source);
+        if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
         std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create(work_path);
         if (work == nullptr) fatal_error(MSG_WORK_FILE);
         work_.open(std::move(work));
         if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
-        push_input_file(source_path, ' ');
+        if (is_clock_device(source_path)) diag_.fatal(msg::CLOCK_DEVICE);
+        input_.push_file(std::move(source), source_path);
         run_directive_loop();
         work_.close_checked();
         diag_.close_report();

@@ -41,17 +41,24 @@ public:
     Preprocessor(const Preprocessor&) = delete;
     Preprocessor& operator=(const Preprocessor&) = delete;
 
-    // Writes the work file (and with -E output_base + ".ERR") from
-    // input_path + source_name.
+    // Writes the work file (and with -E output_base + ".ERR") from the
+    // source source_name in source_folder (input_path in the first form).
+    // The name is one component as the folder listing holds it; the source
+    // is known by source_folder + source_name, and its quoted includes are
+    // looked for first in source_folder.
     void preprocess_file(const std::string& source_name, const std::string& work_path,
                          const std::string& output_base);
+    void preprocess_file(const std::string& source_folder, const std::string& source_name,
+                         const std::string& work_path, const std::string& output_base);
 
     // The #include records of the last file, in the order they were met.
     IncludeList& include_list() { return include_list_; }
 
-    // Test seams: where input files come from (InputFile::open by default),
-    // and the clock read for __DATE__ and __TIME__.
-    using InputOpener = std::function<std::unique_ptr<platform::InputFile>(const std::string& core_path)>;
+    // Where input files come from (InputFile::open by default; the run
+    // answers from its memory of the input folders), and, a test seam, the
+    // clock read for __DATE__ and __TIME__.
+    using InputOpener =
+        std::function<std::unique_ptr<platform::InputFile>(const std::string& core_path, platform::InputKind kind)>;
     void set_input_opener(InputOpener opener) { opener_ = std::move(opener); }
     void set_clock(std::function<platform::LocalTime()> clock) { clock_ = std::move(clock); }
     // Test seam: called with the macro table when a file has been read,
@@ -74,7 +81,7 @@ private:
     // preprocessor.cpp
     void reset_file_state();
     void release_file_state();
-    std::unique_ptr<platform::InputFile> open_input(const std::string& core_path);
+    std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
     void run_directive_loop();
     void dispatch_directive();
 
@@ -146,6 +153,8 @@ private:
     int eval_depth_ = 0;             // __eval__ uses in progress
     int expression_depth_ = 0;       // nested parse_expression calls
 
+    std::string source_folder_;  // where the main source was found
+    std::string source_path_;    // the name it is known by: source_folder_ + its listed name
     InputOpener opener_;
     std::function<platform::LocalTime()> clock_;
     std::function<void(const MacroTable&)> file_end_hook_;
