@@ -75,7 +75,7 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
         std::unique_ptr<platform::InputFile> source =
             open_input(platform::listed_file_path(source_folder, source_name), platform::InputKind::Source);
         if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
-        std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create(work_path);
+        std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
         if (work == nullptr) fatal_error(MSG_WORK_FILE);
         work_.open(std::move(work));
         if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/output_file.hpp"
 #include "platform/paths.hpp"
 #include "support/test_support.hpp"
 
@@ -99,6 +100,30 @@ TEST(InputFile, HeadersAreRegularFilesOnly) {
             EXPECT_EQ(InputFile::open(c.path, InputKind::Source) != nullptr, c.as_source == 1) << c.path;
         }
     }
+}
+
+TEST(OutputFile, PrivateFileReplacesWhatStandsThereAndFollowsNoLink) {
+    test::TempDir dir(true);
+    test::write_file("target", "precious\n");
+    std::filesystem::create_symlink("target", "QUORIX.TMP");
+    auto out = OutputFile::create_private("QUORIX.TMP");
+    ASSERT_TRUE(out);
+    out->write("work\n");
+    ASSERT_TRUE(out->close());
+    EXPECT_EQ(test::read_file("target"), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink("QUORIX.TMP"));
+    EXPECT_EQ(test::read_file("QUORIX.TMP"), "work\n");
+    struct stat st;
+    ASSERT_EQ(::stat("QUORIX.TMP", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A stale file of other permissions is replaced, not reused.
+    std::filesystem::permissions("QUORIX.TMP", std::filesystem::perms::all);
+    ASSERT_TRUE(OutputFile::create_private("QUORIX.TMP"));
+    ASSERT_EQ(::stat("QUORIX.TMP", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_FALSE(OutputFile::create_private("missing\\QUORIX.TMP"));
 }
 
 TEST(Paths, HostPathTurnsBackslashesIntoSlashes) {
