@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
     }
     console.write(text);
     console.write("\n\n");
-    console.write("\x1b[>5l");
+    console.write(quorix::platform::SHOW_CURSOR);
     return 1;
 }

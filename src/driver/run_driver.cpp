@@ -44,6 +44,10 @@ void process_file(RunState& run, const std::string& source_folder, const std::st
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const RunOptions& o = ctx.options;
 
+    // The work file is this run's alone from here to the end of the run.
+    if (!run.work_folder_lock.held() && run.work_folder_lock.acquire(o.work_directory) && run.interrupts)
+        run.interrupts->arm(work_path, run.work_folder_lock.descriptor());
+
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::Preprocessor preprocessor(ctx);
     preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
@@ -115,6 +119,9 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
     RunContext ctx(console);
     RunState run(ctx);
+    // Goes before the lock that run holds is released.
+    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
+    run.interrupts = &interrupts;
     set_defaults(run);
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0]);
@@ -137,7 +144,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
     console.write("\n\n");
-    console.write("\x1b[>5l");
+    console.write(platform::SHOW_CURSOR);
     return 0;
 }
 

@@ -14,8 +14,6 @@ namespace quorix::platform {
 
 namespace {
 
-constexpr std::string_view HIDE_CURSOR = "\x1b[>5h";
-constexpr std::string_view SHOW_CURSOR = "\x1b[>5l";
 constexpr std::string_view HIDE_CURSOR_VT = "\x1b[?25l";
 constexpr std::string_view SHOW_CURSOR_VT = "\x1b[?25h";
 
@@ -80,6 +78,11 @@ Console::Mode Console::detect_mode() {
 }
 
 Console::~Console() { std::fflush(stdout); }
+
+std::string Console::as_written(std::string_view bytes) const {
+    if (mode_ == Mode::Raw) return std::string(bytes);
+    return TerminalRenderer().render(bytes);
+}
 
 void Console::write(std::string_view bytes) {
     if (mode_ == Mode::Raw) {

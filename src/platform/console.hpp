@@ -12,11 +12,18 @@
 
 namespace quorix::platform {
 
+// The sequences that hide and show the cursor, as the program writes them.
+inline constexpr std::string_view HIDE_CURSOR = "\x1b[>5h";
+inline constexpr std::string_view SHOW_CURSOR = "\x1b[>5l";
+
 // Where console text goes; tests capture it.
 class ConsoleSink {
 public:
     virtual ~ConsoleSink() = default;
     virtual void write(std::string_view bytes) = 0;
+    // The bytes that reach the output when bytes are written on their own
+    // (as they are, unless the console renders them).
+    virtual std::string as_written(std::string_view bytes) const { return std::string(bytes); }
 };
 
 // Turns the console stream into UTF-8 terminal output, keeping state
@@ -41,6 +48,7 @@ public:
     ~Console() override;
 
     void write(std::string_view bytes) override;
+    std::string as_written(std::string_view bytes) const override;
 
 private:
     Mode mode_;
