@@ -119,7 +119,8 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
     RunContext ctx(console);
     RunState run(ctx);
-    // Goes before the lock that run holds is released.
+    // Made after run, so that it is undone, and can no longer remove the
+    // work file, before run releases the work folder's lock.
     platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
     run.interrupts = &interrupts;
     set_defaults(run);
