@@ -1,6 +1,8 @@
 // Both files are read in pieces of at most 79 bytes, as a fixed 80-byte
 // line buffer delivers them: a longer line arrives as several pieces and
-// each piece is handled as a line of its own.  Nothing is trimmed.
+// each piece is handled as a line of its own.  Nothing is trimmed.  A piece
+// whose first byte is NUL holds no text, like an empty line, and is passed
+// over in both files.
 #include "driver/configuration.hpp"
 
 #include "common/fatal.hpp"
@@ -21,6 +23,9 @@ bool read_config_line(platform::InputFile& in, std::string& line) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
     return true;
 }
+
+// An empty line (also one that begins with NUL) or a ';' comment line.
+bool is_blank_or_comment(const std::string& line) { return line.empty() || line[0] == '\0' || line[0] == ';'; }
 
 std::string with_separator(const std::string& dir) {
     if (!dir.empty() && dir.back() == '\\') return dir;
@@ -58,7 +63,7 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
             else if (header == "[include]") section = Section::Include;
             continue;
         }
-        if (line.empty() || line[0] == ';') continue;
+        if (is_blank_or_comment(line)) continue;
         switch (section) {
             case Section::None: break;
             case Section::Work: ctx.options.work_directory = with_separator(line); break;
@@ -80,7 +85,7 @@ void read_function_list(RunContext& ctx, const std::string& name) {
     if (!in) fatal_error(MSG_FUNCTION_LIST_OPEN);
     std::string line;
     while (read_config_line(*in, line)) {
-        if (line.empty() || line[0] == ';') continue;
+        if (is_blank_or_comment(line)) continue;
         if (static_cast<int>(ctx.function_list.size()) < MAX_LISTED_FUNCTIONS)
             ctx.function_list.push_back(cut_name(line));
     }

@@ -1,6 +1,8 @@
 // Arguments are walked in order.  One that begins with '-' is an option
 // until a file argument has matched a file; from then on every argument is
-// a file pattern searched inside the input directory.
+// a file pattern searched inside the input directory.  Every step reads a
+// found file from the folder it was found in (the input path with the
+// argument's folder part); its reports are named by its name alone.
 #include "driver/run_driver.hpp"
 
 #include "common/fatal.hpp"
@@ -15,6 +17,7 @@
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
 #include "platform/directory.hpp"
+#include "platform/input_file.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
 #include "reports/call_site_report.hpp"
@@ -42,10 +45,11 @@ std::string make_output_base(const std::string& output_path, const std::string& 
     std::string name = found_name;
     size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
-    return output_path + name;
+    return platform::listed_file_path(output_path, name);
 }
 
-void process_file(RunState& run, const std::string& found_name, const std::string& output_base) {
+void process_file(RunState& run, const std::string& source_folder, const std::string& found_name,
+                  const std::string& output_base) {
     RunContext& ctx = run.ctx;
     if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
 
@@ -54,9 +58,16 @@ void process_file(RunState& run, const std::string& found_name, const std::strin
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const RunOptions& o = ctx.options;
 
+    // The work file is this run's alone from here to the end of the run.
+    if (!run.work_folder_lock.held() && run.work_folder_lock.acquire(o.work_directory) && run.interrupts)
+        run.interrupts->arm(work_path, run.work_folder_lock.descriptor());
+
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::Preprocessor preprocessor(ctx);
-    preprocessor.preprocess_file(found_name, work_path, output_base);
+    preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
+        return platform::InputFile::open(path, kind, run.input_folders);
+    });
+    preprocessor.preprocess_file(source_folder, found_name, work_path, output_base);
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -96,12 +107,15 @@ void process_file_argument(RunState& run, const std::string& argument) {
         run.first_file_argument_seen = true;
         o.combined_name = o.output_path + o.combined_name;
     }
-    for (const std::string& found : platform::find_matching_files(o.input_path + argument)) {
+    const std::string pattern = o.input_path + argument;
+    const std::string folder(platform::pattern_folder(pattern));
+    for (const std::string& found : run.input_folders.find_matching_files(pattern)) {
         run.any_file_found = true;
         run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", found.c_str()));
         std::string output_base = make_output_base(o.output_path, found);
-        if (o.output(OUT_CONDITIONALS)) listings::write_conditional_listing(run.ctx, found, output_base);
-        process_file(run, found, output_base);
+        if (o.output(OUT_CONDITIONALS))
+            listings::write_conditional_listing(run.ctx, platform::listed_file_path(folder, found), output_base);
+        process_file(run, folder, found, output_base);
     }
 }
 
@@ -120,12 +134,16 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
     RunContext ctx(console);
     RunState run(ctx);
+    // Made after run, so that it is undone, and can no longer remove the
+    // work file, before run releases the work folder's lock.
+    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
+    run.interrupts = &interrupts;
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
     // the configuration is read.  The look ahead searches file arguments as
     // process_file_argument does.
-    const ExtendedOptions ahead = scan_options_ahead(args, [](const RunContext& c, const std::string& argument) {
-        return !platform::find_matching_files(c.options.input_path + argument).empty();
+    const ExtendedOptions ahead = scan_options_ahead(args, [&run](const RunContext& c, const std::string& argument) {
+        return !run.input_folders.find_matching_files(c.options.input_path + argument).empty();
     });
     if (ahead.info_request != InfoRequest::None) {
         write_info(console, ahead.info_request);
@@ -133,6 +151,8 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     }
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
+    // The work file is the run's own, never one of its inputs.
+    run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
 
     walk_arguments(run, args);
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);

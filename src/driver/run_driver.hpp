@@ -22,10 +22,13 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
 void walk_arguments(RunState& run, const std::vector<std::string>& args);
 
 // output_path + found name, without the found name's extension (from its
-// last '.', when that '.' is not its first character).
+// last '.', when that '.' is not its first character); the name stays one
+// component (see platform::listed_file_path).
 std::string make_output_base(const std::string& output_path, const std::string& found_name);
 
-// The per-file steps after the conditional-compilation listing.
-void process_file(RunState& run, const std::string& found_name, const std::string& output_base);
+// The per-file steps after the conditional-compilation listing, for the
+// file found_name found in source_folder.
+void process_file(RunState& run, const std::string& source_folder, const std::string& found_name,
+                  const std::string& output_base);
 
 }  // namespace quorix::driver

@@ -1,6 +1,8 @@
 // What the run driver keeps for the whole run: the run context, whether a
 // file argument has matched, the copies of the processed file names (the
-// analysis records point to them) and the run-wide analysis results.
+// analysis records point to them), the run-wide analysis results, the
+// memory of the input folders, and the lock of the work folder with the
+// cleanup that an interrupt runs.
 #pragma once
 
 #include <deque>
@@ -10,6 +12,9 @@
 #include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
+#include "platform/folder_lock.hpp"
+#include "platform/input_folders.hpp"
+#include "platform/interrupt.hpp"
 
 namespace quorix::driver {
 
@@ -30,6 +35,16 @@ struct RunState {
     analysis::Scanner scanner;
     analysis::FunctionTable functions;
     analysis::XrefTree xref_tree;
+
+    // Each input folder is read once per run; file arguments and the
+    // lookups of sources and headers answer from here.
+    platform::InputFolders input_folders;
+
+    // Held from before the work file is first written to the end of the
+    // run, so that runs sharing the work folder take turns.
+    platform::FolderLock work_folder_lock;
+    // What an interrupt does, when the run has installed it.
+    platform::InterruptCleanup* interrupts = nullptr;
 
     const std::string& save_file_name(const std::string& name) {
         file_names.push_back(name);

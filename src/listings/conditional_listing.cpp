@@ -71,14 +71,14 @@ std::string classify_conditional_line(ConditionalListingState& s, std::string_vi
 
 }  // namespace
 
-void write_conditional_listing(const RunContext& ctx, const std::string& found_name,
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
 
     auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN]);
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
-    auto in = platform::InputFile::open(ctx.options.input_path + found_name);
+    auto in = platform::InputFile::open(source_path);
     if (!in) fatal_error(MSG_WORK_FILE);
 
     ConditionalListingState state;

@@ -10,8 +10,9 @@
 
 namespace quorix::listings {
 
-// Reads input_path + found_name; writes output_base + ".MCR".
-void write_conditional_listing(const RunContext& ctx, const std::string& found_name,
+// Reads the source at source_path (its folder and listed name, joined by
+// platform::listed_file_path); writes output_base + ".MCR".
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base);
 
 }  // namespace quorix::listings

@@ -79,6 +79,11 @@ Console::Mode Console::detect_mode() {
 
 Console::~Console() { std::fflush(stdout); }
 
+std::string Console::as_written(std::string_view bytes) const {
+    if (mode_ == Mode::Raw) return std::string(bytes);
+    return TerminalRenderer().render(bytes);
+}
+
 void Console::write(std::string_view bytes) {
     if (mode_ == Mode::Raw) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);

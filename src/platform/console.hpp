@@ -22,6 +22,9 @@ class ConsoleSink {
 public:
     virtual ~ConsoleSink() = default;
     virtual void write(std::string_view bytes) = 0;
+    // The bytes that reach the output when bytes are written on their own
+    // (as they are, unless the console renders them).
+    virtual std::string as_written(std::string_view bytes) const { return std::string(bytes); }
 };
 
 // Turns the console stream into UTF-8 terminal output, keeping state
@@ -46,6 +49,7 @@ public:
     ~Console() override;
 
     void write(std::string_view bytes) override;
+    std::string as_written(std::string_view bytes) const override;
 
 private:
     Mode mode_;

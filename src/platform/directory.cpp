@@ -1,11 +1,5 @@
 #include "platform/directory.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-
-#include "platform/paths.hpp"
 #include "platform/text_case.hpp"
 
 namespace quorix::platform {
@@ -32,25 +26,9 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-std::vector<std::string> find_matching_files(std::string_view core_pattern) {
+std::string_view pattern_folder(std::string_view core_pattern) {
     size_t cut = core_pattern.find_last_of("/\\");
-    std::string dir = cut == std::string_view::npos ? std::string() : host_path(core_pattern.substr(0, cut + 1));
-    std::string_view name_pattern = cut == std::string_view::npos ? core_pattern : core_pattern.substr(cut + 1);
-
-    std::vector<std::string> found;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return found;
-    while (struct dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        if (!wildcard_match(name_pattern, name)) continue;
-        struct stat st;
-        if (::stat((dir + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back(std::move(name));
-    }
-    ::closedir(d);
-    std::sort(found.begin(), found.end());
-    return found;
+    return cut == std::string_view::npos ? std::string_view() : core_pattern.substr(0, cut + 1);
 }
 
 }  // namespace quorix::platform

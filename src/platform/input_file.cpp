@@ -1,10 +1,12 @@
 #include "platform/input_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 
-#include "platform/paths.hpp"
+#include "platform/input_folders.hpp"
 
 namespace quorix::platform {
 
@@ -23,38 +25,60 @@ std::string translate_text_mode(std::string_view raw) {
     return out;
 }
 
-// Appends the rest of f to raw; true when reading failed.
-bool read_all(std::FILE* f, std::string& raw) {
+// Appends the rest of the open file fd to raw; true when reading failed.
+bool read_all(int fd, std::string& raw) {
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
-    return std::ferror(f) != 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            raw.append(buffer, static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return n < 0;
+    }
 }
 
 }  // namespace
 
 InputFile::InputFile(std::string_view raw, bool read_error) : text_(translate_text_mode(raw)), error_(read_error) {}
 
-std::unique_ptr<InputFile> InputFile::open(std::string_view core_path) {
-    std::string path = resolve_for_reading(core_path);
-    if (path.empty()) return nullptr;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return nullptr;
+std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind) {
+    InputFolders once;
+    return open(core_path, kind, once);
+}
+
+std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind, InputFolders& folders) {
+    std::optional<std::string> host = folders.resolve(core_path);
+    return host ? open_host(*host, kind) : nullptr;
+}
+
+std::unique_ptr<InputFile> InputFile::open_host(const std::string& host_path, InputKind kind) {
     struct stat st;
-    if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    int flags = O_RDONLY | O_CLOEXEC;
+    if (kind == InputKind::Header) {
+        // Refused before it is opened when it is plainly no regular file;
+        // opened without waiting, and looked at again, in case it changed.
+        if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+        flags |= O_NONBLOCK | O_NOCTTY;
+    }
+    int fd = ::open(host_path.c_str(), flags);
+    if (fd < 0) return nullptr;
+    bool usable = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) && (kind == InputKind::Source || S_ISREG(st.st_mode));
+    if (!usable) {
+        ::close(fd);
         return nullptr;
     }
     std::string raw;
     if (S_ISREG(st.st_mode) && st.st_size > 0) raw.reserve(static_cast<size_t>(st.st_size));
-    bool failed = read_all(f, raw);
-    std::fclose(f);
+    bool failed = read_all(fd, raw);
+    ::close(fd);
     return std::unique_ptr<InputFile>(new InputFile(raw, failed));
 }
 
 std::unique_ptr<InputFile> InputFile::open_standard_input() {
     std::string raw;
-    bool failed = read_all(stdin, raw);
+    bool failed = read_all(STDIN_FILENO, raw);
     return std::unique_ptr<InputFile>(new InputFile(raw, failed));
 }
 

@@ -4,6 +4,11 @@
 // number, read positions can be saved and returned to, and an error
 // indicator tells whether reading failed.  The whole text is loaded when
 // the file is opened, so every read afterwards is a plain memory access.
+//
+// A source file is opened as whatever it is, a folder excepted.  A header
+// is read only when it is a regular file: a device or a pipe named in an
+// #include (which would never end, or never deliver) does not open, as a
+// missing header does not, and it is never opened in a way that waits.
 #pragma once
 
 #include <algorithm>
@@ -15,14 +20,22 @@
 
 namespace quorix::platform {
 
+class InputFolders;
+
+enum class InputKind { Source, Header };
+
 class InputFile {
 public:
     static constexpr int END = -1;
     using Position = std::size_t;
 
-    // Opens core_path (see resolve_for_reading) for reading; null when the
-    // file does not exist, is not a regular file or cannot be opened.
-    static std::unique_ptr<InputFile> open(std::string_view core_path);
+    // Opens core_path for reading, found as InputFolders::resolve finds it
+    // (the exact name, else without regard to case); null when the file
+    // does not exist, is a folder, is not a regular file and kind is Header,
+    // or cannot be opened.  The first form looks the path up afresh; the
+    // second answers from the run's memory of its input folders.
+    static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind = InputKind::Source);
+    static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind, InputFolders& folders);
 
     // Standard input, read to its end.
     static std::unique_ptr<InputFile> open_standard_input();
@@ -73,6 +86,7 @@ public:
 
 private:
     InputFile(std::string_view raw, bool read_error);
+    static std::unique_ptr<InputFile> open_host(const std::string& host_path, InputKind kind);
 
     std::string text_;
     std::size_t pos_ = 0;

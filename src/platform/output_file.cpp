@@ -1,5 +1,8 @@
 #include "platform/output_file.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <string>
 
@@ -13,6 +16,19 @@ std::unique_ptr<OutputFile> OutputFile::create(std::string_view core_path) {
     std::string path = host_path(core_path);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return nullptr;
+    return std::unique_ptr<OutputFile>(new OutputFile(f));
+}
+
+std::unique_ptr<OutputFile> OutputFile::create_private(std::string_view core_path) {
+    std::string path = host_path(core_path);
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::unique_ptr<OutputFile>(new OutputFile(f));
 }
 

@@ -14,6 +14,13 @@ public:
     // Null when the file cannot be created.
     static std::unique_ptr<OutputFile> create(std::string_view core_path);
 
+    // A file of the run's own, in a folder others may write to: whatever
+    // stands at core_path is removed first (a stale file, or a link, never
+    // the link's target), then a new file is made there that only its owner
+    // may read and write, failing rather than following a link or reusing a
+    // file that appears meanwhile.  Null when that fails.
+    static std::unique_ptr<OutputFile> create_private(std::string_view core_path);
+
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

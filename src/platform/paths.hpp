@@ -1,8 +1,12 @@
 // Paths between the program and the host.  The program builds every path
 // with '\' separators; host_path turns each '\' into '/' when a path is
-// handed to the operating system.  Names that do not exist exactly are
-// looked up without regard to ASCII letter case, component by component,
-// because the file system the program was written for ignored case.
+// handed to the operating system.  That holds for the paths the user types
+// (options, arguments, configuration and list files) and for #include
+// names.  A name read from a folder listing is different: it is one path
+// component, and a '\' in it (a name unpacked from an archive, or the
+// second byte of a Shift-JIS character) is part of the name.  Such a name
+// is joined to its folder with listed_file_path, so that it reaches the
+// host byte for byte.
 #pragma once
 
 #include <string>
@@ -10,14 +14,19 @@
 
 namespace quorix::platform {
 
-// The path as the operating system takes it: every '\' becomes '/'.
+// The path as the operating system takes it: every '\' becomes '/', except
+// in a path made by listed_file_path, which is already in host form.
 std::string host_path(std::string_view core_path);
 
-// The host path of an existing file named by core_path: the exact name when
-// it exists, otherwise the first entry (in byte order) of each directory
-// level that matches without regard to ASCII case.  Returns the exact host
-// path when nothing matches, so that opening it fails as it should.
-std::string resolve_for_reading(std::string_view core_path);
+// The path of the file listed_name in core_folder, for opening or creating
+// it; the program appends extensions to it as to any path.  When the name
+// holds no '\' this is plainly core_folder + listed_name.  Otherwise it is
+// a NUL byte followed by the folder in host form and the name: no typed
+// path begins with NUL (an argument cannot hold one, and a configuration
+// line that begins with one is empty), and host_path hands the rest over
+// unchanged.  Such a path is never shown: the program shows its files by
+// their listed names.
+std::string listed_file_path(std::string_view core_folder, std::string_view listed_name);
 
 // The directory of the running executable, ending with '/'.
 std::string executable_directory();

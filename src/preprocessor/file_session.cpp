@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "platform/paths.hpp"
 
 namespace quorix::preprocessor {
 
@@ -32,15 +33,19 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
     macros_.define_macro(DEFINED_NAME, DEFINED_NAME, -1);
 }
 
-void FileSession::preprocess(const std::string& source_name, const std::string& work_path,
-                             const std::string& output_base) {
-    const std::string source_path = ctx_.options.input_path + source_name;
-    if (open_input(source_path) == nullptr) fatal_error(MSG_INPUT_OPEN);
-    std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create(work_path);
+void FileSession::preprocess(const std::string& source_folder, const std::string& source_name,
+                             const std::string& work_path, const std::string& output_base) {
+    source_folder_ = source_folder;
+    source_path_ = source_folder + source_name;
+    std::unique_ptr<platform::InputFile> source =
+        open_input(platform::listed_file_path(source_folder, source_name), platform::InputKind::Source);
+    if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
+    std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
     if (work == nullptr) fatal_error(MSG_WORK_FILE);
     work_.open(std::move(work));
     if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
-    push_input_file(source_path, ' ');
+    if (is_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
+    input_.push_file(std::move(source), source_path_);
     run_directive_loop();
     work_.close_checked();
     diag_.close_report();

@@ -18,18 +18,17 @@ std::string directory_prefix(std::string_view name) {
     return cut == std::string_view::npos ? std::string() : std::string(name.substr(0, cut + 1));
 }
 
-// A name that designates the CLOCK device: CLOCK, or CLOCK. and anything,
-// without regard to case.
+}  // namespace
+
 bool is_clock_device(std::string_view name) {
     if (name.size() < 5 || !platform::equal_ignoring_ascii_case(name.substr(0, 5), "CLOCK")) return false;
     return name.size() == 5 || name[5] == '.';
 }
 
-}  // namespace
-
-std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& core_path) {
+std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& core_path,
+                                                             platform::InputKind kind) {
     if (core_path.empty()) return nullptr;
-    return opener_(core_path);
+    return opener_(core_path, kind);
 }
 
 void FileSession::push_input_file(const std::string& name, char delimiter) {
@@ -39,20 +38,25 @@ void FileSession::push_input_file(const std::string& name, char delimiter) {
     }
     if (is_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
 
+    const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
     std::unique_ptr<platform::InputFile> file;
     std::string pushed_name = name;
     if (delimiter == '"' && input_.current_frame() != nullptr) {
-        std::string joined = directory_prefix(input_.current_frame()->file_name) + name;
-        file = open_input(joined);
+        // The main source's folder is where it was found: its name may hold
+        // a '\' that is no separator.
+        const IncludeFrame& includer = *input_.current_frame();
+        bool main_source = input_.current_index() == 0 && includer.file_name == source_path_;
+        std::string joined = (main_source ? source_folder_ : directory_prefix(includer.file_name)) + name;
+        file = open_input(joined, kind);
         if (file != nullptr) pushed_name = std::move(joined);
     }
     if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
         for (const std::string& directory : ctx_.include_paths) {
-            file = open_input(directory + name);
+            file = open_input(directory + name, kind);
             if (file != nullptr) break;
         }
     }
-    if (file == nullptr) file = open_input(name);
+    if (file == nullptr) file = open_input(name, kind);
     if (file == nullptr) {
         diag_.error(msg::CANNOT_OPEN, name);
         return;

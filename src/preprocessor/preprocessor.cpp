@@ -8,14 +8,19 @@ namespace quorix::preprocessor {
 
 Preprocessor::Preprocessor(const RunContext& ctx)
     : ctx_(ctx),
-      opener_([](const std::string& path) { return platform::InputFile::open(path); }),
+      opener_([](const std::string& path, platform::InputKind kind) { return platform::InputFile::open(path, kind); }),
       clock_(platform::local_time) {}
 
 void Preprocessor::preprocess_file(const std::string& source_name, const std::string& work_path,
                                    const std::string& output_base) {
+    preprocess_file(ctx_.options.input_path, source_name, work_path, output_base);
+}
+
+void Preprocessor::preprocess_file(const std::string& source_folder, const std::string& source_name,
+                                   const std::string& work_path, const std::string& output_base) {
     include_list_.clear();
     FileSession file(ctx_, opener_, clock_(), include_list_);
-    file.preprocess(source_name, work_path, output_base);
+    file.preprocess(source_folder, source_name, work_path, output_base);
     if (file_end_hook_) file_end_hook_(file.macros());
 }
 

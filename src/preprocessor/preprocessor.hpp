@@ -31,19 +31,26 @@ public:
     Preprocessor(const Preprocessor&) = delete;
     Preprocessor& operator=(const Preprocessor&) = delete;
 
-    // Writes the work file (and with -E output_base + ".ERR") from
-    // input_path + source_name.
+    // Writes the work file (and with -E output_base + ".ERR") from the
+    // source source_name in source_folder (input_path in the first form).
+    // The name is one component as the folder listing holds it; the source
+    // is known by source_folder + source_name, and its quoted includes are
+    // looked for first in source_folder.
     void preprocess_file(const std::string& source_name, const std::string& work_path,
                          const std::string& output_base);
+    void preprocess_file(const std::string& source_folder, const std::string& source_name,
+                         const std::string& work_path, const std::string& output_base);
 
     // The #include records of the last file, in the order they were met,
     // until they are taken; the include tree listing takes them.
     const IncludeList& include_list() const { return include_list_; }
     IncludeList take_include_list() { return std::exchange(include_list_, {}); }
 
-    // Test seams: where input files come from (InputFile::open by default),
-    // and the clock read for __DATE__ and __TIME__.
-    using InputOpener = std::function<std::unique_ptr<platform::InputFile>(const std::string& core_path)>;
+    // Where input files come from (InputFile::open by default; the run
+    // answers from its memory of the input folders), and, a test seam, the
+    // clock read for __DATE__ and __TIME__.
+    using InputOpener =
+        std::function<std::unique_ptr<platform::InputFile>(const std::string& core_path, platform::InputKind kind)>;
     void set_input_opener(InputOpener opener) { opener_ = std::move(opener); }
     void set_clock(std::function<platform::LocalTime()> clock) { clock_ = std::move(clock); }
     // Test seam: called with the macro table when a file has been read,

@@ -85,6 +85,21 @@ TEST_F(ConfigFixture, LongLinesArriveIn79BytePieces) {
     EXPECT_EQ(ctx.keywords.words(), (std::vector<std::string>{std::string(79, 'x'), "next"}));
 }
 
+TEST_F(ConfigFixture, LineBeginningWithNulIsEmpty) {
+    using namespace std::string_literals;
+    EXPECT_EQ(read("[work]\n\0\n[keywords]\n\0int\nif\n[include]\n\0inc\n"s), "<no fatal error>");
+    EXPECT_EQ(ctx.options.work_directory, "");
+    EXPECT_EQ(ctx.keywords.words(), std::vector<std::string>{"if"});
+    EXPECT_TRUE(ctx.include_paths.empty());
+    // Only the first byte decides: a NUL later in the line is kept.
+    read("[keywords]\nif\0x\n"s);
+    EXPECT_EQ(ctx.keywords.words(), std::vector<std::string>{"if\0x"s});
+
+    test::write_file("list", "\0main\nf\n"s);
+    read_function_list(ctx, "list");
+    EXPECT_EQ(ctx.function_list, std::vector<std::string>{"f"});
+}
+
 TEST_F(ConfigFixture, MissingFileAndProgramWithoutDirectory) {
     EXPECT_EQ(test::fatal_text_of([&] { read_configuration(ctx, "nowhere/quorix"); }), MessageTable[MSG_CONFIG_OPEN]);
     // Without a directory part the executable's own directory is used (the

@@ -8,7 +8,7 @@
 #include "driver/options.hpp"
 #include "driver/run_driver.hpp"
 #include "driver/usage.hpp"
-#include "platform/directory.hpp"
+#include "platform/input_folders.hpp"
 #include "support/test_support.hpp"
 
 namespace quorix::driver {
@@ -55,8 +55,9 @@ TEST(LongOptions, LookAheadFollowsTheRuleOfTheWalk) {
     test::TempDir dir(true);
     test::write_file("a.c", "int x;\n");
     test::write_file("sub/b.c", "int y;\n");
-    const FileArgumentMatches matches = [](const RunContext& ctx, const std::string& argument) {
-        return !platform::find_matching_files(ctx.options.input_path + argument).empty();
+    platform::InputFolders folders;
+    const FileArgumentMatches matches = [&folders](const RunContext& ctx, const std::string& argument) {
+        return !folders.find_matching_files(ctx.options.input_path + argument).empty();
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(shown(row.args));

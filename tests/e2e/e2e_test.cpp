@@ -19,16 +19,16 @@
 // Expected bytes are written by hand from the rules, never captured from
 // the program's output.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e_case_names.hpp"
 #include "platform/encoding.hpp"
+#include "program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -102,37 +102,6 @@ std::string describe_difference(const std::string& expected, const std::string& 
            "\n  actual:   " + show(actual);
 }
 
-struct RunResult {
-    int status = -1;
-    std::string console;
-};
-
-RunResult run_program(const fs::path& dir, const std::vector<std::string>& args,
-                      const std::vector<std::string>& env) {
-    fs::path out = dir / ".console";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        if (std::freopen(out.c_str(), "wb", stdout) == nullptr) ::_exit(127);
-        ::setenv("QUORIX_CONSOLE", "raw", 1);
-        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string program = "./quorix";
-        argv.push_back(program.data());
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    RunResult result;
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.console = read_file(out);
-    fs::remove(out);
-    return result;
-}
-
 std::vector<std::string> case_names() {
     std::vector<std::string> names(std::begin(E2E_CASE_NAMES), std::end(E2E_CASE_NAMES));
     std::sort(names.begin(), names.end());
@@ -146,9 +115,10 @@ TEST_P(EndToEnd, ReportsMatch) {
     quorix::test::TempDir run_dir;
     fs::path dir = run_dir.path();
 
-    fs::copy_file(QUORIX_BINARY, dir / "quorix");
-    fs::path cfg = fs::exists(case_dir / "QUORIX.CFG") ? case_dir / "QUORIX.CFG" : fs::path(QUORIX_TEST_CONFIG);
-    if (!fs::exists(case_dir / "no_config")) write_file(dir / "QUORIX.CFG", read_file(cfg));
+    std::optional<std::string> config;
+    if (!fs::exists(case_dir / "no_config"))
+        config = fs::exists(case_dir / "QUORIX.CFG") ? read_file(case_dir / "QUORIX.CFG") : quorix::test::default_test_config();
+    quorix::test::install_program(dir, config);
     if (fs::exists(case_dir / "input")) copy_input(case_dir / "input", dir);
 
     std::vector<std::string> args;
@@ -156,7 +126,7 @@ TEST_P(EndToEnd, ReportsMatch) {
     std::vector<std::string> env;
     if (fs::exists(case_dir / "env")) env = lines_of(read_file(case_dir / "env"));
 
-    RunResult result = run_program(dir, args, env);
+    quorix::test::RunResult result = quorix::test::run_program(dir, args, env);
 
     int expected_status = 0;
     if (fs::exists(case_dir / "status")) expected_status = std::stoi(read_file(case_dir / "status"));

@@ -24,12 +24,10 @@ struct Fixture {
     CaptureConsole console;
     RunContext ctx{console};
 
-    Fixture() { ctx.options.input_path = dir.file("src") + "/"; }
-
     // Lists the source and returns the report.
     std::string list(const std::string& source) {
         write_file(dir.file("src/T.C"), source);
-        write_conditional_listing(ctx, "T.C", dir.file("T"));
+        write_conditional_listing(ctx, dir.file("src/T.C"), dir.file("T"));
         return read_file(dir.file("T.MCR"));
     }
 };
@@ -127,7 +125,7 @@ TEST(ConditionalListingDepth, LevelsBeyondNineteenKeepTheirOpeningLines) {
     EXPECT_EQ(f.list(source), HEADING + body + "\n\n");
 }
 
-TEST(ConditionalListingRun, ShowsItsProgressTextAndReadsFromTheInputPath) {
+TEST(ConditionalListingRun, ShowsItsProgressText) {
     Fixture f;
     f.list("x;\n");
     EXPECT_EQ(f.console.text, "★条件コンパイルネスト出力中... \x1b[32D");
@@ -135,7 +133,7 @@ TEST(ConditionalListingRun, ShowsItsProgressTextAndReadsFromTheInputPath) {
 
 TEST(ConditionalListingRun, MissingSourceEndsTheRunAfterTheHeading) {
     Fixture f;
-    EXPECT_EQ(fatal_text_of([&] { write_conditional_listing(f.ctx, "NONE.C", f.dir.file("NONE")); }),
+    EXPECT_EQ(fatal_text_of([&] { write_conditional_listing(f.ctx, f.dir.file("src/NONE.C"), f.dir.file("NONE")); }),
               "\n\nワークファイルが使用できません");
     EXPECT_EQ(read_file(f.dir.file("NONE.MCR")), HEADING);
 }
@@ -143,7 +141,7 @@ TEST(ConditionalListingRun, MissingSourceEndsTheRunAfterTheHeading) {
 TEST(ConditionalListingRun, UncreatableReportEndsTheRun) {
     Fixture f;
     write_file(f.dir.file("src/T.C"), "x;\n");
-    EXPECT_EQ(fatal_text_of([&] { write_conditional_listing(f.ctx, "T.C", f.dir.file("missing/T")); }),
+    EXPECT_EQ(fatal_text_of([&] { write_conditional_listing(f.ctx, f.dir.file("src/T.C"), f.dir.file("missing/T")); }),
               "\n\n出力ファイルのオープンに失敗しました");
 }
 

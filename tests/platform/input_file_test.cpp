@@ -1,7 +1,11 @@
 #include "platform/input_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "platform/output_file.hpp"
 #include "platform/paths.hpp"
 #include "support/test_support.hpp"
 
@@ -73,10 +77,80 @@ TEST(InputFile, ReadErrorSetsTheIndicator) {
     EXPECT_TRUE(in->error());
 }
 
+// Only a source or a header that is a regular file is read as a header; a
+// device or a pipe never opens as one (nor waits to open), and a folder
+// opens as neither.
+TEST(InputFile, HeadersAreRegularFilesOnly) {
+    test::TempDir dir(true);
+    test::write_file("h.h", "int h;\n");
+    std::filesystem::create_directory("sub");
+    ASSERT_EQ(::mkfifo("pipe.h", 0600), 0);
+    std::filesystem::create_symlink("h.h", "link.h");
+    struct Case {
+        const char* path;
+        bool as_header;
+        int as_source;  // -1: not tried (a pipe would wait for a writer, a device would not end)
+    } cases[] = {
+        {"h.h", true, 1},          {"H.H", true, 1},       {"link.h", true, 1}, {"sub", false, 0},
+        {"/dev/zero", false, -1},  {"pipe.h", false, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InputFile::open(c.path, InputKind::Header) != nullptr, c.as_header) << c.path;
+        if (c.as_source >= 0) {
+            EXPECT_EQ(InputFile::open(c.path, InputKind::Source) != nullptr, c.as_source == 1) << c.path;
+        }
+    }
+}
+
+TEST(OutputFile, PrivateFileReplacesWhatStandsThereAndFollowsNoLink) {
+    test::TempDir dir(true);
+    test::write_file("target", "precious\n");
+    std::filesystem::create_symlink("target", "QUORIX.TMP");
+    auto out = OutputFile::create_private("QUORIX.TMP");
+    ASSERT_TRUE(out);
+    out->write("work\n");
+    ASSERT_TRUE(out->close());
+    EXPECT_EQ(test::read_file("target"), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink("QUORIX.TMP"));
+    EXPECT_EQ(test::read_file("QUORIX.TMP"), "work\n");
+    struct stat st;
+    ASSERT_EQ(::stat("QUORIX.TMP", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A stale file of other permissions is replaced, not reused.
+    std::filesystem::permissions("QUORIX.TMP", std::filesystem::perms::all);
+    ASSERT_TRUE(OutputFile::create_private("QUORIX.TMP"));
+    ASSERT_EQ(::stat("QUORIX.TMP", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_FALSE(OutputFile::create_private("missing\\QUORIX.TMP"));
+}
+
 TEST(Paths, HostPathTurnsBackslashesIntoSlashes) {
     EXPECT_EQ(host_path("src\\a.c"), "src/a.c");
     EXPECT_EQ(host_path("src/\\a.c"), "src//a.c");
     EXPECT_EQ(host_path("c:\\src\\"), "c:/src/");
+}
+
+// A listed name reaches the host byte for byte; its folder, typed by the
+// user, follows the path rules.
+TEST(Paths, ListedNamesKeepTheirBackslashes) {
+    struct Case {
+        const char *folder, *name, *host;
+    } cases[] = {
+        {"", "a.c", "a.c"},
+        {"src\\", "a.c", "src/a.c"},
+        {"", "\\tmp\\x.c", "\\tmp\\x.c"},
+        {"out\\", "a\\..\\..\\..\\x", "out/a\\..\\..\\..\\x"},
+        {"in\\sub/", "\x95\x5c.c", "in/sub/\x95\x5c.c"},
+    };
+    for (const Case& c : cases) {
+        std::string path = listed_file_path(c.folder, c.name);
+        EXPECT_EQ(host_path(path), c.host) << c.name;
+        EXPECT_EQ(host_path(path + ".NST"), std::string(c.host) + ".NST") << c.name;
+    }
+    // A plain name needs no host form: the path is the plain join.
+    EXPECT_EQ(listed_file_path("src\\", "a.c"), "src\\a.c");
 }
 
 }  // namespace

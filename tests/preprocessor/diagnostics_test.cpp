@@ -70,8 +70,8 @@ TEST_F(DiagnosticsTest, LiteralAtTheLimitOfTheTextArea) {
 }
 
 TEST_F(DiagnosticsTest, ReadErrorShowsAtTheEndOfTheFile) {
-    pp().set_input_opener([](const std::string& path) {
-        return path == "A.C" ? platform::InputFile::from_bytes("int x;\n", true) : platform::InputFile::open(path);
+    pp().set_input_opener([](const std::string& path, platform::InputKind kind) {
+        return path == "A.C" ? platform::InputFile::from_bytes("int x;\n", true) : platform::InputFile::open(path, kind);
     });
     EXPECT_EQ(fatal_text_of([&] { pp().preprocess_file("A.C", "QUORIX.TMP", "A"); }), PREPROCESS_FAILED);
     EXPECT_EQ(messages(), "A.C 2: ディスクが一杯です\n");

@@ -41,6 +41,10 @@
 
 namespace quorix::preprocessor {
 
+// A name that designates the CLOCK device: CLOCK, or CLOCK. and anything,
+// without regard to case.
+bool is_clock_device(std::string_view name);
+
 class FileSession final : private EvalExpansion {
 public:
     // The built-in macros and "defined" are registered at once; the
@@ -51,9 +55,10 @@ public:
     FileSession(const FileSession&) = delete;
     FileSession& operator=(const FileSession&) = delete;
 
-    // Writes the work file (and with -E output_base + ".ERR") from
-    // input_path + source_name.
-    void preprocess(const std::string& source_name, const std::string& work_path, const std::string& output_base);
+    // Writes the work file (and with -E output_base + ".ERR") from the
+    // source source_name (one listed name) in source_folder.
+    void preprocess(const std::string& source_folder, const std::string& source_name, const std::string& work_path,
+                    const std::string& output_base);
     // The value of expression as the condition of an #if line in a source
     // of its own named "EXPR"; messages go to output_base + ".ERR" with -E.
     std::int32_t evaluate(const std::string& expression, const std::string& output_base);
@@ -68,7 +73,7 @@ private:
     void dispatch_directive();
 
     // include_directive.cpp
-    std::unique_ptr<platform::InputFile> open_input(const std::string& core_path);
+    std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
     void push_input_file(const std::string& name, char delimiter);
     void handle_include();
     void record_include(std::string_view name, int line, int level);
@@ -106,6 +111,9 @@ private:
     ExpressionParser parser_;
     ConditionalStack conditionals_;
     IncludeList& include_list_;
+
+    std::string source_folder_;  // where the main source was found
+    std::string source_path_;    // the name it is known by: source_folder_ + its listed name
 };
 
 }  // namespace quorix::preprocessor

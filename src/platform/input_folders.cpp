@@ -1,0 +1,175 @@
+#include "platform/input_folders.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/directory.hpp"
+#include "platform/paths.hpp"
+#include "platform/text_case.hpp"
+
+namespace quorix::platform {
+
+namespace {
+
+bool exists(const std::string& host) {
+    struct stat st;
+    return ::lstat(host.c_str(), &st) == 0;
+}
+
+std::string lower_case(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = ascii_lower(c);
+    return out;
+}
+
+std::string folder_or_current(const std::string& host_folder) { return host_folder.empty() ? "." : host_folder; }
+
+bool has_wild_cards(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
+
+}  // namespace
+
+void InputFolders::index_names(Listing& l) {
+    l.by_lower_name.clear();
+    for (std::size_t i = 0; i < l.entries.size(); ++i) l.by_lower_name[lower_case(l.entries[i].name)].push_back(i);
+}
+
+InputFolders::Listing& InputFolders::listing(const std::string& host_folder) {
+    auto known = by_spelling_.find(host_folder);
+    if (known != by_spelling_.end()) return *known->second;
+
+    const std::string folder = folder_or_current(host_folder);
+    Listing* result = nullptr;
+    struct stat st;
+    DIR* d = ::stat(folder.c_str(), &st) == 0 ? ::opendir(folder.c_str()) : nullptr;
+    if (d == nullptr) {
+        unreadable_.push_back(std::make_unique<Listing>());
+        result = unreadable_.back().get();
+    } else {
+        FolderId id{st.st_dev, st.st_ino};
+        auto [it, fresh] = by_folder_.try_emplace(id);
+        result = &it->second;
+        if (fresh) {
+            auto skip = left_out_.find(id);
+            while (struct dirent* e = ::readdir(d)) {
+                std::string name = e->d_name;
+                if (name == "." || name == ".." || (skip != left_out_.end() && name == skip->second)) continue;
+                result->entries.push_back(Entry{std::move(name), e->d_type, -1});
+            }
+            std::sort(result->entries.begin(), result->entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.name < b.name; });
+            index_names(*result);
+        }
+    }
+    if (d != nullptr) ::closedir(d);
+    by_spelling_.emplace(host_folder, result);
+    return *result;
+}
+
+std::string InputFolders::find_ignoring_case(const std::string& host_folder, const std::string& name) {
+    const Listing& l = listing(host_folder);
+    auto it = l.by_lower_name.find(lower_case(name));
+    return it == l.by_lower_name.end() ? std::string() : l.entries[it->second.front()].name;
+}
+
+bool InputFolders::is_regular(const std::string& host_folder, Entry& entry) {
+    if (entry.regular < 0) {
+        if (entry.type == DT_REG) {
+            entry.regular = 1;
+        } else if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) {
+            entry.regular = 0;
+        } else {
+            // A link counts by what it points to, as the search has always
+            // taken it.
+            struct stat st;
+            entry.regular = ::stat((host_folder + entry.name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+    }
+    return entry.regular == 1;
+}
+
+std::optional<std::string> InputFolders::resolve(std::string_view core_path) {
+    std::string key(core_path);
+    auto known = resolved_.find(key);
+    if (known != resolved_.end()) return known->second;
+    std::optional<std::string> answer = resolve_uncached(core_path);
+    resolved_.emplace(std::move(key), answer);
+    return answer;
+}
+
+std::optional<std::string> InputFolders::resolve_uncached(std::string_view core_path) {
+    std::string exact = host_path(core_path);
+    if (exact.empty()) return std::nullopt;
+    if (exists(exact)) return exact;
+
+    // Walk the components; keep each that exists, else look it up by case.
+    std::string resolved;
+    size_t pos = 0;
+    if (exact[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    while (pos <= exact.size()) {
+        size_t slash = exact.find('/', pos);
+        if (slash == std::string::npos) slash = exact.size();
+        std::string component = exact.substr(pos, slash - pos);
+        bool last = slash == exact.size();
+        if (component.empty() || component == "." || component == "..") {
+            resolved += component;
+        } else {
+            std::string candidate = resolved + component;
+            if (!exists(candidate)) {
+                std::string found = find_ignoring_case(resolved, component);
+                if (found.empty()) return std::nullopt;
+                candidate = resolved + found;
+            }
+            resolved = candidate;
+        }
+        if (last) break;
+        resolved += '/';
+        pos = slash + 1;
+    }
+    return resolved;
+}
+
+std::vector<std::string> InputFolders::find_matching_files(std::string_view core_pattern) {
+    std::string_view core_folder = pattern_folder(core_pattern);
+    std::string_view name_pattern = core_pattern.substr(core_folder.size());
+    std::string folder = host_path(core_folder);
+    Listing& l = listing(folder);
+
+    std::vector<std::string> found;
+    auto take = [&](Entry& e) {
+        if (!e.name.empty() && e.name[0] != '.' && wildcard_match(name_pattern, e.name) && is_regular(folder, e))
+            found.push_back(e.name);
+    };
+    if (has_wild_cards(name_pattern)) {
+        for (Entry& e : l.entries) take(e);
+    } else {
+        // A plain name: only the entries equal to it without regard to case.
+        auto it = l.by_lower_name.find(lower_case(name_pattern));
+        if (it != l.by_lower_name.end())
+            for (std::size_t i : it->second) take(l.entries[i]);
+    }
+    return found;
+}
+
+void InputFolders::leave_out(std::string_view core_path) {
+    std::string host = host_path(core_path);
+    size_t slash = host.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+    std::string name = host.substr(folder.size());
+    struct stat st;
+    if (name.empty() || ::stat(folder_or_current(folder).c_str(), &st) != 0) return;
+    FolderId id{st.st_dev, st.st_ino};
+    left_out_[id] = name;
+    auto read = by_folder_.find(id);
+    if (read == by_folder_.end()) return;
+    // Already read: take the entry out and index the rest again.
+    Listing& l = read->second;
+    std::erase_if(l.entries, [&](const Entry& e) { return e.name == name; });
+    index_names(l);
+}
+
+}  // namespace quorix::platform

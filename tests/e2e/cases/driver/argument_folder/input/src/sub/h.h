@@ -1,0 +1,1 @@
+#error beside the source
