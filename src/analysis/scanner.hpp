@@ -17,8 +17,9 @@
 namespace quorix::analysis {
 
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_identifier_start(int c) { return is_letter(c) || c == '_'; }
-inline bool is_identifier_char(int c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
+inline bool is_identifier_char(int c) { return is_identifier_start(c) || is_digit(c); }
 
 class Scanner {
 public:
@@ -37,6 +38,17 @@ public:
     // becomes '#'); with -s, '.' and "->" continue the name.  The character
     // that ends it is left unread.
     void read_identifier(platform::InputFile& in);
+
+    // Passes over the rest of a number whose first digit has just been
+    // read: its letters, digits, '_' and '.' (so the suffix of 2.0f or
+    // 10UL and the letters of 0x1f are never read as names).  A sign after
+    // an exponent ends the pass; what follows it is a number again.
+    static void skip_number(platform::InputFile& in) {
+        int c;
+        do c = in.get();
+        while (is_identifier_char(c) || c == '.');
+        in.unget(c);
+    }
 
     // True when identifier_buffer is a word of the keyword list.
     bool is_keyword() const { return ctx_.keywords.contains(identifier_buffer); }

@@ -106,6 +106,19 @@ TEST_F(ExtractionFixture, CallsInABody) {
     EXPECT_EQ(table.find_function_entry("tabbed"), nullptr) << "a tab before '(' is no call";
 }
 
+TEST_F(ExtractionFixture, NumbersInABodyArePassedOverWhole) {
+    extract("A.C",
+            "int f(void) { }\n"
+            "int x1f(void) { }\n"
+            "int main(void)\n"
+            "{\n"
+            "    a = 2.0f + 1.f + 0x1f + 10UL + 1e+5f + 0x1p-3f + .5f;\n"
+            "    b = 3 f;\n"
+            "}\n");
+    // Only the f that stands apart is a call.
+    EXPECT_EQ(records(), "0 f A.C:1\n0 x1f A.C:2\n0 main A.C:4\n1 f A.C:6\n");
+}
+
 TEST_F(ExtractionFixture, StrayClosingBraceStopsCandidates) {
     extract("A.C", "int f(void) { }\n}\nint g(void) { }\n");
     EXPECT_EQ(records(), "0 f A.C:1\n");
