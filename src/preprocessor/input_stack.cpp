@@ -5,6 +5,8 @@
 // and reading goes on in the file below, after the #include that opened it.
 #include "preprocessor/input_stack.hpp"
 
+#include "common/line_counter.hpp"
+
 namespace quorix::preprocessor {
 
 void InputStack::reset() {
@@ -25,7 +27,7 @@ void InputStack::push_file(std::unique_ptr<platform::InputFile> stream, const st
 
 void InputStack::unget_char(int c) {
     area_.push(static_cast<unsigned char>(c));
-    if (c == '\n' && count_ > 0) --frames_[count_ - 1].line;
+    if (c == '\n' && count_ > 0) frames_[count_ - 1].line = previous_line_number(frames_[count_ - 1].line);
 }
 
 void InputStack::unget_text(std::string_view s) {
@@ -57,7 +59,7 @@ int InputStack::read_raw_char() {
             }
             if (c == 0x7F || c == 0xFF || c == 0) continue;
         }
-        if (c == '\n' && count_ > 0) ++frames_[count_ - 1].line;
+        if (c == '\n' && count_ > 0) frames_[count_ - 1].line = next_line_number(frames_[count_ - 1].line);
         return c;
     }
 }
