@@ -1,7 +1,8 @@
 // The textual scanner every analysis pass reads a work file with.  It knows
 // identifiers, keywords, the opening parenthesis after a name, line feeds
 // and braces, and comment lines: in a work file a '#' always starts comment
-// text that runs to the end of its line.
+// text, which runs to the end of its line or, where code follows the
+// comment on that line, to the comment-end mark (work_text.hpp).
 //
 // One Scanner lives for the whole run: its identifier buffer, the pending
 // comment (which carries over from one file to the next), the line counter
@@ -57,9 +58,11 @@ public:
     // character stays unread.
     static bool next_is_open_paren(platform::InputFile& in);
 
-    // Called right after a '#': consumes the rest of the line, keeps its
-    // first 149 characters in pending_comment and counts the line.  False
-    // when nothing at all was left to read.
+    // Called right after a '#': consumes the comment text, keeps its first
+    // 149 characters in pending_comment and counts the line.  Where the
+    // comment-end mark ends the text, the mark is consumed and the line is
+    // not counted: the code after it is read as code and its line feed
+    // counts the line.  False when nothing at all was left to read.
     bool read_comment_line(platform::InputFile& in);
 
     // The cross-reference scan: advances to the next identifier that

@@ -1,6 +1,7 @@
 // The .NST listing reads the work file, where comments and literals are
 // gone, so every brace left is a brace of the program and line numbers are
-// those of the main source.  Each line is read and listed whole.  Runs of
+// those of the main source.  A line of comment text is listed empty, and
+// only what follows its comment-end mark, if any, is listed and counted.  Each line is read and listed whole.  Runs of
 // three or more equal listing lines are folded into the first, a "    :"
 // line and the last.  A '}' in the first column is taken as the end of a
 // top-level function or data structure: the level starts again from 0
@@ -9,6 +10,7 @@
 
 #include "common/fatal.hpp"
 #include "common/report_output.hpp"
+#include "common/work_text.hpp"
 #include "common/messages.hpp"
 #include "listings/listing_format.hpp"
 #include "platform/input_file.hpp"
@@ -174,9 +176,19 @@ void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
         if (!line.empty() && line.back() == '\n') line.pop_back();
 
         bool any_brace = false;
+        bool comment_only = false;
         if (!line.empty() && line[0] == '#') {
-            line.clear();  // comment text: listed empty, its braces not counted
-        } else {
+            // Comment text: listed empty, its braces not counted.  Code after
+            // the comment on its line follows the comment-end mark, which is
+            // shown as a blank.
+            const size_t mark = line.find(static_cast<char>(COMMENT_END_MARK));
+            comment_only = mark == std::string::npos;
+            if (comment_only)
+                line.clear();
+            else
+                line.replace(0, mark + 1, " ");
+        }
+        if (!comment_only) {
             std::string expanded = expand_tabs(line);
             any_brace = mark_braces(state, expanded);
             line = compress_spaces(expanded);
