@@ -227,6 +227,18 @@ TEST_F(ExtractionFixture, CommentsAttachedWithTheCommentOption) {
     EXPECT_EQ(entry("k"), "B.C:1 B.C:1 [carried to the next file]");
 }
 
+TEST_F(ExtractionFixture, CodeAfterTheCommentEndMarkIsCode) {
+    ctx.options.mode_flags |= MODE_COMMENTS;
+    extract("A.C",
+            "int t[] = {\n"
+            "#0\xFF {0, a},\n"
+            "#1\xFF {1, b}};\n"
+            "#first\xFF int f(void) { g(); }\n"
+            "int h(void) { f(); }\n");
+    EXPECT_EQ(records(), "0 f A.C:4\n1 g A.C:4\n0 h A.C:5\n1 f A.C:5\n");
+    EXPECT_EQ(entry("f"), "A.C:4 A.C:4 [first]");
+}
+
 TEST_F(ExtractionFixture, CommentsStayEmptyWithoutTheOption) {
     extract("A.C", "#first function\nint f(void) { }\n");
     EXPECT_EQ(entry("f"), "A.C:2 A.C:2 []");
