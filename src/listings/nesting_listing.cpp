@@ -8,6 +8,9 @@
 // there, with a warning when blocks were still open.
 #include "listings/nesting_listing.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/fatal.hpp"
 #include "common/report_output.hpp"
 #include "common/work_text.hpp"
@@ -27,7 +30,30 @@ struct NestingListingState {
     int nest_depth = 0;
     int previous_depth = 0;
     OpenLevels open_levels;  // line and first non-blank column of each opening line
+    // The columns of the bars: how many of the levels 1 to barred_depth
+    // were opened on a line whose first non-blank column is the index.  A
+    // line then draws its bars by looking at its own columns once, however
+    // deep the nesting is.
+    std::vector<int> bar_levels;
+    int barred_depth = 0;
 };
+
+// Brings the bar columns to the levels 1 to depth (none when depth is 0 or
+// below).  Each level is counted when it opens and uncounted when it
+// closes, so the work is one step per brace.
+void set_barred_depth(NestingListingState& s, int depth) {
+    depth = std::max(depth, 0);
+    for (; s.barred_depth > depth; --s.barred_depth) {
+        const int column = s.open_levels.column(s.barred_depth);
+        if (column >= 1) --s.bar_levels[static_cast<size_t>(column)];
+    }
+    for (; s.barred_depth < depth; ++s.barred_depth) {
+        const int column = s.open_levels.column(s.barred_depth + 1);
+        if (column < 1) continue;
+        if (s.bar_levels.size() <= static_cast<size_t>(column)) s.bar_levels.resize(static_cast<size_t>(column) + 1);
+        ++s.bar_levels[static_cast<size_t>(column)];
+    }
+}
 
 // Copies line with every tab replaced by the blanks up to the next tab
 // stop, columns counted from 0.
@@ -65,21 +91,22 @@ bool mark_braces(NestingListingState& s, std::string& line) {
     }
 
     if (net < 0) s.nest_depth += net;  // closed levels lose their bars on this line
+    // Also after the level was set back to 0 since the last line.
+    set_barred_depth(s, s.nest_depth);
 
     if (s.nest_depth > 0) {
         size_t wanted = static_cast<size_t>(s.open_levels.column(s.nest_depth)) + 1;
         if (line.size() < wanted) line.resize(wanted, ' ');
-        for (int k = 1; k <= s.nest_depth; ++k) {
-            int column = s.open_levels.column(k);
-            if (column >= 1 && static_cast<size_t>(column) <= line.size() && line[column - 1] == ' ')
-                line[column - 1] = '|';
-        }
+        const size_t last = std::min(line.size(), s.bar_levels.empty() ? 0 : s.bar_levels.size() - 1);
+        for (size_t column = 1; column <= last; ++column)
+            if (s.bar_levels[column] > 0 && line[column - 1] == ' ') line[column - 1] = '|';
     }
 
     if (net > 0) {  // new levels show their bars from the next line on
         for (int level = s.nest_depth + 1; level <= s.nest_depth + net; ++level)
             s.open_levels.record(level, s.line_number, first_column);
         s.nest_depth += net;
+        set_barred_depth(s, s.nest_depth);
     }
     return any_brace;
 }
