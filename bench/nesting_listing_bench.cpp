@@ -5,11 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <string_view>
 
-#include "common/format.hpp"
+#include "bench_support.hpp"
 #include "common/run_context.hpp"
 #include "listings/nesting_listing.hpp"
 
@@ -17,21 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietConsole : public quorix::platform::ConsoleSink {
-public:
-    void write(std::string_view) override {}
-};
-
-fs::path scratch_directory() {
-    std::random_device random;
-    fs::path dir = fs::temp_directory_path() / quorix::format("quorix-nesting-bench-%08x", random());
-    fs::create_directories(dir);
-    return dir;
-}
+using quorix::bench::QuietConsole;
 
 void OpeningBraceOnEveryLine(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const fs::path dir = scratch_directory();
+    const fs::path dir = quorix::bench::scratch_directory("nesting");
     const std::string work_path = (dir / "QUORIX.TMP").string();
     {
         std::ofstream work(work_path, std::ios::binary);

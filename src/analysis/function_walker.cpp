@@ -49,7 +49,7 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     }
     candidate_name_ = scanner_.identifier_buffer;
     on_candidate();
-    if (!read_group(in)) return false;
+    if (!read_group(in, WalkStage::Group)) return false;
     const int decider = find_deciding_char(in);
     if (decider == InputFile::END) return false;
     if (decider == ';' || decider == ',') {
@@ -66,13 +66,13 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     return true;
 }
 
-bool FunctionWalker::read_group(InputFile& in) {
+bool FunctionWalker::read_group(InputFile& in, WalkStage stage) {
     int depth = 0;
     do {
         const int c = in.get();
         if (c == InputFile::END) return false;
         if (c == '#') {
-            if (!comment_line(in, WalkStage::Group)) return false;
+            if (!comment_line(in, stage)) return false;
             continue;
         }
         if (c == '\n')
@@ -81,7 +81,10 @@ bool FunctionWalker::read_group(InputFile& in) {
             ++depth;
         else if (c == ')')
             --depth;
-        on_group_char(c, in);
+        if (stage == WalkStage::Group)
+            on_group_char(c, in);
+        else
+            on_deciding_char(c);
     } while (depth > 0);
     return true;
 }
@@ -138,22 +141,8 @@ FunctionWalker::AttributeSkip FunctionWalker::skip_attribute(InputFile& in) {
         if (c == '\n') ++scanner_.line_counter;
         on_deciding_char(c);
     }
-    int depth = 0;
-    for (;; c = in.get()) {
-        if (c == InputFile::END) return AttributeSkip::FileEnded;
-        if (c == '#') {
-            if (!comment_line(in, WalkStage::Deciding)) return AttributeSkip::FileEnded;
-            continue;
-        }
-        if (c == '\n')
-            ++scanner_.line_counter;
-        else if (c == '(')
-            ++depth;
-        else if (c == ')')
-            --depth;
-        on_deciding_char(c);
-        if (depth == 0) return AttributeSkip::Skipped;
-    }
+    in.unget(c);
+    return read_group(in, WalkStage::Deciding) ? AttributeSkip::Skipped : AttributeSkip::FileEnded;
 }
 
 bool FunctionWalker::read_header(InputFile& in) {

@@ -91,7 +91,10 @@ protected:
 private:
     // Each returns false when the file ended where that ends the walk.
     bool walk_candidate(platform::InputFile& in);
-    bool read_group(platform::InputFile& in);
+    // A balanced parenthesis group, its '(' first: the candidate's
+    // (characters to on_group_char) or an attribute's in the search for the
+    // deciding character (to on_deciding_char).
+    bool read_group(platform::InputFile& in, WalkStage stage);
     int find_deciding_char(platform::InputFile& in);
     enum class AttributeSkip { NotAttribute, Skipped, FileEnded };
     // At a word of the search for the deciding character (put back): when
