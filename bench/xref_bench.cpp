@@ -5,13 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <string_view>
 
 #include "analysis/scanner.hpp"
 #include "analysis/xref_collection.hpp"
 #include "analysis/xref_tree.hpp"
+#include "bench_support.hpp"
 #include "common/format.hpp"
 #include "common/run_context.hpp"
 #include "reports/cross_reference_report.hpp"
@@ -20,21 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietConsole : public quorix::platform::ConsoleSink {
-public:
-    void write(std::string_view) override {}
-};
-
-fs::path scratch_directory() {
-    std::random_device random;
-    fs::path dir = fs::temp_directory_path() / quorix::format("quorix-xref-bench-%08x", random());
-    fs::create_directories(dir);
-    return dir;
-}
+using quorix::bench::QuietConsole;
 
 void AscendingNames(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const fs::path dir = scratch_directory();
+    const fs::path dir = quorix::bench::scratch_directory("xref");
     const std::string work_path = (dir / "QUORIX.TMP").string();
     {
         std::ofstream work(work_path, std::ios::binary);

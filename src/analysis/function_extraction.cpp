@@ -6,7 +6,8 @@
 // run (it has a prototype or definition record, in this file or an earlier
 // one), wherever it stands, with or without parentheses; an unknown name is
 // a call only when '(' follows it.  A call's kind is the brace depth at the
-// call.
+// call.  A number is passed over whole, so its suffix or hexadecimal
+// letters are never taken for a name.
 #include "analysis/function_extraction.hpp"
 
 #include "analysis/function_walker.hpp"
@@ -47,6 +48,10 @@ private:
     }
 
     void on_body_char(int c, InputFile& in) override {
+        if (is_digit(c)) {
+            Scanner::skip_number(in);
+            return;
+        }
         if (!is_identifier_start(c)) return;
         Scanner& s = scanner();
         in.unget(c);

@@ -1,6 +1,9 @@
 // The outer loop, the candidate test, the balanced group, the deciding
-// character, the text before '{', the body and the resume rule.
+// character (with the attributes it passes over), the text before '{', the
+// body and the resume rule.
 #include "analysis/function_walker.hpp"
+
+#include <string_view>
 
 namespace quorix::analysis {
 
@@ -46,7 +49,7 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     }
     candidate_name_ = scanner_.identifier_buffer;
     on_candidate();
-    if (!read_group(in)) return false;
+    if (!read_group(in, WalkStage::Group)) return false;
     const int decider = find_deciding_char(in);
     if (decider == InputFile::END) return false;
     if (decider == ';' || decider == ',') {
@@ -63,13 +66,13 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     return true;
 }
 
-bool FunctionWalker::read_group(InputFile& in) {
+bool FunctionWalker::read_group(InputFile& in, WalkStage stage) {
     int depth = 0;
     do {
         const int c = in.get();
         if (c == InputFile::END) return false;
         if (c == '#') {
-            if (!comment_line(in, WalkStage::Group)) return false;
+            if (!comment_line(in, stage)) return false;
             continue;
         }
         if (c == '\n')
@@ -78,7 +81,10 @@ bool FunctionWalker::read_group(InputFile& in) {
             ++depth;
         else if (c == ')')
             --depth;
-        on_group_char(c, in);
+        if (stage == WalkStage::Group)
+            on_group_char(c, in);
+        else
+            on_deciding_char(c);
     } while (depth > 0);
     return true;
 }
@@ -91,10 +97,52 @@ int FunctionWalker::find_deciding_char(InputFile& in) {
             if (!comment_line(in, WalkStage::Deciding)) return InputFile::END;
             continue;
         }
+        if (is_identifier_start(c)) {
+            in.unget(c);
+            const AttributeSkip skip = skip_attribute(in);
+            if (skip == AttributeSkip::FileEnded) return InputFile::END;
+            if (skip == AttributeSkip::Skipped) continue;
+            in.get();  // c again: it decides
+        }
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
         on_deciding_char(c);
         if (c == '{' || is_identifier_start(c) || c == ';' || c == ',') return c;
     }
+}
+
+namespace {
+
+// Compiler extensions that may stand between a declarator and its ';' and
+// carry a parenthesized operand: attributes, assembler names and storage
+// specifications.  Their letters never decide.
+bool is_attribute_word(std::string_view word) {
+    for (std::string_view w : {"__attribute__", "__attribute", "__asm__", "__asm", "asm", "__declspec"})
+        if (word == w) return true;
+    return false;
+}
+
+bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
+FunctionWalker::AttributeSkip FunctionWalker::skip_attribute(InputFile& in) {
+    const InputFile::Position start = in.tell();
+    std::string word;
+    int c;
+    while (is_identifier_char(c = in.get()))
+        if (word.size() < 16) word.push_back(static_cast<char>(c));
+    while (is_blank_or_line_feed(c)) c = in.get();
+    in.seek(start);
+    if (!is_attribute_word(word) || c != '(') return AttributeSkip::NotAttribute;
+
+    // Read again, this time counting lines and giving each character to the
+    // hook: the word, the blanks, then the balanced group.
+    while (is_identifier_char(c = in.get()) || is_blank_or_line_feed(c)) {
+        if (c == '\n') ++scanner_.line_counter;
+        on_deciding_char(c);
+    }
+    in.unget(c);
+    return read_group(in, WalkStage::Deciding) ? AttributeSkip::Skipped : AttributeSkip::FileEnded;
 }
 
 bool FunctionWalker::read_header(InputFile& in) {

@@ -7,7 +7,11 @@
 // '#' starts comment text up to the end of its line.  A candidate is a name
 // that is no keyword and is followed (after blanks) by '('.  Its balanced
 // parenthesis group is read; then the first '{', letter, '_', ';' or ','
-// decides: ';' or ',' makes a prototype, anything else a definition.  For a
+// decides: ';' or ',' makes a prototype, anything else a definition.  The
+// search passes over __attribute__ ((...)), __attribute ((...)),
+// __asm__ (...), __asm (...), asm (...) and __declspec (...) with their
+// balanced parentheses, so that int die(void) __attribute__((noreturn));
+// is a prototype; such a word without '(' decides like any letter.  For a
 // definition the text up to the first '{' is read and then the body, at
 // depth 1, up to the brace that closes it.  After every candidate the walk
 // resumes just after the name, at the name's line, so the outer loop reads
@@ -62,8 +66,9 @@ protected:
     // A comment line was read (pending_comment holds its text; the line is
     // counted).
     virtual void on_comment_line(WalkStage /*stage*/) {}
-    // Each character of the search for the deciding character, after
-    // count_line_and_brace; the deciding character is the last one.
+    // Each character of the search for the deciding character (the
+    // attributes passed over included), after count_line_and_brace; the
+    // deciding character is the last one.
     virtual void on_deciding_char(int /*c*/) {}
     // The deciding character was ';' or ','; the current line is its line.
     virtual void on_prototype() {}
@@ -86,8 +91,16 @@ protected:
 private:
     // Each returns false when the file ended where that ends the walk.
     bool walk_candidate(platform::InputFile& in);
-    bool read_group(platform::InputFile& in);
+    // A balanced parenthesis group, its '(' first: the candidate's
+    // (characters to on_group_char) or an attribute's in the search for the
+    // deciding character (to on_deciding_char).
+    bool read_group(platform::InputFile& in, WalkStage stage);
     int find_deciding_char(platform::InputFile& in);
+    enum class AttributeSkip { NotAttribute, Skipped, FileEnded };
+    // At a word of the search for the deciding character (put back): when
+    // it is an attribute word followed by '(', reads it and its balanced
+    // group; otherwise reads nothing.
+    AttributeSkip skip_attribute(platform::InputFile& in);
     bool read_header(platform::InputFile& in);
     void read_body(platform::InputFile& in);
     bool comment_line(platform::InputFile& in, WalkStage stage);

@@ -1,6 +1,7 @@
 #include "analysis/scanner.hpp"
 
 #include "common/limits.hpp"
+#include "common/work_text.hpp"
 
 namespace quorix::analysis {
 
@@ -50,6 +51,8 @@ bool Scanner::read_comment_line(InputFile& in) {
     if (c == InputFile::END) return false;
     pending_comment.clear();
     while (c != InputFile::END && c != '\n') {
+        // Code follows on this line: the line feed is still to come.
+        if (c == COMMENT_END_MARK) return true;
         if (pending_comment.size() < static_cast<size_t>(COMMENT_BUFFER_SIZE - 1))
             pending_comment.push_back(static_cast<char>(c));
         c = in.get();
@@ -76,7 +79,9 @@ int Scanner::next_identifier(InputFile& in) {
                 previous_character = InputFile::END;
                 return 0;
             }
-            c = '\n';  // the comment line counts as a line feed for the next step
+            // The comment text stands for a line feed (or, before code on
+            // its line, for the blank it replaced) in the next step.
+            c = '\n';
         }
         p = c;
         c = in.get();

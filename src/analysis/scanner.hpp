@@ -1,7 +1,8 @@
 // The textual scanner every analysis pass reads a work file with.  It knows
 // identifiers, keywords, the opening parenthesis after a name, line feeds
 // and braces, and comment lines: in a work file a '#' always starts comment
-// text that runs to the end of its line.
+// text, which runs to the end of its line or, where code follows the
+// comment on that line, to the comment-end mark (work_text.hpp).
 //
 // One Scanner lives for the whole run: its identifier buffer, the pending
 // comment (which carries over from one file to the next), the line counter
@@ -18,8 +19,9 @@
 namespace quorix::analysis {
 
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_identifier_start(int c) { return is_letter(c) || c == '_'; }
-inline bool is_identifier_char(int c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
+inline bool is_identifier_char(int c) { return is_identifier_start(c) || is_digit(c); }
 
 class Scanner {
 public:
@@ -39,6 +41,17 @@ public:
     // that ends it is left unread.
     void read_identifier(platform::InputFile& in);
 
+    // Passes over the rest of a number whose first digit has just been
+    // read: its letters, digits, '_' and '.' (so the suffix of 2.0f or
+    // 10UL and the letters of 0x1f are never read as names).  A sign after
+    // an exponent ends the pass; what follows it is a number again.
+    static void skip_number(platform::InputFile& in) {
+        int c;
+        do c = in.get();
+        while (is_identifier_char(c) || c == '.');
+        in.unget(c);
+    }
+
     // True when identifier_buffer is a word of the keyword list.
     bool is_keyword() const { return ctx_.keywords.contains(identifier_buffer); }
 
@@ -46,9 +59,11 @@ public:
     // character stays unread.
     static bool next_is_open_paren(platform::InputFile& in);
 
-    // Called right after a '#': consumes the rest of the line, keeps its
-    // first 149 characters in pending_comment and counts the line.  False
-    // when nothing at all was left to read.
+    // Called right after a '#': consumes the comment text, keeps its first
+    // 149 characters in pending_comment and counts the line.  Where the
+    // comment-end mark ends the text, the mark is consumed and the line is
+    // not counted: the code after it is read as code and its line feed
+    // counts the line.  False when nothing at all was left to read.
     bool read_comment_line(platform::InputFile& in);
 
     // The cross-reference scan: advances to the next identifier that

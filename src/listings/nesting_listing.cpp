@@ -1,14 +1,19 @@
 // The .NST listing reads the work file, where comments and literals are
 // gone, so every brace left is a brace of the program and line numbers are
-// those of the main source.  Each line is read and listed whole.  Runs of
+// those of the main source.  A line of comment text is listed empty, and
+// only what follows its comment-end mark, if any, is listed and counted.  Each line is read and listed whole.  Runs of
 // three or more equal listing lines are folded into the first, a "    :"
 // line and the last.  A '}' in the first column is taken as the end of a
 // top-level function or data structure: the level starts again from 0
 // there, with a warning when blocks were still open.
 #include "listings/nesting_listing.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/fatal.hpp"
 #include "common/report_output.hpp"
+#include "common/work_text.hpp"
 #include "common/messages.hpp"
 #include "listings/listing_format.hpp"
 #include "platform/input_file.hpp"
@@ -25,7 +30,30 @@ struct NestingListingState {
     int nest_depth = 0;
     int previous_depth = 0;
     OpenLevels open_levels;  // line and first non-blank column of each opening line
+    // The columns of the bars: how many of the levels 1 to barred_depth
+    // were opened on a line whose first non-blank column is the index.  A
+    // line then draws its bars by looking at its own columns once, however
+    // deep the nesting is.
+    std::vector<int> bar_levels;
+    int barred_depth = 0;
 };
+
+// Brings the bar columns to the levels 1 to depth (none when depth is 0 or
+// below).  Each level is counted when it opens and uncounted when it
+// closes, so the work is one step per brace.
+void set_barred_depth(NestingListingState& s, int depth) {
+    depth = std::max(depth, 0);
+    for (; s.barred_depth > depth; --s.barred_depth) {
+        const int column = s.open_levels.column(s.barred_depth);
+        if (column >= 1) --s.bar_levels[static_cast<size_t>(column)];
+    }
+    for (; s.barred_depth < depth; ++s.barred_depth) {
+        const int column = s.open_levels.column(s.barred_depth + 1);
+        if (column < 1) continue;
+        if (s.bar_levels.size() <= static_cast<size_t>(column)) s.bar_levels.resize(static_cast<size_t>(column) + 1);
+        ++s.bar_levels[static_cast<size_t>(column)];
+    }
+}
 
 // Copies line with every tab replaced by the blanks up to the next tab
 // stop, columns counted from 0.
@@ -63,21 +91,22 @@ bool mark_braces(NestingListingState& s, std::string& line) {
     }
 
     if (net < 0) s.nest_depth += net;  // closed levels lose their bars on this line
+    // Also after the level was set back to 0 since the last line.
+    set_barred_depth(s, s.nest_depth);
 
     if (s.nest_depth > 0) {
         size_t wanted = static_cast<size_t>(s.open_levels.column(s.nest_depth)) + 1;
         if (line.size() < wanted) line.resize(wanted, ' ');
-        for (int k = 1; k <= s.nest_depth; ++k) {
-            int column = s.open_levels.column(k);
-            if (column >= 1 && static_cast<size_t>(column) <= line.size() && line[column - 1] == ' ')
-                line[column - 1] = '|';
-        }
+        const size_t last = std::min(line.size(), s.bar_levels.empty() ? 0 : s.bar_levels.size() - 1);
+        for (size_t column = 1; column <= last; ++column)
+            if (s.bar_levels[column] > 0 && line[column - 1] == ' ') line[column - 1] = '|';
     }
 
     if (net > 0) {  // new levels show their bars from the next line on
         for (int level = s.nest_depth + 1; level <= s.nest_depth + net; ++level)
             s.open_levels.record(level, s.line_number, first_column);
         s.nest_depth += net;
+        set_barred_depth(s, s.nest_depth);
     }
     return any_brace;
 }
@@ -174,9 +203,19 @@ void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
         if (!line.empty() && line.back() == '\n') line.pop_back();
 
         bool any_brace = false;
+        bool comment_only = false;
         if (!line.empty() && line[0] == '#') {
-            line.clear();  // comment text: listed empty, its braces not counted
-        } else {
+            // Comment text: listed empty, its braces not counted.  Code after
+            // the comment on its line follows the comment-end mark, which is
+            // shown as a blank.
+            const size_t mark = line.find(static_cast<char>(COMMENT_END_MARK));
+            comment_only = mark == std::string::npos;
+            if (comment_only)
+                line.clear();
+            else
+                line.replace(0, mark + 1, " ");
+        }
+        if (!comment_only) {
             std::string expanded = expand_tabs(line);
             any_brace = mark_braces(state, expanded);
             line = compress_spaces(expanded);

@@ -6,6 +6,8 @@
 // #include that opened it.
 #include "preprocessor/internal/input_reader.hpp"
 
+#include "common/line_counter.hpp"
+
 namespace quorix::preprocessor {
 
 void InputReader::push_file(std::unique_ptr<platform::InputFile> stream, const std::string& name) {
@@ -14,7 +16,8 @@ void InputReader::push_file(std::unique_ptr<platform::InputFile> stream, const s
 
 void InputReader::unget_char(int c) {
     area_.push(static_cast<unsigned char>(c));
-    if (c == '\n' && files_.current_frame() != nullptr) --files_.current_frame()->line;
+    if (c == '\n' && files_.current_frame() != nullptr)
+        files_.current_frame()->line = previous_line_number(files_.current_frame()->line);
 }
 
 void InputReader::unget_text(std::string_view s) {
@@ -45,7 +48,7 @@ int InputReader::read_raw_char() {
             }
             if (is_dropped_input_byte(c)) continue;
         }
-        if (c == '\n' && top != nullptr) ++top->line;
+        if (c == '\n' && top != nullptr) top->line = next_line_number(top->line);
         return c;
     }
 }

@@ -10,6 +10,7 @@
 namespace quorix::preprocessor {
 
 int Tokenizer::scan_token() {
+    comment_end_mark_ = false;
     int end = area_.mark();
     const int c = read_token_start();
     int cls = c;
@@ -111,8 +112,8 @@ void Tokenizer::keep_comment_char(int c) {
     if (comment_length_ < COMMENT_BUFFER_SIZE - 1) comment_text_[comment_length_++] = static_cast<char>(c);
 }
 
-void Tokenizer::emit_comment_line() {
-    if (input_.open_file_count() != 1 || last_char != '\n') return;
+bool Tokenizer::emit_comment_line() {
+    if (input_.open_file_count() != 1 || last_char != '\n') return false;
     int from = 0;
     int to = comment_length_;
     while (from < to && (comment_text_[from] == ' ' || comment_text_[from] == '\t')) ++from;
@@ -120,6 +121,58 @@ void Tokenizer::emit_comment_line() {
         --to;
     work_.write_char('#');
     for (int i = from; i < to; ++i) work_.write_char(static_cast<unsigned char>(comment_text_[i]));
+    return true;
+}
+
+namespace {
+
+// The bytes the reader drops from an input file.
+bool is_dropped_byte(unsigned char c) { return c == 0x00 || c == 0x7F || c == 0xFF; }
+
+}  // namespace
+
+// Looks ahead, without reading, at the rest of the source line after a
+// column-1 comment that has just closed on its first line: true when
+// anything that reaches the work file as code follows on the same
+// work-file line.  Blanks, a further comment that closes on the line, a
+// line comment and a directive (its line stays empty) are no code; a line
+// feed, also one removed with its backslash, ends the work-file line.
+bool Tokenizer::code_follows_comment() const {
+    const IncludeFrame* frame = input_.current_frame();
+    // Characters waiting to be read again come first: nothing is known of
+    // them, so the mark is kept (it only ever makes a scan read code).
+    if (frame == nullptr || area_.pushed_below(frame->pushback_floor)) return true;
+    const std::string_view text = frame->stream->text();
+    size_t pos = frame->stream->tell();
+    auto next = [&]() -> int {
+        while (pos < text.size() && is_dropped_byte(static_cast<unsigned char>(text[pos]))) ++pos;
+        return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1;
+    };
+    const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
+    for (int c = next(); c != -1; c = next()) {
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r') continue;
+        if (c == '\n' || c == '#') return false;
+        const int d = next();
+        if (c == '\\') return d != '\n';
+        if (c != '/' || (d != '/' && d != '*')) return true;
+        if (d == '/') return false;
+        // A block comment: the same opener and closer rules as when it is read.
+        int depth = 1;
+        int prev = 0;
+        for (;;) {
+            int e = next();
+            if (e == -1 || e == '\n') return false;
+            if (prev == '*' && e == '/') {
+                if (--depth == 0) break;
+                e = 0;
+            } else if (nested && prev == '/' && e == '*') {
+                ++depth;
+                e = 0;
+            }
+            prev = e;
+        }
+    }
+    return false;
 }
 
 void Tokenizer::block_comment() {
@@ -150,7 +203,7 @@ void Tokenizer::block_comment() {
         }
         prev = c;
     }
-    emit_comment_line();
+    if (emit_comment_line()) comment_end_mark_ = code_follows_comment();
     last_char = 0;
 }
 

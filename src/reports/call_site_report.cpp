@@ -3,11 +3,13 @@
 // place, its name and the first file; a further file run starts a row
 // indented to the file column; a row holds at most five line numbers, and
 // further numbers continue on rows indented to the first number's column
-// (column 51 with tab stops every eight columns).
+// (column 51 with tab stops every eight columns).  Every number has a
+// blank before it, also when it has five digits or more.
 #include "reports/call_site_report.hpp"
 
 #include <algorithm>
 
+#include "common/format.hpp"
 #include "common/messages.hpp"
 #include "reports/report_file.hpp"
 
@@ -15,6 +17,19 @@ namespace quorix::reports {
 
 using analysis::FunctionRecord;
 using analysis::FunctionTable;
+
+namespace {
+
+// A call line in its five columns.  A number too wide for them gets one
+// blank before it, so that it never runs into the number or file name
+// before it.
+void write_call_line(platform::OutputFile& out, int line) {
+    std::string field = format("%5d", line);
+    if (field[0] != ' ') field.insert(field.begin(), ' ');
+    out.write(field);
+}
+
+}  // namespace
 
 std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
     std::vector<const FunctionRecord*> sorted;
@@ -61,7 +76,7 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
             } else {
                 ++column;
             }
-            out->print("%5d", r->line);
+            write_call_line(*out, r->line);
             p = r;
         }
         out->write("\n\n");

@@ -106,6 +106,58 @@ TEST_F(ExtractionFixture, CallsInABody) {
     EXPECT_EQ(table.find_function_entry("tabbed"), nullptr) << "a tab before '(' is no call";
 }
 
+TEST_F(ExtractionFixture, NumbersInABodyArePassedOverWhole) {
+    extract("A.C",
+            "int f(void) { }\n"
+            "int x1f(void) { }\n"
+            "int main(void)\n"
+            "{\n"
+            "    a = 2.0f + 1.f + 0x1f + 10UL + 1e+5f + 0x1p-3f + .5f;\n"
+            "    b = 3 f;\n"
+            "}\n");
+    // Only the f that stands apart is a call.
+    EXPECT_EQ(records(), "0 f A.C:1\n0 x1f A.C:2\n0 main A.C:4\n1 f A.C:6\n");
+}
+
+TEST_F(ExtractionFixture, AttributesAfterTheParameterListNeverDecide) {
+    // The words are keywords, as in the shipped configuration, so the outer
+    // loop does not take them for names when it reads them again.
+    for (const char* w : {"__attribute__", "__attribute", "__asm__", "__asm", "asm", "__declspec"})
+        ctx.keywords.add(w);
+    // Each declaration is followed by a definition of main that calls die.
+    struct Case {
+        const char* declaration;
+        const char* records;
+    } cases[] = {
+        {"int die(const char *) __attribute__((noreturn));", "-1 die ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void) __attribute ((noreturn, cold));", "-1 die ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void) __attribute__((a)) __attribute__((b)), other(void);",
+         "-1 die ?:0\n-1 other ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void)\n  __attribute__\n  ((noreturn))\n;", "-1 die ?:0\n0 main A.C:5\n1 die A.C:5\n"},
+        {"int die(void) __asm__(x);", "-1 die ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void) __asm (x);", "-1 die ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void) asm (x);", "-1 die ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void) __declspec(noreturn);", "-1 die ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+        // Such a word without '(', or any other word, decides as before:
+        // die is a definition and main's body is read as its body too.
+        {"int die(void) __attribute__;", "0 die A.C:1\n1 die A.C:2\n0 main A.C:2\n1 die A.C:2\n"},
+        {"int die(void) __attributes__((x));",
+         "0 die A.C:1\n1 die A.C:2\n-1 __attributes__ ?:0\n0 main A.C:2\n1 die A.C:2\n"},
+    };
+    for (const Case& c : cases) {
+        FunctionTable fresh;
+        extract("A.C", std::string(c.declaration) + "\nint main(void) { die(); }\n", fresh);
+        EXPECT_EQ(records(fresh), c.records) << c.declaration;
+    }
+    FunctionTable fresh;
+    extract("A.C", "int die(void) __attribute__((noreturn));\n\nint die(void) { }\n", fresh);
+    EXPECT_EQ(entry("die"), "<none>");
+    const FunctionEntry* die = fresh.find_function_entry("die");
+    ASSERT_NE(die, nullptr);
+    EXPECT_EQ(die->prototype_line, 1) << "the prototype's place is the line of its ';'";
+    EXPECT_EQ(die->definition_line, 3);
+}
+
 TEST_F(ExtractionFixture, StrayClosingBraceStopsCandidates) {
     extract("A.C", "int f(void) { }\n}\nint g(void) { }\n");
     EXPECT_EQ(records(), "0 f A.C:1\n");
@@ -173,6 +225,18 @@ TEST_F(ExtractionFixture, CommentsAttachedWithTheCommentOption) {
     EXPECT_EQ(entry("g"), "A.C:7 A.C:7 []");
     EXPECT_EQ(entry("h"), "A.C:10 A.C:10 [inside g]");
     EXPECT_EQ(entry("k"), "B.C:1 B.C:1 [carried to the next file]");
+}
+
+TEST_F(ExtractionFixture, CodeAfterTheCommentEndMarkIsCode) {
+    ctx.options.mode_flags |= MODE_COMMENTS;
+    extract("A.C",
+            "int t[] = {\n"
+            "#0\xFF {0, a},\n"
+            "#1\xFF {1, b}};\n"
+            "#first\xFF int f(void) { g(); }\n"
+            "int h(void) { f(); }\n");
+    EXPECT_EQ(records(), "0 f A.C:4\n1 g A.C:4\n0 h A.C:5\n1 f A.C:5\n");
+    EXPECT_EQ(entry("f"), "A.C:4 A.C:4 [first]");
 }
 
 TEST_F(ExtractionFixture, CommentsStayEmptyWithoutTheOption) {

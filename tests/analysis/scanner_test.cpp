@@ -84,12 +84,27 @@ TEST_F(ScannerFixture, CommentLineKeeps149CharactersAndCountsOneLine) {
     EXPECT_FALSE(scanner.read_comment_line(*empty));
 }
 
+TEST_F(ScannerFixture, CommentTextEndsAtTheMarkBeforeCode) {
+    auto in = InputFile::from_bytes("9\xFF {32}};\nnext");
+    scanner.line_counter = 7;
+    EXPECT_TRUE(scanner.read_comment_line(*in));
+    EXPECT_EQ(scanner.pending_comment, "9");
+    EXPECT_EQ(scanner.line_counter, 7) << "the line feed after the code counts the line";
+    EXPECT_EQ(in->get(), ' ');
+
+    auto at_once = InputFile::from_bytes("\xFFx");
+    EXPECT_TRUE(scanner.read_comment_line(*at_once));
+    EXPECT_EQ(scanner.pending_comment, "");
+    EXPECT_EQ(at_once->get(), 'x');
+}
+
 TEST_F(ScannerFixture, CrossReferenceScanSkipsNumberLettersAndComments) {
     using Found = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(identifiers("int x10 = 10L;\n"), (Found{{"int", 1}, {"x10", 1}}));
     EXPECT_EQ(identifiers("a = 0x1F + 2e5;\n#note words\nb"), (Found{{"a", 1}, {"b", 3}}));
     EXPECT_EQ(identifiers("\n\n  last"), (Found{{"last", 3}})) << "no final line feed";
     EXPECT_EQ(identifiers("x#c\ny"), (Found{{"x", 1}, {"y", 2}})) << "a name ended by comment text";
+    EXPECT_EQ(identifiers("#c d\xFF e\nf"), (Found{{"e", 1}, {"f", 2}})) << "code after the comment-end mark";
 }
 
 TEST(ScannerCounting, LinesAndBraces) {

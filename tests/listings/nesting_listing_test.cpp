@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
              "   2: 1:      :\t\n"
              "   3: 1:△   1:\t}\n",
              "\n"},
+        // Code after a comment on its line follows the comment-end mark:
+        // it is listed and counted, the mark shown as a blank (which takes
+        // a bar like any blank).
+        Case{"code_after_the_comment_end_mark", "t = {\n#0\xFF {0, a},\n#9\xFF {9, b}};\n#{\n",
+             "   1: 1:▽    :\tt = {\n"
+             "   2: 1:◇    :\t| {0, a},\n"
+             "   3: 1:△   1:\t  {9, b}};\n"
+             "   4: 0:      :\t\n",
+             "\n"},
         Case{"unclosed_block_at_the_end", "{\n\tx;",
              "   1: 1:▽    :\t{\n"
              "   2: 1:      :\t|\tx;\n",

@@ -16,6 +16,17 @@ TEST_F(LineDirectiveTest, LineNumberForMessagesNotForTheWorkFile) {
     EXPECT_EQ(work, source + "\n\ny\n");
 }
 
+TEST_F(LineDirectiveTest, LineNumbersWrapAroundAfterTheHighest) {
+    // #error reads its line feed and gives it back: the counter goes past
+    // the highest number and back again.
+    run("#line 2147483647\n#error top\n#foo\n#line 4294967295\n#foo\n#foo\n");
+    EXPECT_EQ(messages(),
+              "A.C 2147483647: #error: top\n"
+              "A.C -2147483648: #foo というプリプロセッサ文はありません\n"
+              "A.C -1: #foo というプリプロセッサ文はありません\n"
+              "A.C 0: #foo というプリプロセッサ文はありません\n");
+}
+
 TEST_F(LineDirectiveTest, LineLine) {
     std::string source;
     for (int i = 1; i <= 9; ++i) source += "\n";

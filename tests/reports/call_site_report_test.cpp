@@ -53,6 +53,23 @@ TEST_F(CallSiteFixture, RightAligned) {
                              "\n\n");
 }
 
+TEST_F(CallSiteFixture, LineNumbersOfFiveDigitsKeepABlankBeforeThem) {
+    extract("A.C", lines(12351, {{1, "void f(void) { }"},
+                                 {2, "void main(void) {"},
+                                 {9999, " f();"},
+                                 {10000, " f();"},
+                                 {12345, " f();"},
+                                 {12350, " f();"},
+                                 {12351, "}"}}));
+    // An eleven-character file name fills its column: the number still has
+    // its blank.
+    extract("ELEVEN_CH.C", lines(10001, {{1, "void g(void) {"}, {10001, " f(); }"}}));
+    EXPECT_EQ(written(), HEAD +
+                             "\nA.C        :   1:f                     :A.C         9999 10000 12345 12350"
+                             "\n\t\t\t\t        ELEVEN_CH.C 10001"
+                             "\n\n");
+}
+
 TEST_F(CallSiteFixture, RecordsWithoutCalls) {
     extract("A.C", "void f(void) { }\n");
     EXPECT_EQ(written(), HEAD + "\n\n");

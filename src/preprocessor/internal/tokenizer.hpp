@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/run_context.hpp"
+#include "common/work_text.hpp"
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
 #include "preprocessor/internal/input_reader.hpp"
@@ -39,8 +40,15 @@ public:
     void finish_directive();
 
     // Writes the current token to the work file when it belongs to the
-    // main source.
-    void write_work_token() { work_.write_token(area_.token(), token_file_count_); }
+    // main source.  The blank of a column-1 comment that code follows on
+    // its line is written as the comment-end mark.
+    void write_work_token() {
+        if (comment_end_mark_) {
+            if (token_file_count_ == 1) work_.write_char(COMMENT_END_MARK);
+            return;
+        }
+        work_.write_token(area_.token(), token_file_count_);
+    }
 
     int last_token_class() const { return last_token_class_; }
 
@@ -56,7 +64,8 @@ private:
     void block_comment();
     int line_comment();
     void keep_comment_char(int c);
-    void emit_comment_line();
+    bool emit_comment_line();
+    bool code_follows_comment() const;
 
     InputReader& input_;
     TextArea& area_;
@@ -76,6 +85,9 @@ private:
     char comment_text_[COMMENT_BUFFER_SIZE] = {};
     int comment_length_ = 0;
     bool comment_closed_ = false;
+    // The current token is the blank of a column-1 comment whose line goes
+    // on with code: it reaches the work file as COMMENT_END_MARK.
+    bool comment_end_mark_ = false;
 };
 
 }  // namespace quorix::preprocessor
