@@ -1,9 +1,13 @@
 // #include and the search for input files.  A quoted name is looked for in
-// the directory of the file that includes it, then in each include
-// directory of the configuration, then as written; a bracketed name skips
-// the includer's directory; the main source is opened only as named.
-// Every #include that names a file is recorded for the include tree, also
-// when the file is then refused or not found.
+// the directory of the file that includes it, then in each folder of the
+// source's search (the -iquote folders, --include-dir and -I, -isystem,
+// the configured [include] folders unless -nostdinc, -idirafter; a classic
+// run has the configured folders only), then as written; a bracketed name
+// skips the includer's directory and the -iquote folders; the main source
+// is opened only as named.  A header found in a configured folder is known
+// by its name as written; one found in any other folder of the search by
+// that folder and its name.  Every #include that names a file is recorded
+// for the include tree, also when the file is then refused or not found.
 #include "preprocessor/internal/file_session.hpp"
 
 #include "platform/text_case.hpp"
@@ -51,9 +55,12 @@ void FileSession::push_input_file(const std::string& name, char delimiter) {
         if (file != nullptr) pushed_name = std::move(joined);
     }
     if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
-        for (const std::string& directory : ctx_.include_paths) {
-            file = open_input(directory + name, kind);
-            if (file != nullptr) break;
+        for (const project::SearchFolder& folder : delimiter == '"' ? quoted_search_ : bracketed_search_) {
+            std::string path = folder.prefix + name;
+            file = open_input(path, kind);
+            if (file == nullptr) continue;
+            if (!folder.configured) pushed_name = std::move(path);
+            break;
         }
     }
     if (file == nullptr) file = open_input(name, kind);
@@ -66,7 +73,8 @@ void FileSession::push_input_file(const std::string& name, char delimiter) {
 
 void FileSession::record_include(std::string_view name, int line, int level) {
     IncludeRecord& r = include_list_.emplace_back();
-    r.line = line;
+    // A forced include comes before the source's first line.
+    r.line = in_prelude_ && level == 1 ? 0 : line;
     r.level = level;
     r.file_name.reserve(name.size());
     for (char c : name) r.file_name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);

@@ -65,13 +65,22 @@ std::string directory_prefix(const std::string& folder) {
     return folder + '\\';
 }
 
+std::vector<SearchFolder> SourceSettings::search_folders(bool quoted, const IncludePathList& configured) const {
+    std::vector<SearchFolder> folders;
+    auto add = [&](const std::vector<std::string>& prefixes, bool from_configuration) {
+        for (const std::string& prefix : prefixes) folders.push_back({prefix, from_configuration});
+    };
+    if (quoted) add(quote_dirs, false);
+    add(include_dirs, false);
+    add(system_dirs, false);
+    if (!no_standard_dirs) add(configured, true);
+    add(after_dirs, false);
+    return folders;
+}
+
 std::vector<std::string> SourceSettings::search_dirs(bool quoted, const IncludePathList& configured) const {
     std::vector<std::string> dirs;
-    if (quoted) dirs = quote_dirs;
-    dirs.insert(dirs.end(), include_dirs.begin(), include_dirs.end());
-    dirs.insert(dirs.end(), system_dirs.begin(), system_dirs.end());
-    if (!no_standard_dirs) dirs.insert(dirs.end(), configured.begin(), configured.end());
-    dirs.insert(dirs.end(), after_dirs.begin(), after_dirs.end());
+    for (SearchFolder& folder : search_folders(quoted, configured)) dirs.push_back(std::move(folder.prefix));
     return dirs;
 }
 

@@ -18,6 +18,17 @@
 
 namespace quorix::project {
 
+// One folder of the include search, and whether it is one of the configured
+// [include] folders: a header found there is known by its name as written,
+// while one found in any other folder is known by the folder and the name,
+// so that the quoted includes it makes are looked for beside it first.
+struct SearchFolder {
+    std::string prefix;
+    bool configured = false;
+
+    bool operator==(const SearchFolder&) const = default;
+};
+
 struct SourceSettings {
     std::string source;                        // the path of the source file
     std::vector<std::string> quote_dirs;       // -iquote: for "..." names only
@@ -32,6 +43,8 @@ struct SourceSettings {
     // for a "..." name the -iquote folders first; then -I, -isystem, the
     // configured [include] folders unless no_standard_dirs, -idirafter.
     std::vector<std::string> search_dirs(bool quoted, const IncludePathList& configured) const;
+    // The same folders, each marked whether it is a configured one.
+    std::vector<SearchFolder> search_folders(bool quoted, const IncludePathList& configured) const;
 
     bool operator==(const SourceSettings&) const = default;
 };
