@@ -48,7 +48,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
     if (work == nullptr) fatal_error(MSG_WORK_FILE);
     if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
-    if (is_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
+    if (refused_as_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
     // Nothing of the prelude reaches the work file, which is handed over
     // only afterwards.
     read_prelude();

@@ -29,6 +29,10 @@ bool is_clock_device(std::string_view name) {
     return name.size() == 5 || name[5] == '.';
 }
 
+bool FileSession::refused_as_clock_device(std::string_view name) const {
+    return !ctx_.extended.modern && is_clock_device(name);
+}
+
 std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& core_path,
                                                              platform::InputKind kind) {
     if (core_path.empty()) return nullptr;
@@ -40,17 +44,21 @@ void FileSession::push_input_file(const std::string& name, char delimiter) {
         diag_.error(msg::INCLUDE_TOO_DEEP);
         return;
     }
-    if (is_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
+    if (refused_as_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
 
     const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
     std::unique_ptr<platform::InputFile> file;
     std::string pushed_name = name;
     if (delimiter == '"' && input_.current_frame() != nullptr) {
         // The main source's folder is where it was found: its name may hold
-        // a '\' that is no separator.
+        // a '\' that is no separator.  A forced include is looked for in the
+        // compiler's folder first, as if the prelude were a file there.
         const IncludeFrame& includer = *input_.current_frame();
-        bool main_source = input_.current_index() == 0 && includer.file_name == source_path_;
-        std::string joined = (main_source ? source_folder_ : directory_prefix(includer.file_name)) + name;
+        const bool bottom = input_.current_index() == 0;
+        std::string folder = bottom && in_prelude_                           ? settings_.working_folder
+                             : bottom && includer.file_name == source_path_ ? source_folder_
+                                                                            : directory_prefix(includer.file_name);
+        std::string joined = folder + name;
         file = open_input(joined, kind);
         if (file != nullptr) pushed_name = std::move(joined);
     }

@@ -4,7 +4,8 @@
 // main source: one "#define NAME VALUE" or "#undef NAME" line per setting,
 // in order, then one '#include "FILE"' line per forced include, so that
 // each acts exactly as that line would at the top of the source, with the
-// same messages.  The prelude is read before the work file is handed to
+// same messages; a forced include is looked for first in the compiler's
+// folder (where the prelude stands, as it were), then as a quoted name.  The prelude is read before the work file is handed to
 // the writer: none of it, and nothing of the files it includes, reaches
 // the work file, which stays the main source line for line.
 //
@@ -19,8 +20,7 @@ namespace quorix::preprocessor {
 
 namespace {
 
-// The name the prelude is known by; no '\', '/' or ':' in its bytes, so
-// that a forced include is looked for as written, not beside the prelude.
+// The name the prelude is known by in messages.
 constexpr const char* PRELUDE_NAME = "<コマンドライン>";
 
 }  // namespace

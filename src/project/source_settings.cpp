@@ -46,7 +46,7 @@ std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, 
         case Flag::IncludeDir: s.include_dirs.push_back(folder()); break;
         case Flag::SystemDir: s.system_dirs.push_back(folder()); break;
         case Flag::AfterDir: s.after_dirs.push_back(folder()); break;
-        case Flag::ForcedInclude: s.forced_includes.push_back(platform::join_host_path(directory, value)); break;
+        case Flag::ForcedInclude: s.forced_includes.push_back(value); break;
         case Flag::Define:
         case Flag::Undefine: {
             auto setting = flag == Flag::Define ? parse_define(value) : parse_undefine(value);
@@ -98,6 +98,7 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options) 
 
 std::string add_compile_flags(SourceSettings& settings, const std::vector<std::string>& arguments,
                               const std::string& directory) {
+    if (!directory.empty()) settings.working_folder = directory_prefix(directory);
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "-nostdinc") {

@@ -36,7 +36,10 @@ struct SourceSettings {
     std::vector<std::string> system_dirs;      // -isystem
     std::vector<std::string> after_dirs;       // -idirafter: after every other folder
     std::vector<MacroSetting> macros;          // -D and -U, --define and --undefine, in order
-    std::vector<std::string> forced_includes;  // -include: read before the source's first line, in order
+    std::vector<std::string> forced_includes;  // -include: read before the source's first line, in order,
+                                               // each as written
+    std::string working_folder;                // the compiler's folder (a prefix, or empty): a forced
+                                               // include is looked for there before the search
     bool no_standard_dirs = false;             // -nostdinc: the [include] folders are not searched
 
     // The folders searched, in order, after the including file's own folder:
@@ -64,7 +67,8 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options);
 // Takes the flags the preprocessor needs from a compiler's arguments
 // (arguments[0] is the compiler): -I, -iquote, -isystem, -idirafter,
 // -include (each joined, "-Idir", or separate, "-I dir"), -D, -U and
-// -nostdinc.  Paths are taken relative to directory.  The values of other
+// -nostdinc.  Folders are taken relative to directory, which becomes the
+// working folder; forced includes are kept as written.  The values of other
 // flags known to take a separate value (-o, -MF, -imacros ...) are passed
 // over with them; every other argument is ignored.  Returns an empty text,
 // or the reason why a flag is malformed (a value missing at the end, a -D

@@ -113,6 +113,18 @@ TEST_F(SourceSettingsTest, ForcedIncludesBeforeTheFirstLine) {
     EXPECT_EQ(work, run("/* first */\n\n\nyes\n\n"));
 }
 
+TEST_F(SourceSettingsTest, ForcedIncludeInTheCompilersFolderFirst) {
+    file("build/f.h", "#error build\n");
+    file("inc/f.h", "#error inc\n");
+    const SourceSettings settings{.include_dirs = {"inc\\"}, .forced_includes = {"f.h"}, .working_folder = "build\\"};
+    run_with(settings, "x\n");
+    EXPECT_EQ(messages(), "build\\f.h 1: #error: build\n");
+    std::filesystem::remove(dir.path() / "build/f.h");
+    run_with(settings, "x\n");
+    EXPECT_EQ(messages(), "inc\\f.h 1: #error: inc\n");
+    EXPECT_EQ(records(), "0 1 F.H\n");
+}
+
 TEST_F(SourceSettingsTest, ForcedIncludeMissingOrUnbalanced) {
     file("open.h", "#if 1\n");
     const SourceSettings settings{.forced_includes = {"none.h", "open.h"}};
@@ -122,6 +134,15 @@ TEST_F(SourceSettingsTest, ForcedIncludeMissingOrUnbalanced) {
               "open.h 1: #endif がありません\n"
               "A.C 1: #if がありません\n");
     EXPECT_EQ(records(), "0 1 NONE.H\n0 1 OPEN.H\n");
+}
+
+// A compilation database is read as its compiler reads it: the host has
+// no CLOCK device, so clock.c and clock.h are files like any other.
+TEST_F(SourceSettingsTest, NoClockDeviceWhenReadAsTodaysCompilersRead) {
+    ctx.extended.modern = true;
+    file("clock.h", "#error clock.h\n");
+    run("#include \"clock.h\"\n", "CLOCK.C");
+    EXPECT_EQ(messages(), "clock.h 1: #error: clock.h\n");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(CompileCommands, EntriesInDatabaseOrderWithTheirFlags) {
     EXPECT_TRUE(a.settings.no_standard_dirs);
     EXPECT_EQ(a.settings.include_dirs,
               (std::vector<std::string>{"/work/linux/arch/x86/include\\", "/work/linux/include\\"}));
-    EXPECT_EQ(a.settings.forced_includes, std::vector<std::string>{"/work/linux/include/linux/kconfig.h"});
+    EXPECT_EQ(a.settings.forced_includes, std::vector<std::string>{"./include/linux/kconfig.h"});
+    EXPECT_EQ(a.settings.working_folder, "/work/linux\\");
     ASSERT_EQ(a.settings.macros.size(), 2u);
     EXPECT_EQ(a.settings.macros[0].directive_text(), "__KERNEL__ 1");
     EXPECT_EQ(a.settings.macros[1].directive_text(), "KBUILD_MODNAME \"page_alloc\"");

@@ -23,7 +23,7 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
                       .system_dirs = {"/s\\", "/b/src/s2\\"},
                       .after_dirs = {"/b/src/a\\", "/b/src/a2\\"}}},
         {.arguments = {"-include", "./include/linux/kconfig.h", "-include/abs/x.h", "-nostdinc"},
-         .settings = {.forced_includes = {"/b/src/include/linux/kconfig.h", "/abs/x.h"}, .no_standard_dirs = true}},
+         .settings = {.forced_includes = {"./include/linux/kconfig.h", "/abs/x.h"}, .no_standard_dirs = true}},
         {.arguments = {"-DA", "-D", "B=2", "-UA", "-U", "C", "-DKBUILD_MODNAME=\"page_alloc\"", "-D__KERNEL__"},
          .settings = {.macros = {define("A", "1"), define("B", "2"), undefine("A"), undefine("C"),
                                  define("KBUILD_MODNAME", "\"page_alloc\""), define("__KERNEL__", "1")}}},
@@ -46,7 +46,10 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
         SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "");
         EXPECT_EQ(error, row.error);
         if (row.error.empty()) {
-            EXPECT_TRUE(settings == row.settings);
+            // Forced includes are looked for in the compiler's folder first.
+            SourceSettings expected = row.settings;
+            expected.working_folder = "/b/src\\";
+            EXPECT_TRUE(settings == expected);
         }
     }
 }

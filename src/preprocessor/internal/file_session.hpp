@@ -85,6 +85,10 @@ private:
     // include_directive.cpp
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
     void push_input_file(const std::string& name, char delimiter);
+    // Whether name is refused as the CLOCK device: in the classic mode
+    // only; a source read as today's compilers read it (--modern) may well
+    // include a clock.c or clock.h.
+    bool refused_as_clock_device(std::string_view name) const;
     void handle_include();
     void record_include(std::string_view name, int line, int level);
 
