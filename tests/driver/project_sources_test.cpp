@@ -81,6 +81,7 @@ TEST(ProjectSources, EachWayOfNamingSourcesAndItsFaults) {
         // A match below closes the options like any match: -d is a file
         // name here, so no QUORIX.DEF.
         {.args = {"--recursive", "c.c", "-d"}, .shown = {"sub/deep/c.c"}, .outputs = {"out/sub/deep/c.NST"}},
+        {.args = {"--recursive", "c.c", "--help"}, .shown = {"sub/deep/c.c"}, .outputs = {"out/sub/deep/c.NST"}},
         // The list after the file arguments, in its order; a path names one
         // file or nothing; paths outside the current folder stay inside the
         // output folder.
