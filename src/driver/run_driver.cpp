@@ -175,7 +175,8 @@ void process_file_argument(RunState& run, const std::string& argument) {
         const std::string source_folder =
             slash == std::string::npos ? folder : platform::listed_file_path(folder, path.substr(0, slash + 1));
         const std::string name = path.substr(slash + 1);
-        project::SourceSettings settings = project::settings_for_source(pattern, run.ctx.extended);
+        project::SourceSettings settings =
+            project::settings_for_source(platform::listed_file_path(source_folder, name), run.ctx.extended);
         process_source(run, found_source(run, source_folder, name, std::move(settings)));
     }
 }
@@ -189,7 +190,9 @@ void process_listed_path(RunState& run, const std::string& path) {
     const std::string folder(platform::pattern_folder(core));
     std::optional<std::string> name = run.input_folders.find_named_file(folder, core.substr(folder.size()));
     if (!name) return;
-    process_source(run, found_source(run, folder, *name, project::settings_for_source(core, run.ctx.extended)));
+    project::SourceSettings settings =
+        project::settings_for_source(platform::listed_file_path(folder, *name), run.ctx.extended);
+    process_source(run, found_source(run, folder, *name, std::move(settings)));
 }
 
 // The file of a database entry, a host path, with the entry's settings and

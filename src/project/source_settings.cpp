@@ -40,7 +40,7 @@ bool takes_separate_value(std::string_view argument) {
 // Applies one picked flag; the reason when its value is malformed.
 std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, const std::string& value,
                        const std::string& directory) {
-    auto folder = [&] { return directory_prefix(platform::join_host_path(directory, value)); };
+    auto folder = [&] { return host_folder_prefix(platform::join_host_path(directory, value)); };
     switch (flag) {
         case Flag::QuoteDir: s.quote_dirs.push_back(folder()); break;
         case Flag::IncludeDir: s.include_dirs.push_back(folder()); break;
@@ -59,6 +59,11 @@ std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, 
 }
 
 }  // namespace
+
+std::string host_folder_prefix(const std::string& folder) {
+    if (!folder.empty() && folder.back() == '/') return folder;
+    return folder + '/';
+}
 
 std::string directory_prefix(const std::string& folder) {
     if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder;
@@ -98,7 +103,7 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options) 
 
 std::string add_compile_flags(SourceSettings& settings, const std::vector<std::string>& arguments,
                               const std::string& directory) {
-    if (!directory.empty()) settings.working_folder = directory_prefix(directory);
+    if (!directory.empty()) settings.working_folder = host_folder_prefix(directory);
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "-nostdinc") {

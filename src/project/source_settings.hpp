@@ -5,9 +5,10 @@
 // the long options) and for every entry of a compilation database (from
 // the entry's compiler flags).
 //
-// Folders are directory prefixes in the form of the [include] entries:
-// each ends with '\' (or with the '/' it was given), so that a header's
-// path is the prefix followed by its name.
+// Folders are directory prefixes, so that a header's path is the prefix
+// followed by its name: those typed by the user in the form of the
+// [include] entries (ending with '\', or with the '/' they were given),
+// those of a compilation database in the host's form (ending with '/').
 #pragma once
 
 #include <string>
@@ -52,8 +53,11 @@ struct SourceSettings {
     bool operator==(const SourceSettings&) const = default;
 };
 
-// A folder in the prefix form of SourceSettings.
+// A folder in the prefix form of SourceSettings: a folder as the user
+// typed it ends with '\' (or the '/' it was given with), one of the host's
+// (from a compilation database) with '/'.
 std::string directory_prefix(const std::string& folder);
+std::string host_folder_prefix(const std::string& folder);
 
 // The settings of a source named on the command line: the --include-dir
 // folders and the --define / --undefine macros of options.
@@ -68,7 +72,8 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options);
 // (arguments[0] is the compiler): -I, -iquote, -isystem, -idirafter,
 // -include (each joined, "-Idir", or separate, "-I dir"), -D, -U and
 // -nostdinc.  Folders are taken relative to directory, which becomes the
-// working folder; forced includes are kept as written.  The values of other
+// working folder, and kept in the host's form; forced includes are kept as
+// written.  The values of other
 // flags known to take a separate value (-o, -MF, -imacros ...) are passed
 // over with them; every other argument is ignored.  Returns an empty text,
 // or the reason why a flag is malformed (a value missing at the end, a -D

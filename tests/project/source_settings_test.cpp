@@ -17,11 +17,11 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
     const std::vector<Row> rows = {
         {.arguments = {"-c", "-O2", "-Wall", "-o", "a.o", "a.c"}},
         {.arguments = {"-Iinc", "-I", "../common", "-I/usr/local/include/", "-I."},
-         .settings = {.include_dirs = {"/b/src/inc\\", "/b/common\\", "/usr/local/include\\", "/b/src\\"}}},
+         .settings = {.include_dirs = {"/b/src/inc/", "/b/common/", "/usr/local/include/", "/b/src/"}}},
         {.arguments = {"-iquote", "q", "-iquoteq2", "-isystem", "/s", "-isystems2", "-idirafter", "a", "-idiraftera2"},
-         .settings = {.quote_dirs = {"/b/src/q\\", "/b/src/q2\\"},
-                      .system_dirs = {"/s\\", "/b/src/s2\\"},
-                      .after_dirs = {"/b/src/a\\", "/b/src/a2\\"}}},
+         .settings = {.quote_dirs = {"/b/src/q/", "/b/src/q2/"},
+                      .system_dirs = {"/s/", "/b/src/s2/"},
+                      .after_dirs = {"/b/src/a/", "/b/src/a2/"}}},
         {.arguments = {"-include", "./include/linux/kconfig.h", "-include/abs/x.h", "-nostdinc"},
          .settings = {.forced_includes = {"./include/linux/kconfig.h", "/abs/x.h"}, .no_standard_dirs = true}},
         {.arguments = {"-DA", "-D", "B=2", "-UA", "-U", "C", "-DKBUILD_MODNAME=\"page_alloc\"", "-D__KERNEL__"},
@@ -48,7 +48,7 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
         if (row.error.empty()) {
             // Forced includes are looked for in the compiler's folder first.
             SourceSettings expected = row.settings;
-            expected.working_folder = "/b/src\\";
+            expected.working_folder = "/b/src/";
             EXPECT_TRUE(settings == expected);
         }
     }
@@ -57,7 +57,7 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
 TEST(CompileFlags, TheCompilerItselfIsNoFlag) {
     SourceSettings settings;
     EXPECT_EQ(add_compile_flags(settings, {"-Iodd-compiler-name", "-Ireal"}, "/d"), "");
-    EXPECT_EQ(settings.include_dirs, std::vector<std::string>{"/d/real\\"});
+    EXPECT_EQ(settings.include_dirs, std::vector<std::string>{"/d/real/"});
 }
 
 TEST(SourceSettings, CommandLineOptionsAndTheirPlaceAfterAnEntrysOwn) {
@@ -72,7 +72,7 @@ TEST(SourceSettings, CommandLineOptionsAndTheirPlaceAfterAnEntrysOwn) {
     SourceSettings entry;
     ASSERT_EQ(add_compile_flags(entry, {"cc", "-Iown", "-DB=2"}, "/p"), "");
     add_command_line(entry, options);
-    EXPECT_EQ(entry.include_dirs, (std::vector<std::string>{"/p/own\\", "inc\\", "lib/", "c:\\h\\"}));
+    EXPECT_EQ(entry.include_dirs, (std::vector<std::string>{"/p/own/", "inc\\", "lib/", "c:\\h\\"}));
     EXPECT_EQ(entry.macros, (std::vector<MacroSetting>{define("B", "2"), define("A", "1"), undefine("B")}));
 }
 
