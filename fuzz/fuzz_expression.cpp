@@ -1,0 +1,44 @@
+// Fuzz target: one #if expression line.  The input, up to its first line
+// feed, becomes the line "#if INPUT" of a generated source, after a few
+// macros for it to use, and the source is preprocessed with the check
+// report on, in the private folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.hpp"
+
+namespace {
+
+constexpr const char* PRELUDE =
+    "#define ONE 1\n"
+    "#define ZERO 0\n"
+    "#define EMPTY\n"
+    "#define SELF SELF\n"
+    "#define NEG(x) (-(x))\n"
+    "#define ADD(a, b) ((a) + (b))\n"
+    "#define STR(x) #x\n"
+    "#define CAT(a, b) a ## b\n"
+    "#define CALL(f, x) f(x)\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quorix::fuzz;
+    std::string_view line(reinterpret_cast<const char*>(data), size);
+    line = line.substr(0, line.find('\n'));
+
+    const std::string& dir = private_folder();
+    static bool configured = false;
+    if (!configured) {
+        write_file(dir + "QUORIX.CFG", "[work]\n" + dir + "\n" + keyword_section());
+        configured = true;
+    }
+    clear_private_folder({"QUORIX.CFG"});
+    write_file(dir + "E.C", std::string(PRELUDE) + "#if " + std::string(line) + "\nint yes;\n#else\nint no;\n#endif\n");
+
+    std::string console;
+    run_quorix({dir + "quorix", "-E", "-I", "-i" + dir, "-o" + dir, "E.C"}, console);
+    return 0;
+}
