@@ -33,11 +33,9 @@ struct Folder {
         std::string pattern = (fs::temp_directory_path() / "quorix-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path = pattern + "/";
-        fs::current_path(pattern);
     }
     ~Folder() {
         std::error_code ec;
-        fs::current_path(fs::temp_directory_path(), ec);
         fs::remove_all(path, ec);
     }
 };

@@ -14,9 +14,11 @@
 
 namespace quorix::fuzz {
 
-// The folder of this fuzzing process: made at the first call, made the
-// current directory (so that names a source writes relative to it stay in
-// it) and removed when the process ends.  Ends with '/'.
+// The folder of this fuzzing process: made at the first call and removed
+// when the process ends.  Ends with '/'.  Every path a run writes is in it;
+// the current directory is left alone (libFuzzer writes its corpus and
+// findings relative to it), so an #include of a relative name may read
+// from there: run_fuzz.sh runs each target in an empty folder.
 const std::string& private_folder();
 
 // Removes every file of the private folder except those named in keep.

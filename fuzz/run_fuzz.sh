@@ -63,13 +63,14 @@ run_target() {  # run_target NAME SECONDS MAX_LEN
     local regressions=$root/fuzz/regressions/$name
     if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
         echo "== fuzz_$name: regression inputs"
-        "$binary" "${flags[@]}" "$regressions"/* > "$work/$name-regressions.log" 2>&1 ||
+        mkdir -p "$work/cwd-$name"
+        (cd "$work/cwd-$name" && exec "$binary" "${flags[@]}" "$regressions"/*) > "$work/$name-regressions.log" 2>&1 < /dev/null ||
             { tail -n 40 "$work/$name-regressions.log"; return 1; }
     fi
-    echo "== fuzz_$name: ${seconds}s"
-    mkdir -p "$work/corpus/$name" "$work/seeds/$name"
-    if ! "$binary" "${flags[@]}" -max_total_time="$seconds" "$work/corpus/$name" "$work/seeds/$name" \
-            > "$work/$name.log" 2>&1 < /dev/null; then
+"    echo "== fuzz_$name: ${seconds}s"
+    mkdir -p "$work/corpus/$name" "$work/seeds/$name" "$work/cwd-$name"
+    if ! (cd "$work/cwd-$name" && exec "$binary" "${flags[@]}" -max_total_time="$seconds" "$work/corpus/$name" "$work/seeds/$name" \
+            > "$work/$name.log" 2>&1 < /dev/null); then
         tail -n 60 "$work/$name.log"
         for a in "$work/artifacts/$name-"*; do
             [ -e "$a" ] || continue
