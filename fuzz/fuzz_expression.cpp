@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& dir = private_folder();
     static bool configured = false;
     if (!configured) {
-        write_file(dir + "QUORIX.CFG", "[work]\n" + dir + "\n" + keyword_section());
+        write_file(dir + "QUORIX.CFG", "[work]\n" + dir + "\n" + test_configuration());
         configured = true;
     }
     clear_private_folder({"QUORIX.CFG"});

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "common/fatal.hpp"
 #include "driver/run_driver.hpp"
@@ -63,19 +64,12 @@ void write_file(const std::string& path, std::string_view bytes) {
     if (!out) std::abort();
 }
 
-std::string keyword_section() {
-    static const char* const words[] = {
-        "auto",     "break",    "case",     "char",       "const",     "continue",       "default",
-        "do",       "double",   "else",     "enum",       "extern",    "float",          "for",
-        "goto",     "if",       "int",      "long",       "register",  "return",         "short",
-        "signed",   "sizeof",   "static",   "struct",     "switch",    "typedef",        "union",
-        "unsigned", "void",     "volatile", "inline",     "restrict",  "_Bool",          "_Complex",
-        "_Imaginary", "_Alignas", "_Alignof", "_Atomic", "_Generic", "_Noreturn", "_Static_assert",
-        "_Thread_local",
-    };
-    std::string text = "[keywords]\n";
-    for (const char* w : words) text += std::string(w) + "\n";
-    return text;
+std::string test_configuration() {
+    std::ifstream in(QUORIX_TEST_CONFIG, std::ios::binary);
+    if (!in) std::abort();
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 int run_quorix(const std::vector<std::string>& args, std::string& console) {

@@ -26,8 +26,9 @@ void clear_private_folder(const std::vector<std::string>& keep);
 
 void write_file(const std::string& path, std::string_view bytes);
 
-// The keyword section of the test configuration: the reserved words of C.
-std::string keyword_section();
+// The configuration of the end-to-end tests: the reserved words of C as
+// keywords, no include directory.
+std::string test_configuration();
 
 // Runs QUORIX with args (args[0] names the program, whose folder holds
 // QUORIX.CFG).  Returns the exit status: 0 for a normal end, 1 after the
