@@ -112,6 +112,12 @@ const std::string ERR_HEADER = "【QUORIX：multi-function C source code analyza
                                "★プリプロセスチェック出力\n" +
                                std::string(79, '-') + "\n";
 
+// The head of every nesting listing.
+const std::string NST_HEADER = "【QUORIX：multi-function C source code analyzar】Ver 1.0   by the QUORIX developers\n\n"
+                               "★ネスト対応出力\n"
+                               "\n 行 ネスト 対応行　ソースリスト\n" +
+                               std::string(79, '-') + "\n";
+
 // ---------------------------------------------------------------------------
 // Inputs.
 
@@ -394,9 +400,25 @@ std::vector<Row> hostile_rows() {
                                        "int k(void) { return 0; }\x81\n"
                                        "int z;\xfc");
                         },
-                    .args = {"-Et", "J.C"},
-                    .outcomes = exactly(0, BANNER + processing("J.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f", "g", "h", "k"})),
-                    .check = [](const fs::path& run) { expect_file(run / "J.ERR", ERR_HEADER); }});
+                    .args = {"-Emnt", "J.C"},
+                    .outcomes = exactly(0, BANNER + processing("J.C") + CONDITIONALS + PREPROCESS + NESTING + EXTRACT + DONE + end_tree({"f", "g", "h", "k"})),
+                    .check =
+                        [](const fs::path& run) {
+                            expect_file(run / "J.ERR", ERR_HEADER);
+                            // Line for line: literals out, the indented comment a
+                            // blank, the column-1 comment's line "#" text (listed empty).
+                            expect_file(run / "J.NST", NST_HEADER +
+                                                           "   1: 0:      :\tchar *s\t=\n"
+                                                           "   2: 0:◇    :\tint f(void) { return 0;\t}\n"
+                                                           "   3: 0:      :\tchar c =\n"
+                                                           "   4: 0:◇    :\tint g(void) { return 0;\t}\n"
+                                                           "   5: 0:      :\tchar *t\t=\n"
+                                                           "   6: 0:◇    :\t   int h(void) { return\t0; }\n"
+                                                           "   7: 0:      :\t\n"
+                                                           "   8: 0:◇    :\tint k(void) { return 0;\t}\x81\n"
+                                                           "   9: 0:      :\tint z;\xfc\n"
+                                                           "\n\n\n");
+                        }});
 
     // --- Control bytes ------------------------------------------------------
     rows.push_back({.name = "nul_0x7f_and_0xff_everywhere",
@@ -412,8 +434,8 @@ std::vector<Row> hostile_rows() {
                                                                 filler));
                             write_file(run / "C.H", interleaved("#define X 1\n", filler));
                         },
-                    .args = {"-Et", "C.C"},
-                    .outcomes = exactly(0, BANNER + processing("C.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f", "g"})),
+                    .args = {"-Emnt", "C.C"},
+                    .outcomes = exactly(0, BANNER + processing("C.C") + CONDITIONALS + PREPROCESS + NESTING + EXTRACT + DONE + end_tree({"f", "g"})),
                     .check = [](const fs::path& run) { expect_file(run / "C.ERR", ERR_HEADER); }});
     rows.push_back({.name = "ctrl_z_ends_each_file",
                     // In the configuration (a [work] folder that does not exist
@@ -441,8 +463,8 @@ std::vector<Row> hostile_rows() {
                         [](const fs::path& run) {
                             write_file(run / "R.C", "int f(void)\r{\r    return g();\r}\rint g(void) { return 0; }\r\r");
                         },
-                    .args = {"-Et", "R.C"},
-                    .outcomes = exactly(0, BANNER + processing("R.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f", "g"})),
+                    .args = {"-Emnt", "R.C"},
+                    .outcomes = exactly(0, BANNER + processing("R.C") + CONDITIONALS + PREPROCESS + NESTING + EXTRACT + DONE + end_tree({"f", "g"})),
                     .check = [](const fs::path& run) { expect_file(run / "R.ERR", ERR_HEADER); }});
 
     // --- A full disk while each file is written -------------------------------
