@@ -7,10 +7,15 @@
 // rest is the source S.C; with bit 6 its second half is the header H.H
 // instead, which the source reaches as "H.H" or <H.H>.
 //
-// Each #include of a file that includes itself again re-reads it at every
-// level, down to the nesting limit: three such lines cost 3^15 reads.  That
-// is how includes work, not a fault, so inputs in which the directive name
-// appears more than twice are left out (the fan-out stays within 2^15).
+// Some inputs ask for exponential work, and get it as the rules say: each
+// #include of a file that includes itself again re-reads it at every level,
+// down to the nesting limit (three such lines cost 3^15 reads), and an
+// object-like macro whose body names another macro twice, and so on, is
+// replaced in full in a #if line (twenty such macros stand for 2^20
+// tokens).  Those are not faults, only slow: inputs in which the directive
+// name include appears more than twice (the fan-out stays within 2^15), or
+// whose directive lines would make macro replacement read more than a
+// million tokens, are left out.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +26,7 @@
 namespace {
 
 constexpr std::size_t MAX_INCLUDE_WORDS = 2;
+constexpr std::size_t MAX_EXPANSION_WORK = 1'000'000;
 
 }  // namespace
 
@@ -36,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source = rest.substr(0, rest.size() / 2);
         header = rest.substr(rest.size() / 2);
     }
-    if (count_of(as_read(source), "include") + count_of(as_read(header), "include") > MAX_INCLUDE_WORDS) return -1;
+    const std::string read_source = as_read(source);
+    const std::string read_header = as_read(header);
+    if (count_of(read_source, "include") + count_of(read_header, "include") > MAX_INCLUDE_WORDS) return -1;
+    if (expansion_work(read_header + "\n" + read_source, MAX_EXPANSION_WORK) >= MAX_EXPANSION_WORK) return -1;
 
     const std::string& dir = private_folder();
     static bool configured = false;

@@ -1,7 +1,10 @@
 #include "fuzz_support.hpp"
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +106,78 @@ std::size_t count_of(std::string_view text, std::string_view word) {
     std::size_t n = 0;
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) ++n;
     return n;
+}
+
+namespace {
+
+bool ident_char(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u == '_' || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+}
+
+std::vector<std::string_view> identifiers_of(std::string_view line) {
+    std::vector<std::string_view> ids;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (!ident_char(line[i]) || (line[i] >= '0' && line[i] <= '9')) {
+            // Skip a number whole, so that its letters are no name.
+            if (line[i] >= '0' && line[i] <= '9')
+                while (i < line.size() && ident_char(line[i])) ++i;
+            else
+                ++i;
+            continue;
+        }
+        size_t start = i;
+        while (i < line.size() && ident_char(line[i])) ++i;
+        ids.push_back(line.substr(start, i - start));
+    }
+    return ids;
+}
+
+struct MacroSizes {
+    std::map<std::string_view, std::vector<std::string_view>> bodies;
+    std::map<std::string_view, std::size_t> sizes;
+    std::set<std::string_view> open;
+    std::size_t limit;
+
+    std::size_t of(std::string_view name) {
+        auto body = bodies.find(name);
+        if (body == bodies.end() || open.count(name) != 0) return 1;
+        auto known = sizes.find(name);
+        if (known != sizes.end()) return known->second;
+        open.insert(name);
+        std::size_t total = 1;
+        for (std::string_view id : body->second) total = std::min(limit, total + of(id));
+        open.erase(name);
+        sizes[name] = total;
+        return total;
+    }
+};
+
+}  // namespace
+
+std::size_t expansion_work(std::string_view text, std::size_t limit) {
+    MacroSizes macros{.limit = limit};
+    std::vector<std::string_view> directive_lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        size_t hash = line.find_first_not_of(" \t\f\v\r");
+        if (hash == std::string_view::npos || line[hash] != '#') continue;
+        std::vector<std::string_view> ids = identifiers_of(line.substr(hash + 1));
+        if (!ids.empty() && ids[0] == "define") {
+            if (ids.size() >= 2) macros.bodies[ids[1]].assign(ids.begin() + 2, ids.end());
+        } else {
+            directive_lines.push_back(line.substr(hash + 1));
+        }
+    }
+    std::size_t total = 0;
+    for (std::string_view line : directive_lines)
+        for (std::string_view id : identifiers_of(line)) total = std::min(limit, total + macros.of(id));
+    return total;
 }
 
 }  // namespace quorix::fuzz

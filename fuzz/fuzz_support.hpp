@@ -43,4 +43,11 @@ std::string as_read(std::string_view input);
 // How often word occurs in text.
 std::size_t count_of(std::string_view text, std::string_view word);
 
+// An upper bound on the tokens that macro replacement reads in the
+// directive lines of text (as_read form): each identifier of a directive
+// line other than #define counts as the tokens its macro stands for, the
+// identifiers of the macro's body counted the same way (a macro inside its
+// own replacement counts once).  Saturates at `limit`.
+std::size_t expansion_work(std::string_view text, std::size_t limit);
+
 }  // namespace quorix::fuzz
