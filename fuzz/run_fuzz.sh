@@ -67,7 +67,7 @@ run_target() {  # run_target NAME SECONDS MAX_LEN
         (cd "$work/cwd-$name" && exec "$binary" "${flags[@]}" "$regressions"/*) > "$work/$name-regressions.log" 2>&1 < /dev/null ||
             { tail -n 40 "$work/$name-regressions.log"; return 1; }
     fi
-"    echo "== fuzz_$name: ${seconds}s"
+    echo "== fuzz_$name: ${seconds}s"
     mkdir -p "$work/corpus/$name" "$work/seeds/$name" "$work/cwd-$name"
     if ! (cd "$work/cwd-$name" && exec "$binary" "${flags[@]}" -max_total_time="$seconds" "$work/corpus/$name" "$work/seeds/$name" \
             > "$work/$name.log" 2>&1 < /dev/null); then
