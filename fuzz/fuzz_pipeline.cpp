@@ -12,10 +12,12 @@
 // down to the nesting limit (three such lines cost 3^15 reads), and an
 // object-like macro whose body names another macro twice, and so on, is
 // replaced in full in a #if line (twenty such macros stand for 2^20
-// tokens).  Those are not faults, only slow: inputs in which the directive
-// name include appears more than twice (the fan-out stays within 2^15), or
-// whose directive lines would make macro replacement read more than a
-// million tokens, are left out.
+// tokens).  Those are not faults, only slow (two self-includes already
+// write 30 MB of reports): inputs in which the directive name include
+// appears more than once in the source or in the header (each file then
+// opens at most one other, and the reading stays linear), or whose
+// directive lines would make macro replacement read more than a million
+// tokens, are left out.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_INCLUDE_WORDS = 2;
+constexpr std::size_t MAX_INCLUDE_WORDS = 1;  // per file
 constexpr std::size_t MAX_EXPANSION_WORK = 1'000'000;
 
 }  // namespace
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string read_source = as_read(source);
     const std::string read_header = as_read(header);
-    if (count_of(read_source, "include") + count_of(read_header, "include") > MAX_INCLUDE_WORDS) return -1;
+    if (count_of(read_source, "include") > MAX_INCLUDE_WORDS || count_of(read_header, "include") > MAX_INCLUDE_WORDS)
+        return -1;
     if (expansion_work(read_header + "\n" + read_source, MAX_EXPANSION_WORK) >= MAX_EXPANSION_WORK) return -1;
 
     const std::string& dir = private_folder();
