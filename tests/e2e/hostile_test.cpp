@@ -209,16 +209,17 @@ void make_read_only_folder(const fs::path& path) {
 
 const std::string SMALL_SOURCE = "int f(void) { return 0; }\n";
 
-// A full disk while `written` is written: every file may hold `limit`
-// bytes, `args` make `written` the first file to need more.
+// A full disk while `written` is written: every file may hold
+// `limit` bytes, and `args` over `source` make `written` the first file
+// to need more.
 Row full_disk(const std::string& written, std::vector<std::string> args, const std::string& source,
-              const std::string& console) {
+              const std::string& console, long long limit = 64) {
     Row row;
     row.name = "full_disk_while_writing_" + written;
     row.setup = [source](const fs::path& run) { write_file(run / "S.C", source); };
     row.args = std::move(args);
     row.outcomes = exactly(1, console);
-    row.file_size_limit = 64;
+    row.file_size_limit = limit;
     return row;
 }
 
@@ -474,11 +475,20 @@ std::vector<Row> hostile_rows() {
     const std::string extracted = PREPROCESS + EXTRACT + DONE + TOTALS;
     rows.push_back(full_disk("the_work_file", {"-n", "S.C"}, repeat(SMALL_SOURCE, 8),
                              head + PREPROCESS + fatal(PREPROCESS_FAILED)));
+    rows.back().check = [](const fs::path& run) {
+        EXPECT_EQ(fs::file_size(run / "QUORIX.TMP"), 64u) << "the work file stays as far as it got";
+    };
     // An empty source leaves an empty work file: only the report outgrows the limit.
     rows.push_back(full_disk("the_check_report", {"-En", "S.C"}, "", head + PREPROCESS + fatal(PREPROCESS_FAILED)));
     rows.push_back(full_disk("the_conditional_listing", {"-m", "S.C"}, "", head + CONDITIONALS + fatal(OUTPUT_OPEN_FAILED)));
     rows.push_back(full_disk("the_include_tree", {"-I", "S.C"}, "", head + PREPROCESS + INCLUDE_TREE + fatal(OUTPUT_OPEN_FAILED)));
     rows.push_back(full_disk("the_nesting_listing", {"-n", "S.C"}, "", head + PREPROCESS + NESTING + fatal(OUTPUT_OPEN_FAILED)));
+    // Far larger than the write buffer: the disk fills while lines are still
+    // written, long before the listing is closed.  The work file fits.
+    std::string numbered;
+    for (int i = 0; i < 10000; ++i) numbered += "x" + std::to_string(i) + ";\n";
+    rows.push_back(full_disk("the_middle_of_the_nesting_listing", {"-n", "S.C"}, numbered,
+                             head + PREPROCESS + NESTING + fatal(OUTPUT_OPEN_FAILED), 100000));
     rows.push_back(full_disk("the_function_cross_reference", {"-X", "S.C"}, "",
                              head + PREPROCESS + FUNCTION_XREF + fatal(OUTPUT_OPEN_FAILED)));
     rows.push_back(full_disk("the_call_tree", {"-t", "S.C"}, "",
