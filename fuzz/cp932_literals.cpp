@@ -6,8 +6,9 @@
 // them into Shift-JIS with g++'s -fexec-charset=CP932.  Clang has no such
 // option, so the fuzz build compiles copies made by this tool: iconv's CP932
 // table is the one g++ converts with, so the copies hold the same bytes.
-// Comments, prefixed literals (u8"", L"", u"", U"") and everything outside
-// literals are copied unchanged.  A raw string literal or a prefixed one
+// Comments, everything outside literals and the literals with an encoding
+// prefix (u8, u, U, L: both compilers read them as UTF-8 and neither
+// option touches them) are copied unchanged.  A plain raw string literal
 // that holds non-ASCII text cannot be carried over this way; the tool then
 // stops with a message instead of writing different bytes.
 //
@@ -99,6 +100,8 @@ std::string convert(const std::string& in) {
         while (word > 0 && is_ident(out[word - 1])) --word;
         std::string prefix = out.substr(word);
         bool raw = c == '"' && !prefix.empty() && prefix.back() == 'R';
+        std::string encoding = raw ? prefix.substr(0, prefix.size() - 1) : prefix;
+        bool prefixed = encoding == "u8" || encoding == "u" || encoding == "U" || encoding == "L";
         if (raw) {
             size_t open = in.find('(', i);
             if (open == std::string::npos) fail("unfinished raw string literal");
@@ -106,7 +109,7 @@ std::string convert(const std::string& in) {
             size_t end = in.find(close, open);
             if (end == std::string::npos) fail("unfinished raw string literal");
             end += close.size();
-            if (has_non_ascii(in, i, end)) fail("a raw string literal holds non-ASCII text");
+            if (!prefixed && has_non_ascii(in, i, end)) fail("a raw string literal holds non-ASCII text");
             out.append(in, i, end - i);
             i = end;
             continue;
@@ -120,9 +123,7 @@ std::string convert(const std::string& in) {
         while (end < in.size() && in[end] != c && in[end] != '\n') end += in[end] == '\\' ? 2 : 1;
         if (end >= in.size() || in[end] != c) fail("unfinished literal");
         ++end;
-        bool plain = prefix.empty() || !(prefix == "u8" || prefix == "u" || prefix == "U" || prefix == "L");
-        if (!plain) {
-            if (has_non_ascii(in, i, end)) fail("a prefixed literal holds non-ASCII text");
+        if (prefixed) {
             out.append(in, i, end - i);
             i = end;
             continue;
