@@ -468,6 +468,20 @@ std::vector<Row> hostile_rows() {
                     .outcomes = exactly(0, BANNER + processing("R.C") + CONDITIONALS + PREPROCESS + NESTING + EXTRACT + DONE + end_tree({"f", "g"})),
                     .check = [](const fs::path& run) { expect_file(run / "R.ERR", ERR_HEADER); }});
 
+    rows.push_back({.name = "percent_signs_in_names_and_texts",
+                    // Names and texts are arguments of the formats, never formats.
+                    .setup =
+                        [](const fs::path& run) {
+                            write_file(run / "%s%n.c", "#include \"%n%s%x\"\n#error %n%s%%d\n" + SMALL_SOURCE);
+                        },
+                    .args = {"-Et", "*.c"},
+                    .outcomes = exactly(0, BANNER + processing("%s%n.c") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
+                    .check =
+                        [](const fs::path& run) {
+                            expect_file(run / "%s%n.ERR", ERR_HEADER + "%s%n.c 1: ファイル %n%s%x がオープンできません\n"
+                                                                      "%s%n.c 2: #error: %n%s%%d\n");
+                        }});
+
     // --- A full disk while each file is written -------------------------------
     // The work file and the check report fail with the disk-full error of
     // the preprocessor; each listing and report with its output-file text.
@@ -536,6 +550,16 @@ std::vector<Row> hostile_rows() {
                         },
                     .args = {"-n", "A.C"},
                     .outcomes = exactly(1, work_failure),
+                    .needs_unprivileged = true});
+    rows.push_back({.name = "source_unreadable",
+                    .setup =
+                        [](const fs::path& run) {
+                            write_file(run / "A.C", SMALL_SOURCE);
+                            fs::permissions(run / "A.C", fs::perms::none);
+                        },
+                    .args = {"-n", "A.C"},
+                    .outcomes = exactly(1, BANNER + processing("A.C") + PREPROCESS +
+                                               fatal("\n\n入力ファイルのオープンに失敗しました")),
                     .needs_unprivileged = true});
     rows.push_back({.name = "input_folder_missing", .setup = small_source, .args = {"-inowhere/", "A.C"},
                     .outcomes = exactly(1, BANNER + fatal(NO_INPUT_FILE))});
@@ -775,7 +799,7 @@ TEST_P(Hostile, EndsAsSpecified) {
     if (row.pending != nullptr && !run_pending_rows())
         GTEST_SKIP() << "pending: " << row.pending << " (QUORIX_HOSTILE_PENDING=1 runs it)";
     if (row.needs_unprivileged && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root, for whom a read-only folder is writable";
+        GTEST_SKIP() << "running as root, whom file permissions do not stop";
 
     quorix::test::TempDir root;
     fs::path run = root.path() / "up1" / "up2" / "run";
