@@ -654,6 +654,21 @@ std::vector<Row> hostile_rows() {
                             expect_file_ends_with(run / "B.NST", "《注意：ファイル全体で「｛」の数が多すぎます》\n");
                         },
                     .pending = "the nesting listing is linear in the brace depth (issue9)"});
+    rows.push_back({.name = "line_number_past_the_largest",
+                    // #error gives its line feed back and reads it again: the
+                    // counter steps past 2147483647 and wraps around.
+                    .setup =
+                        [](const fs::path& run) {
+                            write_file(run / "W.C", "#line 2147483647\n#error top\n#error next\n" + SMALL_SOURCE);
+                        },
+                    .args = {"-Et", "W.C"},
+                    .outcomes = exactly(0, BANNER + processing("W.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
+                    .check =
+                        [](const fs::path& run) {
+                            expect_file(run / "W.ERR", ERR_HEADER + "W.C 2147483647: #error: top\n"
+                                                                    "W.C -2147483648: #error: next\n");
+                        },
+                    .pending = "line numbers wrap around instead of overflowing (safety)"});
     rows.push_back({.name = "configuration_line_starting_with_nul",
                     // An empty line: the [work] folder stays the current one.
                     .setup =
