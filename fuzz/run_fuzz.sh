@@ -82,12 +82,11 @@ run_target() {  # run_target NAME SECONDS MAX_LEN
     grep -E '^stat::number_of_executed_units|^Done' "$work/$name.log" || true
 }
 
-status=0
-run_target pipeline 90 8192 || status=1
-run_target expression 45 512 || status=1
-run_target config 30 4096 || status=1
-run_target console 15 1024 || status=1
-if [ $status -ne 0 ]; then
-    echo "fuzzing found faults" >&2
-fi
-exit $status
+passed=0
+failed=0
+for target in "pipeline 90 8192" "expression 45 512" "config 30 4096" "console 15 1024"; do
+    # shellcheck disable=SC2086
+    if run_target $target; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+done
+echo "fuzz targets: $passed passed, $failed failed"
+[ $failed -eq 0 ]
