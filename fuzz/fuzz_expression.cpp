@@ -1,7 +1,9 @@
 // Fuzz target: one #if expression line.  The input, up to its first line
 // feed, becomes the line "#if INPUT" of a generated source, after a few
 // macros for it to use, and the source is preprocessed with the check
-// report on, in the private folder.
+// report on, in the private folder.  The same expression is then given to
+// __eval__ in the operand of #include, where an error in it has no #if to
+// fall back to.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         configured = true;
     }
     clear_private_folder({"QUORIX.CFG"});
-    write_file(dir + "E.C", std::string(PRELUDE) + "#if " + std::string(line) + "\nint yes;\n#else\nint no;\n#endif\n");
+    const std::string expression(line);
+    write_file(dir + "E.C", std::string(PRELUDE) + "#if " + expression + "\nint yes;\n#else\nint no;\n#endif\n" +
+                                "#include __eval__(" + expression + ")\nint after;\n");
 
     std::string console;
     run_quorix({dir + "quorix", "-E", "-I", "-i" + dir, "-o" + dir, "E.C"}, console);
