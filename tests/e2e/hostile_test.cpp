@@ -223,6 +223,21 @@ Row full_disk(const std::string& written, std::vector<std::string> args, const s
     return row;
 }
 
+// A run of -Et over one source whose last function is f (SMALL_SOURCE): it
+// must end normally with f as the call tree's one root, and leave exactly
+// `messages` under the heading of its check report.
+Row ends_normally(const std::string& name, const std::string& file, const std::string& text,
+                  const std::string& messages) {
+    const std::string base = file.substr(0, file.rfind('.'));
+    Row row;
+    row.name = name;
+    row.setup = [=](const fs::path& run) { write_file(run / file, text); };
+    row.args = {"-Et", file};
+    row.outcomes = exactly(0, BANNER + processing(file) + PREPROCESS + EXTRACT + DONE + end_tree({"f"}));
+    row.check = [=](const fs::path& run) { expect_file(run / (base + ".ERR"), ERR_HEADER + messages); };
+    return row;
+}
+
 std::vector<Row> hostile_rows() {
     std::vector<Row> rows;
 
@@ -284,19 +299,11 @@ std::vector<Row> hostile_rows() {
                         },
                     .args = {"N.C"},
                     .outcomes = exactly(0, BANNER + processing("N.C") + EVERY_STEP + end_all({"f"}))});
-    rows.push_back({.name = "parentheses_100000_deep_in_if",
-                    // Refused as an error in the expression, not followed to the end.
-                    .setup =
-                        [](const fs::path& run) {
-                            write_file(run / "P.C", "#if " + std::string(100000, '(') + "1" + std::string(100000, ')') +
-                                                        "\nint x;\n#endif\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "P.C"},
-                    .outcomes = exactly(0, BANNER + processing("P.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) {
-                            expect_file(run / "P.ERR", ERR_HEADER + "P.C 1: #if または #elif 中の ( の近くに誤りがあります\n");
-                        }});
+    // Refused as an error in the expression, not followed to the end.
+    rows.push_back(ends_normally("parentheses_100000_deep_in_if", "P.C",
+                                 "#if " + std::string(100000, '(') + "1" + std::string(100000, ')') + "\nint x;\n#endif\n" +
+                                     SMALL_SOURCE,
+                                 "P.C 1: #if または #elif 中の ( の近くに誤りがあります\n"));
     rows.push_back({.name = "if_nested_10000_deep",
                     // 20 levels are kept; each deeper #if is reported, and so is
                     // each #endif that then finds no open group.
@@ -315,47 +322,23 @@ std::vector<Row> hostile_rows() {
                                 expected += "I.C " + std::to_string(line) + ": #if がありません\n";
                             expect_file(run / "I.ERR", expected);
                         }});
-    rows.push_back({.name = "if_nested_10000_deep_in_a_skipped_group",
-                    .setup =
-                        [](const fs::path& run) {
-                            write_file(run / "I.C", "#if 0\n" + repeat("#if 1\n", 9999) + repeat("#endif\n", 9999) +
-                                                        "#endif\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "I.C"},
-                    .outcomes = exactly(0, BANNER + processing("I.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check = [](const fs::path& run) { expect_file(run / "I.ERR", ERR_HEADER); }});
-    rows.push_back({.name = "macro_call_with_10000_arguments",
-                    // The 101st argument ends the invocation with an error; the
-                    // rest of the #if line is then an error of the expression.
-                    .setup =
-                        [](const fs::path& run) {
-                            std::string call = "F(1";
-                            for (int i = 1; i < 10000; ++i) call += ",1";
-                            write_file(run / "M.C", "#define F(a) a\n#if " + call + ")\nint x;\n#endif\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "M.C"},
-                    .outcomes = exactly(0, BANNER + processing("M.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) {
-                            expect_file(run / "M.ERR", ERR_HEADER + "M.C 2: マクロ F の ) がありません\n"
-                                                                    "M.C 2: #if または #elif 中の , の近くに誤りがあります\n");
-                        }});
-    rows.push_back({.name = "exponential_object_like_macros",
-                    // A39 stands for 2^39 x's; the second x is already an error.
-                    .setup =
-                        [](const fs::path& run) {
-                            std::string text = "#define A0 x\n";
-                            for (int i = 1; i < 40; ++i)
-                                text += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" +
-                                        std::to_string(i - 1) + "\n";
-                            write_file(run / "X.C", text + "#if A39\nint x;\n#endif\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "X.C"},
-                    .outcomes = exactly(0, BANNER + processing("X.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) {
-                            expect_file(run / "X.ERR", ERR_HEADER + "X.C 41: #if または #elif 中の x の近くに誤りがあります\n");
-                        }});
+    rows.push_back(ends_normally("if_nested_10000_deep_in_a_skipped_group", "I.C",
+                                 "#if 0\n" + repeat("#if 1\n", 9999) + repeat("#endif\n", 9999) + "#endif\n" + SMALL_SOURCE,
+                                 ""));
+    // The 101st argument ends the invocation with an error; the rest of the
+    // #if line is then an error of the expression.
+    std::string call = "F(1";
+    for (int i = 1; i < 10000; ++i) call += ",1";
+    rows.push_back(ends_normally("macro_call_with_10000_arguments", "M.C",
+                                 "#define F(a) a\n#if " + call + ")\nint x;\n#endif\n" + SMALL_SOURCE,
+                                 "M.C 2: マクロ F の ) がありません\n"
+                                 "M.C 2: #if または #elif 中の , の近くに誤りがあります\n"));
+    // A39 stands for 2^39 x's; the second x is already an error.
+    std::string doubling = "#define A0 x\n";
+    for (int i = 1; i < 40; ++i)
+        doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    rows.push_back(ends_normally("exponential_object_like_macros", "X.C", doubling + "#if A39\nint x;\n#endif\n" + SMALL_SOURCE,
+                                 "X.C 41: #if または #elif 中の x の近くに誤りがあります\n"));
     rows.push_back({.name = "exponential_function_like_macros",
                     // Each argument is expanded before it is substituted: the text
                     // doubles with each level until the text area is full.
@@ -468,19 +451,12 @@ std::vector<Row> hostile_rows() {
                     .outcomes = exactly(0, BANNER + processing("R.C") + CONDITIONALS + PREPROCESS + NESTING + EXTRACT + DONE + end_tree({"f", "g"})),
                     .check = [](const fs::path& run) { expect_file(run / "R.ERR", ERR_HEADER); }});
 
-    rows.push_back({.name = "percent_signs_in_names_and_texts",
-                    // Names and texts are arguments of the formats, never formats.
-                    .setup =
-                        [](const fs::path& run) {
-                            write_file(run / "%s%n.c", "#include \"%n%s%x\"\n#error %n%s%%d\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "*.c"},
-                    .outcomes = exactly(0, BANNER + processing("%s%n.c") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) {
-                            expect_file(run / "%s%n.ERR", ERR_HEADER + "%s%n.c 1: ファイル %n%s%x がオープンできません\n"
-                                                                      "%s%n.c 2: #error: %n%s%%d\n");
-                        }});
+    // Names and texts are arguments of the formats, never formats.
+    rows.push_back(ends_normally("percent_signs_in_names_and_texts", "%s%n.c",
+                                 "#include \"%n%s%x\"\n#error %n%s%%d\n" + SMALL_SOURCE,
+                                 "%s%n.c 1: ファイル %n%s%x がオープンできません\n"
+                                 "%s%n.c 2: #error: %n%s%%d\n"));
+    rows.back().args = {"-Et", "*.c"};
 
     // --- A full disk while each file is written -------------------------------
     // The work file and the check report fail with the disk-full error of
@@ -622,29 +598,18 @@ std::vector<Row> hostile_rows() {
                     .outcomes = exactly(0, BANNER + processing("\x95\x5c.c") + PREPROCESS + NESTING + DONE + end_per_file_only()),
                     .check = [](const fs::path& run) { EXPECT_TRUE(fs::exists(run / "\x95\x5c.NST")); },
                     .pending = "names from the folder listing are one component (safety)"});
-    rows.push_back({.name = "include_of_dev_zero",
-                    .setup =
-                        [](const fs::path& run) { write_file(run / "D.C", "#include \"/dev/zero\"\n" + SMALL_SOURCE); },
-                    .args = {"-Et", "D.C"},
-                    .outcomes = exactly(0, BANNER + processing("D.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) {
-                            expect_file(run / "D.ERR", ERR_HEADER + "D.C 1: ファイル /dev/zero がオープンできません\n");
-                        },
-                    .seconds = 30,
-                    .pending = "only regular files are read as headers (safety)"});
-    rows.push_back({.name = "include_of_a_fifo",
-                    .setup =
-                        [](const fs::path& run) {
-                            ASSERT_EQ(::mkfifo((run / "F.H").c_str(), 0600), 0);
-                            write_file(run / "D.C", "#include \"F.H\"\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "D.C"},
-                    .outcomes = exactly(0, BANNER + processing("D.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) { expect_file(run / "D.ERR", ERR_HEADER + "D.C 1: ファイル F.H がオープンできません\n"); },
-                    .seconds = 30,
-                    .pending = "only regular files are read as headers (safety)"});
+    rows.push_back(ends_normally("include_of_dev_zero", "D.C", "#include \"/dev/zero\"\n" + SMALL_SOURCE,
+                                 "D.C 1: ファイル /dev/zero がオープンできません\n"));
+    rows.back().seconds = 30;
+    rows.back().pending = "only regular files are read as headers (safety)";
+    rows.push_back(ends_normally("include_of_a_fifo", "D.C", "#include \"F.H\"\n" + SMALL_SOURCE,
+                                 "D.C 1: ファイル F.H がオープンできません\n"));
+    rows.back().setup = [setup = rows.back().setup](const fs::path& run) {
+        ASSERT_EQ(::mkfifo((run / "F.H").c_str(), 0600), 0);
+        setup(run);
+    };
+    rows.back().seconds = 30;
+    rows.back().pending = "only regular files are read as headers (safety)";
     rows.push_back({.name = "nesting_listing_of_100000_lines_each_opening_a_brace",
                     .setup = [](const fs::path& run) { write_file(run / "B.C", repeat("{\n", 100000)); },
                     .args = {"-n", "B.C"},
@@ -654,21 +619,12 @@ std::vector<Row> hostile_rows() {
                             expect_file_ends_with(run / "B.NST", "《注意：ファイル全体で「｛」の数が多すぎます》\n");
                         },
                     .pending = "the nesting listing is linear in the brace depth (issue9)"});
-    rows.push_back({.name = "line_number_past_the_largest",
-                    // #error gives its line feed back and reads it again: the
-                    // counter steps past 2147483647 and wraps around.
-                    .setup =
-                        [](const fs::path& run) {
-                            write_file(run / "W.C", "#line 2147483647\n#error top\n#error next\n" + SMALL_SOURCE);
-                        },
-                    .args = {"-Et", "W.C"},
-                    .outcomes = exactly(0, BANNER + processing("W.C") + PREPROCESS + EXTRACT + DONE + end_tree({"f"})),
-                    .check =
-                        [](const fs::path& run) {
-                            expect_file(run / "W.ERR", ERR_HEADER + "W.C 2147483647: #error: top\n"
-                                                                    "W.C -2147483648: #error: next\n");
-                        },
-                    .pending = "line numbers wrap around instead of overflowing (safety)"});
+    // #error gives its line feed back and reads it again: the counter steps
+    // past 2147483647 and wraps around.
+    rows.push_back(ends_normally("line_number_past_the_largest", "W.C", "#line 2147483647\n#error top\n#error next\n" + SMALL_SOURCE,
+                                 "W.C 2147483647: #error: top\n"
+                                 "W.C -2147483648: #error: next\n"));
+    rows.back().pending = "line numbers wrap around instead of overflowing (safety)";
     rows.push_back({.name = "configuration_line_starting_with_nul",
                     // An empty line: the [work] folder stays the current one.
                     .setup =
