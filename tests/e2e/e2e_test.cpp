@@ -33,6 +33,7 @@
 
 namespace fs = std::filesystem;
 using quorix::platform::utf8_to_sjis;
+using quorix::test::describe_difference;
 using quorix::test::read_file;
 using quorix::test::write_file;
 
@@ -76,30 +77,6 @@ void copy_input(const fs::path& from, const fs::path& to) {
         else
             write_file(to / rel, read_file(entry.path()));
     }
-}
-
-// Shows where two byte strings first differ, in a form a reader can follow.
-std::string describe_difference(const std::string& expected, const std::string& actual) {
-    size_t i = 0;
-    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
-    size_t from = i > 40 ? i - 40 : 0;
-    auto show = [&](const std::string& s) {
-        std::string out;
-        for (size_t k = from; k < std::min(s.size(), i + 40); ++k) {
-            unsigned char c = static_cast<unsigned char>(s[k]);
-            if (c == '\n') out += "\\n";
-            else if (c == '\t') out += "\\t";
-            else if (c == 0x1b) out += "\\e";
-            else if (c < 0x20 || c >= 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                out += buf;
-            } else out.push_back(static_cast<char>(c));
-        }
-        return out;
-    };
-    return "first difference at byte " + std::to_string(i) + "\n  expected: " + show(expected) +
-           "\n  actual:   " + show(actual);
 }
 
 std::vector<std::string> case_names() {
