@@ -117,6 +117,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         write_info(console, ahead.info_request);
         return 0;
     }
+    if (ahead.utf8) console.use_utf8();
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
 

@@ -75,7 +75,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& found_n
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
 
-    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN]);
+    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(ctx.options.input_path + found_name);

@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "common/report_output.hpp"
 
 namespace quorix::preprocessor {
 
@@ -67,7 +68,7 @@ void Preprocessor::preprocess_file(const std::string& source_name, const std::st
         std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create(work_path);
         if (work == nullptr) fatal_error(MSG_WORK_FILE);
         work_.open(std::move(work));
-        if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
+        if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
         push_input_file(source_path, ' ');
         run_directive_loop();
         work_.close_checked();
@@ -84,7 +85,7 @@ std::int32_t Preprocessor::evaluate_expression_for_test(const std::string& expre
                                                         const std::string& output_base) {
     try {
         reset_file_state();
-        if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
+        if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
         input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
         std::int32_t value = evaluate_condition();
         input_.reset();
