@@ -20,32 +20,38 @@ bool is_clock_device(std::string_view name) {
     return name.size() == 5 || name[5] == '.';
 }
 
-void Preprocessor::push_input_file(const std::string& name, char delimiter) {
+std::string Preprocessor::push_input_file(const std::string& name, char delimiter) {
     if (input_.full()) {
         diag_.error(msg::INCLUDE_TOO_DEEP);
-        return;
+        return {};
     }
     if (is_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
 
     std::unique_ptr<platform::InputFile> file;
+    std::string opened;
+    auto try_open = [&](const std::string& path) {
+        file = open_input(path);
+        if (file != nullptr) opened = path;
+    };
     std::string pushed_name = name;
     if (delimiter == '"' && input_.current_frame() != nullptr) {
         std::string joined = directory_prefix(input_.current_frame()->file_name) + name;
-        file = open_input(joined);
+        try_open(joined);
         if (file != nullptr) pushed_name = std::move(joined);
     }
     if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
         for (const std::string& directory : ctx_.include_paths) {
-            file = open_input(directory + name);
+            try_open(directory + name);
             if (file != nullptr) break;
         }
     }
-    if (file == nullptr) file = open_input(name);
+    if (file == nullptr) try_open(name);
     if (file == nullptr) {
         diag_.error(msg::CANNOT_OPEN, name);
-        return;
+        return {};
     }
     input_.push_file(std::move(file), pushed_name);
+    return opened;
 }
 
 void Preprocessor::record_include(std::string_view name, int line, int level) {
@@ -90,7 +96,7 @@ void Preprocessor::handle_include() {
     record_include(name, input_.frame_or_bottom().line, input_.open_file_count());
     // The rest of the line stays in the includer's input and is read after
     // the included file has ended.
-    push_input_file(name, delimiter);
+    include_list_.back().found_path = push_input_file(name, delimiter);
 }
 
 }  // namespace quorix::preprocessor
