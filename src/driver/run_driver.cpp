@@ -11,6 +11,7 @@
 #include "driver/usage.hpp"
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
+#include "exports/exports.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -34,6 +35,7 @@ std::string make_output_base(const std::string& output_path, const std::string& 
 
 void process_file(RunState& run, const std::string& found_name, const std::string& output_base) {
     RunContext& ctx = run.ctx;
+    run.kept_sources.begin_source(ctx, found_name);
     if ((ctx.options.output_flags & 0x7F) == 0) return;
 
     // The analysis records point to this copy of the name.
@@ -44,6 +46,8 @@ void process_file(RunState& run, const std::string& found_name, const std::strin
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::Preprocessor preprocessor(ctx);
     preprocessor.preprocess_file(found_name, work_path, output_base);
+    // The include tree listing releases the list; the exports keep a copy.
+    run.kept_sources.keep_includes(preprocessor.include_list());
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -120,6 +124,8 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     if (ahead.utf8) console.use_utf8();
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
+    run.kept_sources.configure(ahead);
+    ctx.kept_conditionals = run.kept_sources.conditional_sink();
 
     walk_arguments(run, args);
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
@@ -133,6 +139,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

@@ -10,6 +10,7 @@
 #include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
+#include "exports/kept_sources.hpp"
 
 namespace quorix::driver {
 
@@ -30,6 +31,8 @@ struct RunState {
     analysis::Scanner scanner;
     analysis::FunctionTable functions;
     analysis::XrefTree xref_tree;
+    // What the exports keep of each source (nothing without them).
+    exports::KeptSources kept_sources;
 
     const std::string& save_file_name(const std::string& name) {
         file_names.push_back(name);
