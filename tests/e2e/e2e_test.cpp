@@ -24,8 +24,6 @@
 // must equal what that run wrote, and the expected console, rendered as
 // for a UTF-8 terminal, what it showed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,27 +33,17 @@
 #include "e2e_case_names.hpp"
 #include "platform/console.hpp"
 #include "platform/encoding.hpp"
+#include "support/program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;
 using quorix::platform::sjis_to_utf8;
 using quorix::platform::utf8_to_sjis;
+using quorix::test::lines_of;
 using quorix::test::read_file;
 using quorix::test::write_file;
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
 
 std::string replace_escapes(std::string text) {
     std::string out;
@@ -109,37 +97,6 @@ std::string describe_difference(const std::string& expected, const std::string& 
            "\n  actual:   " + show(actual);
 }
 
-struct RunResult {
-    int status = -1;
-    std::string console;
-};
-
-RunResult run_program(const fs::path& dir, const std::vector<std::string>& args,
-                      const std::vector<std::string>& env) {
-    fs::path out = dir / ".console";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        if (std::freopen(out.c_str(), "wb", stdout) == nullptr) ::_exit(127);
-        ::setenv("QUORIX_CONSOLE", "raw", 1);
-        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string program = "./quorix";
-        argv.push_back(program.data());
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    RunResult result;
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.console = read_file(out);
-    fs::remove(out);
-    return result;
-}
-
 std::vector<std::string> case_names() {
     std::vector<std::string> names(std::begin(E2E_CASE_NAMES), std::end(E2E_CASE_NAMES));
     std::sort(names.begin(), names.end());
@@ -173,7 +130,7 @@ void run_case(const std::string& name, Encoding encoding) {
     std::vector<std::string> env;
     if (fs::exists(case_dir / "env")) env = lines_of(read_file(case_dir / "env"));
 
-    RunResult result = run_program(dir, args, env);
+    quorix::test::ProgramRun result = quorix::test::run_program(dir, args, env);
 
     int expected_status = 0;
     if (fs::exists(case_dir / "status")) expected_status = std::stoi(read_file(case_dir / "status"));
