@@ -41,8 +41,10 @@ Json* JsonExport::doc_ = nullptr;
 
 TEST_F(JsonExport, ValidAgainstItsSchema) {
     ASSERT_EQ(run_->status(), 0);
-    if (!have_command("python3")) GTEST_SKIP() << "python3 is not installed";
-    const std::string command = "python3 '" QUORIX_JSON_VALIDATOR "' '" QUORIX_JSON_SCHEMA "' '" +
+    // Debian's python3 with python3-jsonschema where it is installed.
+    const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    if (!have_command(python)) GTEST_SKIP() << "python3 is not installed";
+    const std::string command = python + " '" QUORIX_JSON_VALIDATOR "' '" QUORIX_JSON_SCHEMA "' '" +
                                 run_->path("run.json").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

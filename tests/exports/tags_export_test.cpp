@@ -89,16 +89,20 @@ TEST(Tags, PathsFromTheFolderOfTheTagsFile) {
     EXPECT_NE(run.file("sub/tags").find("main\t../main.c\t4;\"\tf\n"), std::string::npos);
 }
 
+// Vim (or the small vim.tiny) jumps to the tag and writes the line it
+// lands on.
 TEST(Tags, VimFindsATag) {
-    if (!have_command("vim")) GTEST_SKIP() << "vim is not installed";
+    const std::string vim = have_command("vim") ? "vim" : have_command("vim.tiny") ? "vim.tiny" : "";
+    if (vim.empty()) GTEST_SKIP() << "vim is not installed";
     ExportRun run({"-d", "--tags=tags"});
-    for (const auto& [tag, place] : {std::pair<std::string, std::string>{"setup", "util.c:2"}, {"main", "main.c:4"}}) {
-        const std::string command = "cd '" + run.path("").string() +
-                                    "' && vim -es -N -u NONE -i NONE -c 'set tags=./tags' -c 'tag " + tag +
-                                    "' -c 'call writefile([expand(\"%:t\") . \":\" . line(\".\")], \"found\")' "
-                                    "-c 'qa!' </dev/null >/dev/null 2>&1";
+    for (const auto& [tag, line] : {std::pair<std::string, std::string>{"setup", "void setup(void) {"},
+                                    {"main", "int main(void) {"}}) {
+        std::filesystem::remove(run.path("found"));
+        const std::string command = "cd '" + run.path("").string() + "' && " + vim +
+                                    " -es -N -u NONE -i NONE -c 'set tags=./tags' -c 'tag " + tag +
+                                    "' -c '.w! found' -c 'qa!' </dev/null >/dev/null 2>&1";
         std::system(command.c_str());
-        EXPECT_EQ(run.file("found"), place + "\n") << tag;
+        EXPECT_EQ(run.file("found"), line + "\n") << tag;
     }
 }
 

@@ -22,5 +22,5 @@ with open(sys.argv[2], encoding="utf-8") as f:
 validator = jsonschema.Draft202012Validator(schema)
 errors = sorted(validator.iter_errors(document), key=lambda e: list(e.path))
 for error in errors:
-    print("/".join(str(p) for p in error.path) + ": " + error.message)
+    print("/".join(str(p) for p in error.path) + ": " + error.message[:200])
 sys.exit(1 if errors else 0)
