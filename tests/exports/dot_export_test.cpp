@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 
 #include "exports_fixture.hpp"
 
@@ -14,16 +13,31 @@ namespace {
 
 using EdgeCounts = std::map<std::pair<std::string, std::string>, int>;
 
-// The edges of a call graph as caller and callee names with their labels.
+// The text between the first pair of double quotes after key.
+std::string quoted_after(const std::string& line, const std::string& key) {
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return "";
+    const size_t start = at + key.size();
+    return line.substr(start, line.find('"', start) - start);
+}
+
+// The edges of a call graph as caller and callee names with their labels:
+// node lines "fN [label=\"name\", ...]" and edge lines
+// "fN -> fM [label=\"count\"];".
 EdgeCounts dot_edges(const std::string& dot) {
     std::map<std::string, std::string> names;
     EdgeCounts edges;
-    const std::regex node(R"re(^\s*(f\d+) \[label="([^"]*)")re");
-    const std::regex edge(R"re(^\s*(f\d+) -> (f\d+) \[label="(\d+)"\];$)re");
     for (const std::string& line : lines_of(dot)) {
-        std::smatch m;
-        if (std::regex_search(line, m, node)) names[m[1]] = m[2];
-        if (std::regex_search(line, m, edge)) edges[{names.at(m[1]), names.at(m[2])}] = std::stoi(m[3]);
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line[first] != 'f') continue;
+        const std::string id = line.substr(first, line.find(' ', first) - first);
+        const size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos) {
+            names[id] = quoted_after(line, "[label=\"");
+        } else {
+            const std::string to = line.substr(arrow + 4, line.find(' ', arrow + 4) - arrow - 4);
+            edges[{names.at(id), names.at(to)}] = std::stoi(quoted_after(line, "[label=\""));
+        }
     }
     return edges;
 }
@@ -105,7 +119,7 @@ TEST(IncludeGraph, SourcesHeadersAndTheLinesOfTheirIncludes) {
     ASSERT_EQ(run.status(), 0);
     EXPECT_EQ(run.file("includes.dot"),
               "digraph includes {\n"
-              "  graph [rankdir=LR];\n"
+              "  graph [rankdir=LR, fontname=\"sans-serif\"];\n"
               "  node [shape=box, fontname=\"sans-serif\", fontsize=10];\n"
               "  edge [fontname=\"sans-serif\", fontsize=9];\n"
               "  s0 [label=\"main.c\", tooltip=\"main.c\", style=bold];\n"
