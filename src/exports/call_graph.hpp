@@ -72,6 +72,14 @@ private:
 // True for a place that is the placeholder ("?", line 0).
 inline bool is_placeholder(const std::string* file) { return file == &analysis::PLACEHOLDER_FILE; }
 
+// True when the function has a prototype of its own: its prototype place
+// is set and is not its definition place (which stands in for a missing
+// prototype).
+inline bool has_own_prototype(const analysis::FunctionEntry& e) {
+    return !is_placeholder(e.prototype_file) &&
+           !(e.prototype_file == e.definition_file && e.prototype_line == e.definition_line);
+}
+
 // The functions a call graph of the run shows and how far from a root
 // each stands: without -f every function of the graph at distance 0 (every
 // definition is a root, as in the call tree); with -f the listed functions

@@ -77,11 +77,7 @@ Json function_list(const CallGraph& graph) {
         f["name"] = export_text(e->name);
         f["file"] = file_of(e->definition_file);
         f["line"] = line_of(e->definition_file, e->definition_line);
-        // The prototype place is the definition place when the function has
-        // no prototype of its own.
-        const bool own_prototype = !is_placeholder(e->prototype_file) &&
-                                   !(e->prototype_file == e->definition_file && e->prototype_line == e->definition_line);
-        f["prototype"] = own_prototype ? Json{{"file", export_text(*e->prototype_file)}, {"line", e->prototype_line}}
+        f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)}, {"line", e->prototype_line}}
                                        : Json(nullptr);
         f["file_local"] = e->file_local;
         Json definitions = Json::array();

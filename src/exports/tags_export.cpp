@@ -54,10 +54,8 @@ std::string tags_text(const analysis::FunctionTable& table, const KeptSources& s
     };
     for (const FunctionEntry* e : graph.functions()) {
         for (const FunctionRecord* d : graph.definitions(e)) tag(e->name, *d->file, d->line, 'f', d->file_local);
-        const bool own_prototype = !is_placeholder(e->prototype_file) &&
-                                   !(e->prototype_file == e->definition_file && e->prototype_line == e->definition_line);
         // A prototype in the file of a file-local definition is local too.
-        if (own_prototype)
+        if (has_own_prototype(*e))
             tag(e->name, *e->prototype_file, e->prototype_line, 'p',
                 e->file_local && e->prototype_file == e->definition_file);
     }
