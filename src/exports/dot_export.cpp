@@ -63,7 +63,7 @@ std::string call_graph_dot(const RunContext& ctx, const analysis::FunctionTable&
             clusters[*e->definition_file].push_back(e);
     }
 
-    std::string out = "digraph calls {\n  graph [rankdir=LR, fontname=\"sans-serif\"];\n";
+    std::string out = "digraph calls {\n  graph [rankdir=LR, newrank=true, fontname=\"sans-serif\"];\n";
     out += GRAPH_DEFAULTS;
     int cluster = 0;
     for (const auto& [file, functions] : clusters) {
@@ -141,7 +141,7 @@ std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources)
         for (int line : e.lines) label += (label.empty() ? "" : ", ") + std::to_string(line);
         edges += "  " + e.from + " -> " + e.to + " [label=\"" + label + "\"];\n";
     }
-    return "digraph includes {\n  graph [rankdir=LR, fontname=\"sans-serif\"];\n" + std::string(GRAPH_DEFAULTS) + nodes + edges + "}\n";
+    return "digraph includes {\n  graph [rankdir=LR, newrank=true, fontname=\"sans-serif\"];\n" + std::string(GRAPH_DEFAULTS) + nodes + edges + "}\n";
 }
 
 void write_call_graph(const RunContext& ctx, const analysis::FunctionTable& table) {

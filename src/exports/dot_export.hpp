@@ -14,6 +14,9 @@
 // not found is one dashed node per name), one edge per including and
 // included file with the lines of its #include directives as label;
 // includes nested deeper than the -t depth are left out.
+//
+// Both graphs ask Graphviz for its newer ranking (newrank), with which dot
+// lays out large graphs with clusters that its older ranking refuses.
 #pragma once
 
 #include <string>

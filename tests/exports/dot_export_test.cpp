@@ -119,7 +119,7 @@ TEST(IncludeGraph, SourcesHeadersAndTheLinesOfTheirIncludes) {
     ASSERT_EQ(run.status(), 0);
     EXPECT_EQ(run.file("includes.dot"),
               "digraph includes {\n"
-              "  graph [rankdir=LR, fontname=\"sans-serif\"];\n"
+              "  graph [rankdir=LR, newrank=true, fontname=\"sans-serif\"];\n"
               "  node [shape=box, fontname=\"sans-serif\", fontsize=10];\n"
               "  edge [fontname=\"sans-serif\", fontsize=9];\n"
               "  s0 [label=\"main.c\", tooltip=\"main.c\", style=bold];\n"
