@@ -64,6 +64,7 @@ public:
     }
 
     int status() const { return result_.status; }
+    const std::string& console() const { return result_.console; }
     std::string file(const std::string& name) const { return read_file(dir_.path() / name); }
     std::filesystem::path path(const std::string& name) const { return dir_.path() / name; }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/messages.hpp"
 #include "exports_fixture.hpp"
 
 namespace quorix::test {
@@ -141,6 +142,8 @@ TEST(JsonExportContents, FollowTheOutputsAskedFor) {
 TEST(JsonExportFailure, FileThatCannotBeCreated) {
     ExportRun run({"--json=nofolder/run.json"});
     EXPECT_EQ(run.status(), 1);
+    EXPECT_TRUE(run.console().ends_with(std::string(MessageTable[MSG_OUTPUT_OPEN]) + "：nofolder/run.json\n\n\x1b[>5l"))
+        << run.console();
 }
 
 }  // namespace
