@@ -13,6 +13,7 @@
 #include "driver/usage.hpp"
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
+#include "exports/exports.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -51,6 +52,7 @@ std::string make_output_base(const std::string& output_path, const std::string& 
 void process_file(RunState& run, const std::string& source_folder, const std::string& found_name,
                   const std::string& output_base) {
     RunContext& ctx = run.ctx;
+    run.kept_sources.begin_source(ctx, run.input_folders, source_folder, found_name);
     if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
 
     // The analysis records point to this copy of the name.
@@ -68,6 +70,8 @@ void process_file(RunState& run, const std::string& source_folder, const std::st
         return platform::InputFile::open(path, kind, run.input_folders);
     });
     preprocessor.preprocess_file(source_folder, found_name, work_path, output_base);
+    // The include tree listing releases the list; the exports keep a copy.
+    run.kept_sources.keep_includes(run.input_folders, preprocessor.include_list());
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -134,10 +138,6 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
     RunContext ctx(console);
     RunState run(ctx);
-    // Made after run, so that it is undone, and can no longer remove the
-    // work file, before run releases the work folder's lock.
-    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
-    run.interrupts = &interrupts;
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
     // the configuration is read.  The look ahead searches file arguments as
@@ -149,10 +149,19 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         write_info(console, ahead.info_request);
         return 0;
     }
+    if (ahead.utf8) console.use_utf8();
+    // Made after run, so that it is undone, and can no longer remove the
+    // work file, before run releases the work folder's lock; and once the
+    // console's rendering is settled, so that it shows the cursor as the
+    // console would.
+    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
+    run.interrupts = &interrupts;
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
+    run.kept_sources.configure(ahead);
+    ctx.kept_conditionals = run.kept_sources.conditional_sink();
 
     walk_arguments(run, args);
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
@@ -166,6 +175,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

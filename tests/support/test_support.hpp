@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.hpp"
 
@@ -38,6 +39,8 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& path);
+// The lines of text, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Where two byte strings first differ, with 40 bytes of each around that
