@@ -27,6 +27,14 @@ struct ExtendedOptions {
     std::string compile_commands;            // --compile-commands: a compile_commands.json
     bool modern = false;                     // --modern, and implied by --compile-commands
 
+    // Outputs for today's tools, written from the run's results.
+    bool utf8 = false;             // --utf8: reports and console texts in UTF-8
+    std::string json_path;         // --json: the run as one JSON document
+    std::string dot_path;          // --dot: the call graph in Graphviz DOT
+    std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
+    bool callers = false;          // --callers: the run-wide callers report (.CLR)
+    std::string tags_path;         // --tags: a tags file for vi and Vim
+
     bool operator==(const ExtendedOptions&) const = default;
 };
 

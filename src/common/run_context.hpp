@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/conditional_groups.hpp"
 #include "common/extended_options.hpp"
 #include "common/limits.hpp"
 #include "platform/console.hpp"
@@ -94,6 +95,9 @@ struct RunContext {
     IncludePathList include_paths;
     FunctionList function_list;
     platform::ConsoleSink& console;
+    // When set, the conditional-compilation listing puts the #if groups of
+    // the source it lists here, for the exports to keep.
+    ConditionalGroups* kept_conditionals = nullptr;
 };
 
 }  // namespace quorix

@@ -47,6 +47,20 @@ const LongOption LONG_OPTIONS[] = {
      },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros"},
+    {"utf8", "", [](ExtendedOptions& s, const LongOptionUse&) { s.utf8 = true; },
+     "write every report and console text in UTF-8 instead of Shift-JIS"},
+    {"json", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.json_path = u.non_empty_value(); },
+     "write the results of the run (sources, functions, calls, identifiers, include trees, #if groups) to FILE "
+     "as one JSON document"},
+    {"dot", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.dot_path = u.non_empty_value(); },
+     "write the call graph to FILE in Graphviz DOT (from the -f functions and to the -t depth when given)"},
+    {"include-dot", "FILE",
+     [](ExtendedOptions& s, const LongOptionUse& u) { s.include_dot_path = u.non_empty_value(); },
+     "write the include graph of the run to FILE in Graphviz DOT (to the -t depth)"},
+    {"callers", "", [](ExtendedOptions& s, const LongOptionUse&) { s.callers = true; },
+     "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
+    {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
+     "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "driver/usage.hpp"
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
+#include "exports/exports.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -60,6 +61,7 @@ std::string make_output_base(const std::string& output_path, const std::string& 
 
 void process_file(RunState& run, const FoundSource& source, const std::string& output_base) {
     RunContext& ctx = run.ctx;
+    run.kept_sources.begin_source(ctx, run.input_folders, source.folder, source.name, source.shown);
     if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
 
     // The analysis records point to this copy of the name.
@@ -77,6 +79,8 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
         return platform::InputFile::open(path, kind, run.input_folders);
     });
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
+    // The include tree listing releases the list; the exports keep a copy.
+    run.kept_sources.keep_includes(run.input_folders, preprocessor.include_list());
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -240,10 +244,6 @@ void process_listed_sources(RunState& run) {
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
     RunContext ctx(console);
     RunState run(ctx);
-    // Made after run, so that it is undone, and can no longer remove the
-    // work file, before run releases the work folder's lock.
-    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
-    run.interrupts = &interrupts;
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
     // the configuration is read.  The look ahead searches file arguments as
@@ -255,10 +255,19 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         write_info(console, ahead.info_request);
         return 0;
     }
+    if (ahead.utf8) console.use_utf8();
+    // Made after run, so that it is undone, and can no longer remove the
+    // work file, before run releases the work folder's lock; and once the
+    // console's rendering is settled, so that it shows the cursor as the
+    // console would.
+    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
+    run.interrupts = &interrupts;
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
+    run.kept_sources.configure(ahead);
+    ctx.kept_conditionals = run.kept_sources.conditional_sink();
 
     walk_arguments(run, args);
     process_listed_sources(run);
@@ -273,6 +282,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

@@ -17,6 +17,7 @@
 #include "platform/folder_lock.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/interrupt.hpp"
+#include "exports/kept_sources.hpp"
 #include "project/compile_commands.hpp"
 
 namespace quorix::driver {
@@ -38,6 +39,8 @@ struct RunState {
     analysis::Scanner scanner;
     analysis::FunctionTable functions;
     analysis::XrefTree xref_tree;
+    // What the exports keep of each source (nothing without them).
+    exports::KeptSources kept_sources;
 
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.

@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "common/report_output.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::preprocessor {
@@ -47,7 +48,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
     std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
     if (work == nullptr) fatal_error(MSG_WORK_FILE);
-    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
+    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
     if (refused_as_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
     // Nothing of the prelude reaches the work file, which is handed over
     // only afterwards.
@@ -60,7 +61,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
 }
 
 std::int32_t FileSession::evaluate(const std::string& expression, const std::string& output_base) {
-    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
+    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
     input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
     const std::int32_t value = parser_.evaluate_condition();
     diag_.close_report();

@@ -39,15 +39,20 @@ std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& 
     return opener_(core_path, kind);
 }
 
-void FileSession::push_input_file(const std::string& name, char delimiter) {
+std::string FileSession::push_input_file(const std::string& name, char delimiter) {
     if (input_.full()) {
         diag_.error(msg::INCLUDE_TOO_DEEP);
-        return;
+        return {};
     }
     if (refused_as_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
 
     const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
     std::unique_ptr<platform::InputFile> file;
+    std::string opened;
+    auto try_open = [&](const std::string& path) {
+        file = open_input(path, kind);
+        if (file != nullptr) opened = path;
+    };
     std::string pushed_name = name;
     if (delimiter == '"' && input_.current_frame() != nullptr) {
         // The main source's folder is where it was found: its name may hold
@@ -59,24 +64,25 @@ void FileSession::push_input_file(const std::string& name, char delimiter) {
                              : bottom && includer.file_name == source_path_ ? source_folder_
                                                                             : directory_prefix(includer.file_name);
         std::string joined = folder + name;
-        file = open_input(joined, kind);
+        try_open(joined);
         if (file != nullptr) pushed_name = std::move(joined);
     }
     if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
         for (const project::SearchFolder& folder : delimiter == '"' ? quoted_search_ : bracketed_search_) {
             std::string path = folder.prefix + name;
-            file = open_input(path, kind);
+            try_open(path);
             if (file == nullptr) continue;
             if (!folder.configured) pushed_name = std::move(path);
             break;
         }
     }
-    if (file == nullptr) file = open_input(name, kind);
+    if (file == nullptr) try_open(name);
     if (file == nullptr) {
         diag_.error(msg::CANNOT_OPEN, name);
-        return;
+        return {};
     }
     input_.push_file(std::move(file), pushed_name);
+    return opened;
 }
 
 void FileSession::record_include(std::string_view name, int line, int level) {
@@ -122,7 +128,7 @@ void FileSession::handle_include() {
     record_include(name, input_.frame_or_bottom().line, input_.open_file_count());
     // The rest of the line stays in the includer's input and is read after
     // the included file has ended.
-    push_input_file(name, delimiter);
+    include_list_.back().found_path = push_input_file(name, delimiter);
 }
 
 }  // namespace quorix::preprocessor

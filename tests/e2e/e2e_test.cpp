@@ -20,6 +20,11 @@
 //   env         optional: NAME=VALUE lines added to the environment
 // Expected bytes are written by hand from the rules, never captured from
 // the program's output.
+//
+// Every case with arguments runs a second time with --utf8 in front of
+// them: each expected report, converted from its Shift-JIS bytes to UTF-8,
+// must equal what that run wrote, and the expected console, rendered as
+// for a UTF-8 terminal, what it showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,28 +34,20 @@
 #include <vector>
 
 #include "e2e_case_names.hpp"
+#include "platform/console.hpp"
 #include "platform/encoding.hpp"
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;
+using quorix::platform::sjis_to_utf8;
 using quorix::platform::utf8_to_sjis;
+using quorix::test::describe_difference;
+using quorix::test::lines_of;
 using quorix::test::read_file;
 using quorix::test::write_file;
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
 
 std::string replace_escapes(std::string text) {
     std::string out;
@@ -89,40 +86,21 @@ void copy_input(const fs::path& from, const fs::path& to) {
     }
 }
 
-// Shows where two byte strings first differ, in a form a reader can follow.
-std::string describe_difference(const std::string& expected, const std::string& actual) {
-    size_t i = 0;
-    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
-    size_t from = i > 40 ? i - 40 : 0;
-    auto show = [&](const std::string& s) {
-        std::string out;
-        for (size_t k = from; k < std::min(s.size(), i + 40); ++k) {
-            unsigned char c = static_cast<unsigned char>(s[k]);
-            if (c == '\n') out += "\\n";
-            else if (c == '\t') out += "\\t";
-            else if (c == 0x1b) out += "\\e";
-            else if (c < 0x20 || c >= 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                out += buf;
-            } else out.push_back(static_cast<char>(c));
-        }
-        return out;
-    };
-    return "first difference at byte " + std::to_string(i) + "\n  expected: " + show(expected) +
-           "\n  actual:   " + show(actual);
-}
-
 std::vector<std::string> case_names() {
     std::vector<std::string> names(std::begin(E2E_CASE_NAMES), std::end(E2E_CASE_NAMES));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-class EndToEnd : public ::testing::TestWithParam<std::string> {};
+enum class Encoding { Classic, Utf8 };
 
-TEST_P(EndToEnd, ReportsMatch) {
-    fs::path case_dir = fs::path(QUORIX_CASES_DIR) / GetParam();
+// The expected bytes of a classic run as the --utf8 run writes them.
+std::string as_written(const std::string& shift_jis, Encoding encoding) {
+    return encoding == Encoding::Classic ? shift_jis : sjis_to_utf8(shift_jis);
+}
+
+void run_case(const std::string& name, Encoding encoding) {
+    fs::path case_dir = fs::path(QUORIX_CASES_DIR) / name;
     quorix::test::TempDir run_dir;
     fs::path dir = run_dir.path();
 
@@ -134,6 +112,11 @@ TEST_P(EndToEnd, ReportsMatch) {
 
     std::vector<std::string> args;
     for (const std::string& line : lines_of(read_file(case_dir / "args"))) args.push_back(utf8_to_sjis(line));
+    if (encoding == Encoding::Utf8) {
+        // Without arguments the run shows the help text; an argument would change that.
+        if (args.empty()) GTEST_SKIP() << "a run without arguments";
+        args.insert(args.begin(), "--utf8");
+    }
     std::vector<std::string> env;
     if (fs::exists(case_dir / "env")) env = lines_of(read_file(case_dir / "env"));
 
@@ -145,6 +128,7 @@ TEST_P(EndToEnd, ReportsMatch) {
 
     if (fs::exists(case_dir / "console")) {
         std::string expected = utf8_to_sjis(replace_escapes(read_file(case_dir / "console")));
+        if (encoding == Encoding::Utf8) expected = quorix::platform::TerminalRenderer().render(expected);
         EXPECT_TRUE(expected == result.console) << "console: " << describe_difference(expected, result.console);
     }
     if (fs::exists(case_dir / "expected")) {
@@ -156,7 +140,7 @@ TEST_P(EndToEnd, ReportsMatch) {
                 ADD_FAILURE() << rel << " was not written";
                 continue;
             }
-            std::string expected = utf8_to_sjis(read_file(entry.path()));
+            std::string expected = as_written(utf8_to_sjis(read_file(entry.path())), encoding);
             std::string actual = read_file(produced);
             EXPECT_TRUE(expected == actual) << rel << ": " << describe_difference(expected, actual);
         }
@@ -169,6 +153,12 @@ TEST_P(EndToEnd, ReportsMatch) {
         }
     }
 }
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, ReportsMatch) { run_case(GetParam(), Encoding::Classic); }
+
+TEST_P(EndToEnd, Utf8ReportsMatch) { run_case(GetParam(), Encoding::Utf8); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
                          [](const ::testing::TestParamInfo<std::string>& info) {

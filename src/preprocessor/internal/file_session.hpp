@@ -84,7 +84,9 @@ private:
 
     // include_directive.cpp
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
-    void push_input_file(const std::string& name, char delimiter);
+    // Opens name and pushes it; returns the path it was opened under, or
+    // an empty text when it was refused or not found.
+    std::string push_input_file(const std::string& name, char delimiter);
     // Whether name is refused as the CLOCK device: in the classic mode
     // only; a source read as today's compilers read it (--modern) may well
     // include a clock.c or clock.h.
