@@ -41,7 +41,10 @@ const LongOption LONG_OPTIONS[] = {
     {"recursive", "", [](ExtendedOptions& s, const LongOptionUse&) { s.recursive = true; },
      "match each file pattern in the -i folder and in every folder below it"},
     {"compile-commands", "FILE",
-     [](ExtendedOptions& s, const LongOptionUse& u) { s.compile_commands = u.non_empty_value(); },
+     [](ExtendedOptions& s, const LongOptionUse& u) {
+         s.compile_commands = u.non_empty_value();
+         s.modern = true;
+     },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros"},
     {"utf8", "", [](ExtendedOptions& s, const LongOptionUse&) { s.utf8 = true; },

@@ -18,12 +18,12 @@ void KeptSources::configure(const ExtendedOptions& s) {
 }
 
 void KeptSources::begin_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
-                               const std::string& found_name) {
+                               const std::string& found_name, const std::string& shown_name) {
     if (!keep_sources_) return;
     KeptSource& source = sources_.emplace_back();
-    source.name = found_name;
+    source.name = shown_name;
     source.path = host_file_path(folders, platform::listed_file_path(source_folder, found_name));
-    by_name_.try_emplace(found_name, sources_.size() - 1);
+    by_name_.try_emplace(shown_name, sources_.size() - 1);
     if (keep_conditionals_ && ctx.options.output(OUT_CONDITIONALS)) {
         source.conditionals_kept = true;
         source.conditionals.swap(pending_conditionals_);

@@ -43,9 +43,10 @@ public:
 
     // A source found by the argument walk, after its conditional-compilation
     // listing (when there was one) and before its other steps.
-    // The source is the listed name found_name in source_folder.
+    // The source is the listed name found_name in source_folder, shown as
+    // shown_name.
     void begin_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
-                      const std::string& found_name);
+                      const std::string& found_name, const std::string& shown_name);
 
     // The source's include list, right after it was preprocessed; the
     // found paths are kept as host paths.

@@ -12,7 +12,8 @@
 namespace quorix::preprocessor {
 
 FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener,
-                         const platform::LocalTime& build_time, IncludeList& include_list)
+                         const platform::LocalTime& build_time, IncludeList& include_list,
+                         const project::SourceSettings& settings)
     : ctx_(ctx),
       opener_(opener),
       diag_(ctx.options, files_),
@@ -25,13 +26,17 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
       expander_(tok_, input_, area_, macros_, expansions_, diag_, build_time, *this),
       parser_(expander_, tok_, input_, area_, macros_, diag_),
       conditionals_(diag_),
-      include_list_(include_list) {
+      include_list_(include_list),
+      settings_(settings),
+      quoted_search_(settings.search_folders(true, ctx.include_paths)),
+      bracketed_search_(settings.search_folders(false, ctx.include_paths)) {
     macros_.define_builtin("__FILE__", Builtin::File);
     macros_.define_builtin("__LINE__", Builtin::Line);
     macros_.define_builtin("__TIME__", Builtin::Time);
     macros_.define_builtin("__DATE__", Builtin::Date);
     macros_.define_builtin("__eval__", Builtin::Eval);
     macros_.define_macro(DEFINED_NAME, DEFINED_NAME, -1);
+    apply_macro_settings(settings.macros);
 }
 
 void FileSession::preprocess(const std::string& source_folder, const std::string& source_name,
@@ -43,9 +48,12 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
     std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
     if (work == nullptr) fatal_error(MSG_WORK_FILE);
-    work_.open(std::move(work));
     if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
-    if (is_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
+    if (refused_as_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
+    // Nothing of the prelude reaches the work file, which is handed over
+    // only afterwards.
+    read_prelude();
+    work_.open(std::move(work));
     input_.push_file(std::move(source), source_path_);
     run_directive_loop();
     work_.close_checked();

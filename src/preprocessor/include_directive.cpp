@@ -1,9 +1,13 @@
 // #include and the search for input files.  A quoted name is looked for in
-// the directory of the file that includes it, then in each include
-// directory of the configuration, then as written; a bracketed name skips
-// the includer's directory; the main source is opened only as named.
-// Every #include that names a file is recorded for the include tree, also
-// when the file is then refused or not found.
+// the directory of the file that includes it, then in each folder of the
+// source's search (the -iquote folders, --include-dir and -I, -isystem,
+// the configured [include] folders unless -nostdinc, -idirafter; a classic
+// run has the configured folders only), then as written; a bracketed name
+// skips the includer's directory and the -iquote folders; the main source
+// is opened only as named.  A header found in a configured folder is known
+// by its name as written; one found in any other folder of the search by
+// that folder and its name.  Every #include that names a file is recorded
+// for the include tree, also when the file is then refused or not found.
 #include "preprocessor/internal/file_session.hpp"
 
 #include "platform/text_case.hpp"
@@ -25,6 +29,10 @@ bool is_clock_device(std::string_view name) {
     return name.size() == 5 || name[5] == '.';
 }
 
+bool FileSession::refused_as_clock_device(std::string_view name) const {
+    return !ctx_.extended.modern && is_clock_device(name);
+}
+
 std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& core_path,
                                                              platform::InputKind kind) {
     if (core_path.empty()) return nullptr;
@@ -36,7 +44,7 @@ std::string FileSession::push_input_file(const std::string& name, char delimiter
         diag_.error(msg::INCLUDE_TOO_DEEP);
         return {};
     }
-    if (is_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
+    if (refused_as_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
 
     const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
     std::unique_ptr<platform::InputFile> file;
@@ -48,17 +56,24 @@ std::string FileSession::push_input_file(const std::string& name, char delimiter
     std::string pushed_name = name;
     if (delimiter == '"' && input_.current_frame() != nullptr) {
         // The main source's folder is where it was found: its name may hold
-        // a '\' that is no separator.
+        // a '\' that is no separator.  A forced include is looked for in the
+        // compiler's folder first, as if the prelude were a file there.
         const IncludeFrame& includer = *input_.current_frame();
-        bool main_source = input_.current_index() == 0 && includer.file_name == source_path_;
-        std::string joined = (main_source ? source_folder_ : directory_prefix(includer.file_name)) + name;
+        const bool bottom = input_.current_index() == 0;
+        std::string folder = bottom && in_prelude_                           ? settings_.working_folder
+                             : bottom && includer.file_name == source_path_ ? source_folder_
+                                                                            : directory_prefix(includer.file_name);
+        std::string joined = folder + name;
         try_open(joined);
         if (file != nullptr) pushed_name = std::move(joined);
     }
     if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
-        for (const std::string& directory : ctx_.include_paths) {
-            try_open(directory + name);
-            if (file != nullptr) break;
+        for (const project::SearchFolder& folder : delimiter == '"' ? quoted_search_ : bracketed_search_) {
+            std::string path = folder.prefix + name;
+            try_open(path);
+            if (file == nullptr) continue;
+            if (!folder.configured) pushed_name = std::move(path);
+            break;
         }
     }
     if (file == nullptr) try_open(name);
@@ -72,7 +87,8 @@ std::string FileSession::push_input_file(const std::string& name, char delimiter
 
 void FileSession::record_include(std::string_view name, int line, int level) {
     IncludeRecord& r = include_list_.emplace_back();
-    r.line = line;
+    // A forced include comes before the source's first line.
+    r.line = in_prelude_ && level == 1 ? 0 : line;
     r.level = level;
     r.file_name.reserve(name.size());
     for (char c : name) r.file_name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);

@@ -4,7 +4,9 @@
 //   args        the arguments, one per line (UTF-8, passed as Shift-JIS)
 //   input/      files copied into the run folder byte for byte; a name
 //               ending in ".u8" is converted from UTF-8 to Shift-JIS and
-//               loses that suffix
+//               loses that suffix; "@RUN_DIR@" in a file becomes the run
+//               folder's absolute path (for files that name absolute paths,
+//               such as a compile_commands.json)
 //   QUORIX.CFG  optional; replaces the default test configuration
 //   no_config   optional: when present, no QUORIX.CFG is placed at all
 //   expected/   files the run must leave, written in UTF-8 (converted to
@@ -60,7 +62,15 @@ std::string replace_escapes(std::string text) {
     return out;
 }
 
+std::string with_run_dir(std::string text, const std::string& run_dir) {
+    const std::string mark = "@RUN_DIR@";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + run_dir.size()))
+        text.replace(at, mark.size(), run_dir);
+    return text;
+}
+
 void copy_input(const fs::path& from, const fs::path& to) {
+    const std::string run_dir = fs::canonical(to).string();
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
         fs::path rel = fs::relative(entry.path(), from);
         if (entry.is_directory()) {
@@ -68,10 +78,11 @@ void copy_input(const fs::path& from, const fs::path& to) {
             continue;
         }
         std::string name = rel.string();
+        const std::string text = with_run_dir(read_file(entry.path()), run_dir);
         if (name.size() > 3 && name.substr(name.size() - 3) == ".u8")
-            write_file(to / name.substr(0, name.size() - 3), utf8_to_sjis(read_file(entry.path())));
+            write_file(to / name.substr(0, name.size() - 3), utf8_to_sjis(text));
         else
-            write_file(to / rel, read_file(entry.path()));
+            write_file(to / rel, text);
     }
 }
 
