@@ -1,0 +1,36 @@
+// A source preprocessed ahead of its turn: the preprocessor runs as it would
+// in the source's turn, reading through the run's memory of its folders, but
+// makes its work file and check report in memory.  In the source's turn the
+// run writes those files as the preprocessor would have made them and goes
+// on from there; whenever that cannot give the very bytes the source's turn
+// would (the preprocessing failed or was refused, a file cannot be written),
+// the source is preprocessed again in its turn, for real.
+#pragma once
+
+#include <string>
+
+#include "common/run_context.hpp"
+#include "platform/input_folders.hpp"
+#include "platform/output_files.hpp"
+#include "preprocessor/include_record.hpp"
+#include "project/source_settings.hpp"
+
+namespace quorix::driver {
+
+struct PreparedSource {
+    // Preprocessed to its end: no fatal error, no lookup refused.
+    bool complete = false;
+    // The work file and, with -E, the check report, in the order made.
+    platform::CapturedOutputFiles files;
+    preprocessor::IncludeList includes;
+};
+
+// Preprocesses source_name in source_folder with settings, as
+// Preprocessor::preprocess_file would with work_path and output_base, into
+// memory.  Never throws: whatever ends the preprocessing leaves the result
+// incomplete.
+PreparedSource prepare_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
+                              const std::string& source_name, const project::SourceSettings& settings,
+                              const std::string& work_path, const std::string& output_base);
+
+}  // namespace quorix::driver
