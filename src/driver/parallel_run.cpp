@@ -123,9 +123,9 @@ void ParallelRun::before_lookup(std::string_view core_path) {
     if (is_run_written_name(core_path)) throw LookupRefused{};
 }
 
-void ParallelRun::before_first_read(const std::string& host_folder) {
-    if (std::this_thread::get_id() == turn_thread_) return;
-    if (is_report_folder_within(platform::folder_identity(host_folder), false)) throw LookupRefused{};
+bool ParallelRun::keeps_listing(const std::string& host_folder) {
+    if (std::this_thread::get_id() == turn_thread_) return true;
+    return !is_report_folder_within(platform::folder_identity(host_folder), false);
 }
 
 }  // namespace quorix::driver

@@ -19,10 +19,12 @@
 // run itself changes only its report folders (the output folder and the
 // folders made in it for sources shown with a folder) and its work file.  So
 // a worker refuses (and leaves to the source's turn) any lookup of a name
-// the run writes (a report's extension, the work file's name) and the first
-// reading of a report folder; and the walk, before it first reads a report
-// folder, lets every source found so far take its turn, as the run of old
-// would have before it got there.
+// the run writes (a report's extension, the work file's name), and does not
+// keep a report folder's listing that it reads first (whose other names read
+// the same at any time): the run's memory keeps it from the first reading in
+// some source's turn, as the run of old did.  And the walk, before it first
+// reads a report folder, lets every source found so far take its turn, as
+// the run of old would have before it got there.
 #pragma once
 
 #include <cstddef>
@@ -78,7 +80,7 @@ private:
     bool is_report_folder_within(const std::string& identity, bool below);
 
     void before_lookup(std::string_view core_path) override;
-    void before_first_read(const std::string& host_folder) override;
+    bool keeps_listing(const std::string& host_folder) override;
 
     RunState& run_;
     const std::thread::id turn_thread_;  // the walk's, which processes every source in its turn

@@ -35,41 +35,46 @@ void InputFolders::index_names(Listing& l) {
     for (std::size_t i = 0; i < l.entries.size(); ++i) l.by_lower_name[lower_case(l.entries[i].name)].push_back(i);
 }
 
+bool InputFolders::read_entries(const std::string& folder, FolderId id, Listing& l) const {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return false;
+    auto skip = left_out_.find(id);
+    while (struct dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == ".." || (skip != left_out_.end() && name == skip->second)) continue;
+        l.entries.push_back(Entry{std::move(name), e->d_type, -1});
+    }
+    ::closedir(d);
+    std::sort(l.entries.begin(), l.entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    index_names(l);
+    return true;
+}
+
 InputFolders::Listing& InputFolders::listing(const std::string& host_folder) {
     auto known = by_spelling_.find(host_folder);
     if (known != by_spelling_.end()) return *known->second;
 
     const std::string folder = folder_or_current(host_folder);
-    Listing* result = nullptr;
     struct stat st;
     const bool exists_now = ::stat(folder.c_str(), &st) == 0;
+    const FolderId id{exists_now ? st.st_dev : 0, exists_now ? st.st_ino : 0};
+    Listing* result = nullptr;
     if (exists_now) {
-        FolderId id{st.st_dev, st.st_ino};
         auto read = by_folder_.find(id);
         if (read != by_folder_.end()) result = &read->second;
     }
+    if (result == nullptr && guard_ != nullptr && !guard_->keeps_listing(host_folder)) {
+        unkept_ = Listing{};
+        if (exists_now) read_entries(folder, id, unkept_);
+        return unkept_;
+    }
     if (result == nullptr) {
-        if (guard_ != nullptr) guard_->before_first_read(host_folder);
-        DIR* d = exists_now ? ::opendir(folder.c_str()) : nullptr;
-        if (d == nullptr) {
+        Listing read;
+        if (exists_now && read_entries(folder, id, read)) {
+            result = &by_folder_.emplace(id, std::move(read)).first->second;
+        } else {
             unreadable_.push_back(std::make_unique<Listing>());
             result = unreadable_.back().get();
-        } else {
-            FolderId id{st.st_dev, st.st_ino};
-            auto [it, fresh] = by_folder_.try_emplace(id);
-            result = &it->second;
-            if (fresh) {
-                auto skip = left_out_.find(id);
-                while (struct dirent* e = ::readdir(d)) {
-                    std::string name = e->d_name;
-                    if (name == "." || name == ".." || (skip != left_out_.end() && name == skip->second)) continue;
-                    result->entries.push_back(Entry{std::move(name), e->d_type, -1});
-                }
-                std::sort(result->entries.begin(), result->entries.end(),
-                          [](const Entry& a, const Entry& b) { return a.name < b.name; });
-                index_names(*result);
-            }
-            ::closedir(d);
         }
     }
     by_spelling_.emplace(host_folder, result);

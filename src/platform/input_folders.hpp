@@ -16,8 +16,9 @@
 //
 // The memory is shared by the threads of a run that preprocesses sources in
 // parallel: every call may come from any thread, and a folder is still read
-// only once.  A guard, when set, is told of each lookup and of each folder
-// before it is first read, and may refuse either by throwing (see Guard).
+// only once.  A guard, when set, is told of each lookup, and may refuse it
+// by throwing, and of each folder before it is first read, and may keep its
+// listing out of the memory (see Guard).
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,10 @@ public:
         // Before core_path is looked up (resolve, find_named_file).
         virtual void before_lookup(std::string_view core_path) = 0;
         // Before the folder host_folder (in host form, "" for the current
-        // folder) is read, or found unreadable, for the first time.
-        virtual void before_first_read(const std::string& host_folder) = 0;
+        // folder) is read, or found unreadable, for the first time: whether
+        // its listing is kept.  One that is not kept answers the lookup
+        // that read it and is read again for the next.
+        virtual bool keeps_listing(const std::string& host_folder) = 0;
     };
 
     // The guard of the lookups from now on; null for none.
@@ -96,6 +99,10 @@ private:
     using FolderId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
 
     static void index_names(Listing& listing);
+    // Reads the entries of the folder (host form, "." for the current one)
+    // whose identity is id into l, sorted and indexed, leaving out the one
+    // left out there; false when it cannot be read.
+    bool read_entries(const std::string& folder, FolderId id, Listing& l) const;
     Listing& listing(const std::string& host_folder);
     // The entry of host_folder equal to name without regard to ASCII case,
     // the smallest in byte order; empty when there is none.
@@ -112,6 +119,7 @@ private:
 
     std::mutex mutex_;  // held through every call
     Guard* guard_ = nullptr;
+    Listing unkept_;    // a listing the guard did not keep, for the call that read it
 };
 
 }  // namespace quorix::platform
