@@ -10,6 +10,8 @@
 // letters are never taken for a name.
 #include "analysis/function_extraction.hpp"
 
+#include <unordered_set>
+
 #include "analysis/function_walker.hpp"
 #include "analysis/work_file.hpp"
 
@@ -31,6 +33,7 @@ private:
     Place here() { return Place{&file_name_, scanner().line_counter}; }
 
     void on_prototype() override {
+        if (declared_static()) static_prototypes_.insert(candidate_name());
         // Only the first prototype counts while it waits for its definition.
         if (table_.find_function_record(candidate_name(), KIND_PROTOTYPE) != nullptr) return;
         table_.record_function(here(), Place{}, Place{}, KIND_PROTOTYPE, candidate_name(), scanner().pending_comment,
@@ -39,12 +42,16 @@ private:
 
     void on_definition() override {
         const Place place = here();
-        if (FunctionRecord* prototype = table_.find_function_record(candidate_name(), KIND_PROTOTYPE))
-            table_.define_from_prototype(*prototype, place, scanner().pending_comment, keep_comment_);
+        FunctionRecord* definition = table_.find_function_record(candidate_name(), KIND_PROTOTYPE);
+        if (definition != nullptr)
+            table_.define_from_prototype(*definition, place, scanner().pending_comment, keep_comment_);
         else
-            table_.record_function(place, place, place, KIND_DEFINITION, candidate_name(), scanner().pending_comment,
-                                   keep_comment_);
+            definition = &table_.record_function(place, place, place, KIND_DEFINITION, candidate_name(),
+                                                 scanner().pending_comment, keep_comment_);
         table_.count_definition();
+        // A function declared static in this file is local to it.
+        definition->file_local = declared_static() || static_prototypes_.contains(candidate_name());
+        definition->entry->file_local = definition->file_local;
     }
 
     void on_body_char(int c, InputFile& in) override {
@@ -66,6 +73,7 @@ private:
     FunctionTable& table_;
     const std::string& file_name_;
     const bool keep_comment_;
+    std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ struct FunctionEntry {
     const std::string* definition_file = &PLACEHOLDER_FILE;
     std::string comment;  // the function's comment (-c), else empty
     std::string name;     // as the scanner's identifier buffer held it
+    bool file_local = false;  // the definition at the definition place was declared static
 
 private:
     friend class FunctionTable;
@@ -61,6 +62,7 @@ struct FunctionRecord {
     int line = 0;  // 0 for a prototype record
     int kind = KIND_DEFINITION;
     const std::string* file = &PLACEHOLDER_FILE;  // "?" for a prototype record
+    bool file_local = false;  // a definition declared static (or after a static prototype in its file)
 };
 
 class FunctionTable {

@@ -12,6 +12,7 @@ using platform::InputFile;
 void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
+    declared_static_ = false;
     for (;;) {
         const int c = in.get();
         if (c == InputFile::END) return;
@@ -24,6 +25,8 @@ void FunctionWalker::walk(InputFile& in) {
             }
         } else if (c == '#') {
             if (!comment_line(in, WalkStage::Outer)) return;
+        } else if (brace_depth_ == 0 && (c == ';' || c == '}')) {
+            declared_static_ = false;  // the declaration has ended
         }
     }
 }
@@ -41,6 +44,7 @@ void FunctionWalker::resume(InputFile& in) {
 
 bool FunctionWalker::walk_candidate(InputFile& in) {
     scanner_.read_identifier(in);
+    if (scanner_.identifier_buffer == "static") declared_static_ = true;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
     if (scanner_.is_keyword() || !Scanner::next_is_open_paren(in)) {

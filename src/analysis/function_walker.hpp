@@ -26,6 +26,10 @@
 // When the file ends inside the group, before the deciding character or
 // before the '{', the walk of the file ends (on_cut_short); what the hooks
 // did so far stays.
+//
+// The walk also notes the word static at brace depth 0: it stands for the
+// declaration that goes on up to the next ';' or the '}' that closes a
+// block at depth 0, so a candidate knows whether it was declared static.
 #pragma once
 
 #include <string>
@@ -56,6 +60,8 @@ protected:
     const std::string& candidate_name() const { return candidate_name_; }
     // The line on which the candidate's name stands.
     int resume_line() const { return resume_line_; }
+    // Whether the declaration of the candidate began with static.
+    bool declared_static() const { return declared_static_; }
 
     // A candidate has passed the parenthesis test; the group comes next.
     virtual void on_candidate() {}
@@ -111,6 +117,7 @@ private:
     std::string candidate_name_;
     platform::InputFile::Position resume_position_ = 0;
     int resume_line_ = 0;
+    bool declared_static_ = false;
 };
 
 }  // namespace quorix::analysis

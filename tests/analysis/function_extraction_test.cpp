@@ -63,6 +63,29 @@ TEST_F(ExtractionFixture, DefinitionWithoutPrototypeTakesItsOwnPlaceAsPrototypeP
     EXPECT_EQ(entry("g"), "A.C:7 A.C:7 []");
 }
 
+// A definition is file-local when its declaration begins with static, or
+// when the function was prototyped static earlier in the same file; the
+// word stands for its declaration up to the next ';' or closing '}'.
+TEST_F(ExtractionFixture, DefinitionsDeclaredStaticAreFileLocal) {
+    extract("A.C",
+            "static int a(void) { return 0; }\n"
+            "int b(void) { return 0; }\n"
+            "static int c(void);\n"
+            "int c(void) { return 0; }\n"
+            "static int x;\n"
+            "int d(void) { return 0; }\n"
+            "static\nchar *\ne(p)\nchar *p;\n{ return p; }\n");
+    extract("B.C", "static int f(void);\nint g(void) { return 0; }\n");
+    extract("C.C", "int f(void) { return 0; }\n");
+    std::string flags;
+    for (const FunctionRecord& r : table.records())
+        if (r.kind == KIND_DEFINITION) flags += r.entry->name + (r.file_local ? ":local " : ":global ");
+    // f: B.C's prototype record became the definition of C.C.
+    EXPECT_EQ(flags, "a:local b:global c:local d:global e:local f:global g:global ");
+    EXPECT_TRUE(table.find_function_entry("a")->file_local);
+    EXPECT_FALSE(table.find_function_entry("f")->file_local);  // its static prototype stands in another file
+}
+
 TEST_F(ExtractionFixture, PlaceOfADefinitionIsTheLineOfItsDecidingCharacter) {
     // Old style: the letter of the parameter declaration decides.
     extract("A.C", "int f(a, b)\nint a;\n{\n}\n");
