@@ -25,6 +25,7 @@ struct ExtendedOptions {
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
+    bool modern = false;                     // --modern: today's C, with the host compiler's macros and answers
 
     bool operator==(const ExtendedOptions&) const = default;
 };

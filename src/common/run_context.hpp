@@ -1,6 +1,7 @@
 // The run-wide settings every subsystem reads: the option record of the
 // classic letters and the settings of the long options, the three lists of
-// the configuration and function list files, and the console.
+// the configuration and function list files, what the configuration tells
+// of the host compiler, and the console.
 // One RunContext exists per run; it is passed explicitly, never global.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/extended_options.hpp"
+#include "common/host_compiler.hpp"
 #include "common/limits.hpp"
 #include "platform/console.hpp"
 
@@ -93,6 +95,7 @@ struct RunContext {
     KeywordList keywords;
     IncludePathList include_paths;
     FunctionList function_list;
+    HostCompiler host;  // the --modern sections of QUORIX.CFG
     platform::ConsoleSink& console;
 };
 

@@ -44,6 +44,10 @@ const LongOption LONG_OPTIONS[] = {
      [](ExtendedOptions& s, const LongOptionUse& u) { s.compile_commands = u.non_empty_value(); },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros"},
+    {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
+     "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
+     "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
+     "files apart"},
 };
 
 }  // namespace
