@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "platform/directory.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::preprocessor {
@@ -14,16 +15,20 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
                          const platform::LocalTime& build_time, IncludeList& include_list)
     : ctx_(ctx),
       opener_(opener),
+      modern_(ctx.extended.modern),
+      limits_(modern_ ? MODERN_LIMITS : CLASSIC_LIMITS),
+      files_(limits_.open_files),
       diag_(ctx.options, files_),
-      area_(diag_),
+      area_(diag_, limits_.text_area_size),
       work_(diag_),
       input_(files_, area_, work_, diag_),
       macros_(diag_),
-      expansions_(diag_),
-      tok_(input_, area_, work_, diag_, expansions_, ctx.options),
-      expander_(tok_, input_, area_, macros_, expansions_, diag_, build_time, *this),
-      parser_(expander_, tok_, input_, area_, macros_, diag_),
-      conditionals_(diag_),
+      expansions_(diag_, limits_.expansion_depth),
+      tok_(input_, area_, work_, diag_, expansions_, ctx.options, modern_),
+      expander_(tok_, input_, area_, macros_, expansions_, diag_, build_time, *this,
+                modern_ ? &ctx.host : nullptr, this),
+      parser_(expander_, tok_, input_, area_, macros_, diag_, modern_),
+      conditionals_(diag_, limits_.conditional_depth),
       include_list_(include_list) {
     macros_.define_builtin("__FILE__", Builtin::File);
     macros_.define_builtin("__LINE__", Builtin::Line);
@@ -31,6 +36,53 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
     macros_.define_builtin("__DATE__", Builtin::Date);
     macros_.define_builtin("__eval__", Builtin::Eval);
     macros_.define_macro(DEFINED_NAME, DEFINED_NAME, -1);
+    if (modern_) define_host_macros();
+}
+
+// The feature tests and _Pragma are built in; the host compiler's macros
+// come from [define], and the standard's own three, when [define] lacks
+// them, with the values of C17 on a hosted system.
+void FileSession::define_host_macros() {
+    macros_.define_builtin("__has_attribute", Builtin::HasAttribute);
+    macros_.define_builtin("__has_c_attribute", Builtin::HasCAttribute);
+    macros_.define_builtin("__has_builtin", Builtin::HasBuiltin);
+    macros_.define_builtin("__has_include", Builtin::HasInclude);
+    macros_.define_builtin("__has_include_next", Builtin::HasIncludeNext);
+    macros_.define_builtin("_Pragma", Builtin::Pragma);
+    std::string text;
+    for (const std::string& definition : ctx_.host.predefined_macros) text += "#define " + definition + "\n";
+    read_directive_text(text);
+    text.clear();
+    for (const char* standard : {"__STDC__ 1", "__STDC_VERSION__ 201710L", "__STDC_HOSTED__ 1"}) {
+        const std::string_view definition(standard);
+        if (macros_.find_enabled_macro(definition.substr(0, definition.find(' '))) == nullptr)
+            text += "#define " + std::string(definition) + "\n";
+    }
+    read_directive_text(text);
+}
+
+// __has_include and __has_include_next: an #include of the name from here
+// would find a file in the folders the #include search tries, in its
+// order.  (__has_include_next answers as __has_include until #include_next
+// continues the search after the includer's folder.)
+bool FileSession::header_exists(const std::string& name, char delimiter, bool /*next*/) {
+    const platform::InputKind kind = platform::InputKind::Header;
+    if (delimiter == '"' && input_.current_frame() != nullptr) {
+        const IncludeFrame& includer = *input_.current_frame();
+        const bool main_source = input_.current_index() == 0 && includer.file_name == source_path_;
+        const std::string folder = main_source ? source_folder_ : std::string(platform::pattern_folder(includer.file_name));
+        if (open_input(folder + name, kind) != nullptr) return true;
+    }
+    for (const std::string& directory : ctx_.include_paths)
+        if (open_input(directory + name, kind) != nullptr) return true;
+    return open_input(name, kind) != nullptr;
+}
+
+// Nothing is written: the work file and the check report are not open yet.
+void FileSession::read_directive_text(const std::string& text) {
+    if (text.empty()) return;
+    input_.push_file(platform::InputFile::from_bytes(text), "<built-in>");
+    run_directive_loop();
 }
 
 void FileSession::preprocess(const std::string& source_folder, const std::string& source_name,
@@ -51,10 +103,10 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     diag_.close_report();
 }
 
-std::int32_t FileSession::evaluate(const std::string& expression, const std::string& output_base) {
+std::int64_t FileSession::evaluate(const std::string& expression, const std::string& output_base) {
     if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
     input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
-    const std::int32_t value = parser_.evaluate_condition();
+    const std::int64_t value = parser_.evaluate_condition();
     diag_.close_report();
     return value;
 }
@@ -88,7 +140,7 @@ void FileSession::run_directive_loop() {
 }
 
 void FileSession::dispatch_directive() {
-    switch (directive_kind(area_.token())) {
+    switch (directive_kind(area_.token(), modern_)) {
         case Directive::Include: return handle_include();
         case Directive::Define: return handle_define();
         case Directive::Undef: return handle_undef();
@@ -101,6 +153,8 @@ void FileSession::dispatch_directive() {
         case Directive::Line: return handle_line();
         case Directive::Pragma: return handle_pragma();
         case Directive::Error: return handle_error();
+        case Directive::Warning: return handle_warning();
+        case Directive::Ident: return handle_pragma();
         case Directive::Unknown: break;
     }
     diag_.error(msg::UNKNOWN_DIRECTIVE, area_.token());

@@ -12,8 +12,13 @@
 // The handlers are spread over one file per concern: the directive loop
 // and dispatch (file_session.cpp), #define and #undef
 // (define_directive.cpp), conditional compilation (conditional.cpp),
-// #include and the file search (include_directive.cpp), and #line, #error
-// and #pragma (line_directive.cpp).
+// #include and the file search (include_directive.cpp), and #line, #error,
+// #warning and #pragma (line_directive.cpp).
+//
+// With --modern (ctx.extended.modern) a session reads today's C: the host
+// compiler's predefined macros are defined before the source is read, the
+// limits are those of MODERN_LIMITS, and the parts take the forms of
+// today's C (variadic macros, 64-bit #if arithmetic, the feature tests).
 #pragma once
 
 #include <cstdint>
@@ -45,7 +50,7 @@ namespace quorix::preprocessor {
 // without regard to case.
 bool is_clock_device(std::string_view name);
 
-class FileSession final : private EvalExpansion {
+class FileSession final : private EvalExpansion, private HeaderSearch {
 public:
     // The built-in macros and "defined" are registered at once; the
     // #include records are added to include_list, which outlasts the
@@ -61,16 +66,21 @@ public:
                     const std::string& output_base);
     // The value of expression as the condition of an #if line in a source
     // of its own named "EXPR"; messages go to output_base + ".ERR" with -E.
-    std::int32_t evaluate(const std::string& expression, const std::string& output_base);
+    std::int64_t evaluate(const std::string& expression, const std::string& output_base);
 
     const MacroTable& macros() const { return macros_; }
 
 private:
     void expand_eval() override { parser_.expand_eval(); }
+    bool header_exists(const std::string& name, char delimiter, bool next) override;
 
     // file_session.cpp
     void run_directive_loop();
     void dispatch_directive();
+    // The macros of the host compiler and of the standard (--modern).
+    void define_host_macros();
+    // Reads text made of directive lines, as if it stood before the source.
+    void read_directive_text(const std::string& text);
 
     // include_directive.cpp
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
@@ -95,10 +105,16 @@ private:
     // line_directive.cpp
     void handle_line();
     void handle_error();
+    void handle_warning();
     void handle_pragma();
+    // Reports the text of an #error or #warning line (at most 99
+    // characters) and ends the line.
+    void report_directive_text(bool as_warning);
 
     const RunContext& ctx_;
     const Preprocessor::InputOpener& opener_;
+    const bool modern_;
+    const Limits limits_;
     IncludeStack files_;
     Diagnostics diag_;
     TextArea area_;

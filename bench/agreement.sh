@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Agreement of --modern with the host compiler: for every source of a
+# corpus, the set of source lines QUORIX keeps in its work file must equal
+# the set of lines `gcc -E` keeps (agreement_lines.py says how both are
+# read).  Prints the agreement per file and in total; exits with status 1
+# when any file disagrees.  Not part of CI: it needs the corpus of
+# corpus.sh and takes minutes.
+#
+#   bench/agreement.sh [hello] [sqlite]       (both when none is named)
+#
+# hello    a hello-world with <stdio.h>, <stdlib.h>, <string.h> and
+#          <pthread.h>; its check report must hold no message either.
+# sqlite   the SQLite amalgamation, corpus/sqlite/sqlite3.c.
+#
+# QUORIX_CLASSIC=1 preprocesses as a run without --modern does, to show
+# what --modern changes.  QUORIX_BUILD names the build folder (build-agreement by default; it is
+# configured with the benchmarks, whose work_file_of helper writes a
+# source's work file); QUORIX_CORPUS the corpus folder (bench/corpus).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${QUORIX_BUILD:-$root/build-agreement}"
+corpus="${QUORIX_CORPUS:-$here/corpus}"
+jobs="${QUORIX_JOBS:-6}"
+
+cmake -S "$root" -B "$build" -G Ninja -DQUORIX_BENCH=ON -DQUORIX_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target work_file_of quorix_config >/dev/null
+tool="$build/bench/work_file_of"
+config="$build/QUORIX.CFG"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+status=0
+files=0
+agreeing=0
+
+# compare LABEL SOURCE [GCC FLAGS...]: runs both preprocessors on SOURCE
+# (gcc in the source's folder) and compares the lines they keep.
+compare() {
+  local label="$1" source="$2"
+  shift 2
+  local work="$scratch/work" gcc_out="$scratch/gcc.i"
+  files=$((files + 1))
+  if ! timeout 600 "$tool" "$config" "$source" "$work" "$scratch/check" ${QUORIX_CLASSIC:+classic} 2>"$scratch/fatal"; then
+    echo "$label: QUORIX ended with: $(tr -d '\n' < "$scratch/fatal" | iconv -f CP932 -t UTF-8 -c)"
+    status=1
+    return
+  fi
+  (cd "$(dirname "$source")" &&
+     ulimit -f 4000000 &&
+     timeout 600 gcc -E -fdirectives-only "$@" "$(basename "$source")" 2>/dev/null) > "$gcc_out" || true
+  if python3 "$here/agreement_lines.py" "$work" "$gcc_out" "$(basename "$source")" "$label"; then
+    agreeing=$((agreeing + 1))
+  else
+    status=1
+  fi
+}
+
+# The check report holds its heading (banner, title, rule) and nothing else.
+report_is_clean() {
+  local label="$1" report="$2"
+  local messages
+  messages="$(tail -n +5 "$report" | iconv -f CP932 -t UTF-8 -c)"
+  if [ -n "$messages" ]; then
+    echo "$label: the check report has messages:"
+    echo "$messages" | head -20 | sed 's/^/    /'
+    status=1
+  else
+    echo "$label: the check report has no messages"
+  fi
+}
+
+run_hello() {
+  mkdir -p "$scratch/hello"
+  cat > "$scratch/hello/hello.c" <<'C'
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <pthread.h>
+
+static void *greet(void *name)
+{
+    printf("hello, %s\n", (const char *)name);
+    return NULL;
+}
+
+int main(int argc, char **argv)
+{
+    pthread_t thread;
+    char *name = strdup(argc > 1 ? argv[1] : "world");
+    if (pthread_create(&thread, NULL, greet, name) != 0)
+        return EXIT_FAILURE;
+    pthread_join(thread, NULL);
+    free(name);
+    return EXIT_SUCCESS;
+}
+C
+  compare hello "$scratch/hello/hello.c"
+  report_is_clean hello "$scratch/check.ERR"
+}
+
+run_sqlite() {
+  local source="$corpus/sqlite/sqlite3.c"
+  if [ ! -f "$source" ]; then
+    echo "sqlite: $source is missing (bench/corpus.sh brings it)"
+    status=1
+    return
+  fi
+  compare sqlite "$source"
+}
+
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(hello sqlite)
+for target in "${targets[@]}"; do
+  case "$target" in
+    hello) run_hello ;;
+    sqlite) run_sqlite ;;
+    *) echo "agreement.sh: unknown corpus $target" >&2; exit 2 ;;
+  esac
+done
+echo "agreement: $agreeing of $files files agree"
+exit $status
