@@ -295,15 +295,15 @@ std::uint32_t next_char_value(std::string_view text, size_t& i, bool narrow_char
 // A character constant as the host compiler values it: a plain one of one
 // character is a signed char, of several the int made of their bytes; L
 // gives the signed 32-bit wchar_t, u and U the unsigned char16_t and
-// char32_t, u8 the unsigned char, each of the last character.
+// char32_t, each of the last character.  (u8 constants are C23.)
 ExpressionParser::Value ExpressionParser::modern_char_constant(std::string_view prefix, std::string_view text) {
-    const bool narrow_char = prefix.empty() || prefix == "u8";
+    const bool narrow_char = prefix.empty();
     std::uint32_t v = 0;
     int count = 0;
     size_t i = 0;
     while (i < text.size() && text[i] != '\'') {
         const std::uint32_t c = next_char_value(text, i, narrow_char);
-        v = narrow_char && prefix.empty() ? (v << 8) | c : c;
+        v = narrow_char ? (v << 8) | c : c;
         ++count;
     }
     if (prefix.empty()) {
@@ -312,7 +312,6 @@ ExpressionParser::Value ExpressionParser::modern_char_constant(std::string_view 
     }
     if (prefix == "L") return signed_value(static_cast<std::int32_t>(v));
     if (prefix == "u") return Value{v & 0xFFFF, true};
-    if (prefix == "u8") return Value{v & 0xFF, true};
     return Value{v, true};
 }
 
@@ -473,7 +472,7 @@ ExpressionParser::Value ExpressionParser::parse_operand() {
         case TOKEN_IDENTIFIER:
             if (area_.token() == DEFINED_MARKED) return parse_defined();
             if (modern_ && is_char_prefix(area_.token()) && tok_.ending_char() == '\'') {
-                // L'x', u'x', U'x', u8'x': the constant follows the prefix.
+                // L'x', u'x', U'x': the constant follows the prefix.
                 const std::string prefix(area_.token());
                 tok_.next_token_or_die();
                 v = modern_char_constant(prefix, area_.token().substr(1));
@@ -489,15 +488,17 @@ ExpressionParser::Value ExpressionParser::parse_operand() {
 }
 
 bool ExpressionParser::is_char_prefix(std::string_view word) {
-    return word == "L" || word == "u" || word == "U" || word == "u8";
+    return word == "L" || word == "u" || word == "U";
 }
 
-// Whether the operand of defined names a macro.  With --modern a name
-// that an earlier expansion marked is still that name.
+// Whether the operand of defined names a macro.  With --modern, as the
+// host compiler has it, a name that an earlier expansion marked is still
+// that name, and a macro whose replacement is being read is defined.
 bool ExpressionParser::names_macro(std::string_view name) const {
-    if (modern_ && !name.empty() && static_cast<unsigned char>(name.back()) == NO_EXPAND_MARK)
-        name.remove_suffix(1);
-    return macros_.find_enabled_macro(name) != nullptr;
+    if (!modern_) return macros_.find_enabled_macro(name) != nullptr;
+    if (!name.empty() && static_cast<unsigned char>(name.back()) == NO_EXPAND_MARK) name.remove_suffix(1);
+    const MacroEntry* e = macros_.find_macro(name);
+    return e != nullptr && (e->flags & (MACRO_ENABLED | MACRO_EXPANDING)) != 0;
 }
 
 // The operand of defined, which is never replaced: a name, or a name in

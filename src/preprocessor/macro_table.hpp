@@ -25,6 +25,9 @@ namespace quorix::preprocessor {
 inline constexpr int MACRO_BUCKETS = 512;
 inline constexpr std::uint8_t MACRO_ENABLED = 1;
 inline constexpr std::uint8_t MACRO_BUILTIN = 2;
+// Set while the macro's replacement is being read: it is disabled then,
+// but still defined.
+inline constexpr std::uint8_t MACRO_EXPANDING = 4;
 
 // The routine that produces a built-in macro's replacement.  The last six
 // exist with --modern only: the feature tests of #if and the _Pragma

@@ -22,14 +22,15 @@ public:
 
     // Disables e and puts it on top; a 51st expansion is fatal.
     void push(MacroEntry& e) {
-        e.flags &= static_cast<std::uint8_t>(~MACRO_ENABLED);
+        e.flags = static_cast<std::uint8_t>((e.flags & ~MACRO_ENABLED) | MACRO_EXPANDING);
         if (depth() == limit_) diag_.fatal(msg::EXPANSION_TOO_DEEP);
         entries_.push_back(&e);
     }
     // The end of the innermost expansion: its macro is enabled again.
     void end_expansion() {
         if (entries_.empty()) diag_.fatal(msg::INTERNAL_ERROR);
-        entries_.back()->flags |= MACRO_ENABLED;
+        MacroEntry& e = *entries_.back();
+        e.flags = static_cast<std::uint8_t>((e.flags | MACRO_ENABLED) & ~MACRO_EXPANDING);
         entries_.pop_back();
     }
 
