@@ -39,7 +39,9 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
     if (modern_) define_host_macros();
 }
 
-// The feature tests and _Pragma are built in; the host compiler's macros
+// The feature tests, _Pragma and the host compiler's further built-ins
+// (__COUNTER__, __INCLUDE_LEVEL__, __BASE_FILE__, __FILE_NAME__,
+// __TIMESTAMP__) are built in; the host compiler's macros
 // come from [define], and the standard's own three, when [define] lacks
 // them, with the values of C17 on a hosted system.
 void FileSession::define_host_macros() {
@@ -49,6 +51,11 @@ void FileSession::define_host_macros() {
     macros_.define_builtin("__has_include", Builtin::HasInclude);
     macros_.define_builtin("__has_include_next", Builtin::HasIncludeNext);
     macros_.define_builtin("_Pragma", Builtin::Pragma);
+    macros_.define_builtin("__COUNTER__", Builtin::Counter);
+    macros_.define_builtin("__INCLUDE_LEVEL__", Builtin::IncludeLevel);
+    macros_.define_builtin("__BASE_FILE__", Builtin::BaseFile);
+    macros_.define_builtin("__FILE_NAME__", Builtin::FileName);
+    macros_.define_builtin("__TIMESTAMP__", Builtin::Timestamp);
     std::string text;
     for (const std::string& definition : ctx_.host.predefined_macros) text += "#define " + definition + "\n";
     read_directive_text(text);
@@ -97,6 +104,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     work_.open(std::move(work));
     if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
     if (is_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
+    expander_.set_base_file(source_path_);
     input_.push_file(std::move(source), source_path_);
     run_directive_loop();
     work_.close_checked();

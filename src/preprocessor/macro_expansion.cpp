@@ -243,14 +243,19 @@ void MacroExpander::push_stringized(std::string_view arg) {
     input_.unget_text(area_.text(start, end));
 }
 
+// A file name between double quotes, exactly as stored.
+void MacroExpander::push_file_name(std::string_view name) {
+    input_.unget_char('"');
+    input_.unget_text(name);
+    input_.unget_char('"');
+}
+
 void MacroExpander::run_builtin(Builtin handler) {
     const IncludeFrame& frame = input_.frame_or_bottom();
     const platform::LocalTime& t = build_time_;
     switch (handler) {
         case Builtin::File:
-            input_.unget_char('"');
-            input_.unget_text(frame.file_name);
-            input_.unget_char('"');
+            push_file_name(frame.file_name);
             break;
         case Builtin::Line:
             input_.unget_text(format("%d", frame.line));
@@ -273,6 +278,23 @@ void MacroExpander::run_builtin(Builtin handler) {
             break;
         case Builtin::Pragma:
             pragma_operator();
+            break;
+        case Builtin::Counter:
+            input_.unget_text(std::to_string(counter_++));
+            break;
+        case Builtin::IncludeLevel:
+            input_.unget_text(std::to_string(input_.open_file_count() > 0 ? input_.open_file_count() - 1 : 0));
+            break;
+        case Builtin::BaseFile:
+            push_file_name(base_file_);
+            break;
+        case Builtin::FileName:
+            push_file_name(std::string_view(frame.file_name).substr(frame.file_name.find_last_of("/\\") + 1));
+            break;
+        case Builtin::Timestamp:
+            // What the host compiler gives when it cannot tell the time of
+            // the file.
+            input_.unget_text("\"??? ??? ?? ??:??:?? ????\"");
             break;
         case Builtin::None:
             break;

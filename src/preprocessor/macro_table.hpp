@@ -29,9 +29,9 @@ inline constexpr std::uint8_t MACRO_BUILTIN = 2;
 // but still defined.
 inline constexpr std::uint8_t MACRO_EXPANDING = 4;
 
-// The routine that produces a built-in macro's replacement.  The last six
-// exist with --modern only: the feature tests of #if and the _Pragma
-// operator.
+// The routine that produces a built-in macro's replacement.  Those after
+// Eval exist with --modern only: the feature tests of #if, the _Pragma
+// operator and the further built-ins of the host compiler.
 enum class Builtin : std::uint8_t {
     None,
     File,
@@ -45,6 +45,11 @@ enum class Builtin : std::uint8_t {
     HasInclude,
     HasIncludeNext,
     Pragma,
+    Counter,
+    IncludeLevel,
+    BaseFile,
+    FileName,
+    Timestamp,
 };
 
 // The name under which the "defined" operator is registered: an

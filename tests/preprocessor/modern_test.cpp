@@ -166,6 +166,14 @@ TEST_F(ModernTest, PragmaOperatorIsRemoved) {
     EXPECT_EQ(kept("#ifdef _Pragma\nyes\n#endif\n"), "2 ");
 }
 
+TEST_F(ModernTest, FurtherBuiltinsOfTheHostCompiler) {
+    file("sub/B.H", "#include STR(__COUNTER__ __INCLUDE_LEVEL__ __FILE_NAME__ __BASE_FILE__)\n");
+    run(std::string(STRINGIZE) + "#include STR(__COUNTER__ __COUNTER__ __INCLUDE_LEVEL__ __FILE_NAME__)\n"
+        "#include \"sub/B.H\"\n#if defined __TIMESTAMP__ && __COUNTER__ == 3\nyes\n#endif\n");
+    EXPECT_EQ(messages(), not_found(3, "0 1 0 \\\"A.C\\\"") + "sub/B.H 1: ファイル 2 1 \\\"B.H\\\" \\\"A.C\\\" がオープンできません\n");
+    EXPECT_EQ(read_file(dir.path() / "QUORIX.TMP"), "\n\n\n\n\nyes\n\n");
+}
+
 // --- Feature tests ---------------------------------------------------------
 
 struct FeatureCase {

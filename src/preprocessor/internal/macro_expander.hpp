@@ -84,6 +84,9 @@ public:
     // tabs and 0x1A; a line feed is returned.
     int skip_expanded_blanks();
 
+    // The name __BASE_FILE__ gives: the main source's (--modern).
+    void set_base_file(const std::string& name) { base_file_ = name; }
+
 private:
     struct Invocation;
 
@@ -96,6 +99,7 @@ private:
     void push_raw(std::string_view arg);
     void push_stringized(std::string_view arg);
     void run_builtin(Builtin handler);
+    void push_file_name(std::string_view name);
 
     // feature_tests.cpp (--modern)
     void feature_test(Builtin which);
@@ -114,6 +118,8 @@ private:
     EvalExpansion& eval_;
     const HostCompiler* host_;  // --modern only
     HeaderSearch* headers_;
+    std::string base_file_;
+    int counter_ = 0;  // the next value of __COUNTER__
 };
 
 }  // namespace quorix::preprocessor
