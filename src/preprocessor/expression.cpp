@@ -315,24 +315,37 @@ ExpressionParser::Value ExpressionParser::modern_char_constant(std::string_view 
     return Value{v, true};
 }
 
+namespace {
+
+// The base of a number and where its digits start: 0x (0b with binary)
+// gives 16 (2) and skips the prefix, a leading 0 gives 8 (with
+// octal_skips_zero, the 0 is no digit), anything else 10.
+int number_base(std::string_view text, bool binary, bool octal_skips_zero, size_t& start) {
+    start = 0;
+    if (text.size() >= 2 && text[0] == '0') {
+        const char x = text[1];
+        if (x == 'x' || x == 'X' || (binary && (x == 'b' || x == 'B'))) {
+            start = 2;
+            return x == 'x' || x == 'X' ? 16 : 2;
+        }
+    }
+    if (text.empty() || text[0] != '0') return 10;
+    if (octal_skips_zero) start = 1;
+    return 8;
+}
+
+}  // namespace
+
 // An integer constant as C reads it: the prefix 0x or 0b, or 0 for octal;
 // the suffixes u, l and ll in either order.  Anything else is reported, and
 // the expression counts as 0.
 ExpressionParser::Value ExpressionParser::modern_number(std::string_view text) {
-    size_t i = 0;
-    int base = 10;
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        i = 2;
-    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) {
-        base = 2;
-        i = 2;
-    } else if (!text.empty() && text[0] == '0') {
-        base = 8;
-    }
+    size_t i;
+    const int base = number_base(text, true, false, i);
     const size_t digits_start = i;
     std::uint64_t v = 0;
-    while (i < text.size() && digit_value(text[i]) < base) v = v * static_cast<unsigned>(base) + static_cast<unsigned>(digit_value(text[i++]));
+    while (i < text.size() && digit_value(text[i]) < base)
+        v = v * static_cast<unsigned>(base) + static_cast<unsigned>(digit_value(text[i++]));
     bool is_unsigned = false;
     int longs = 0;
     for (; i < text.size(); ++i) {
@@ -358,15 +371,8 @@ ExpressionParser::Value ExpressionParser::modern_number(std::string_view text) {
 }
 
 std::int32_t ExpressionParser::parse_number(std::string_view text) {
-    size_t i = 0;
-    int base = 10;
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        i = 2;
-    } else if (!text.empty() && text[0] == '0') {
-        base = 8;
-        i = 1;
-    }
+    size_t i;
+    const int base = number_base(text, false, true, i);
     std::uint32_t v = 0;
     while (i < text.size() && digit_value(text[i]) < base) v = v * base + digit_value(text[i++]);
     while (i < text.size() && (text[i] == 'u' || text[i] == 'U' || text[i] == 'l' || text[i] == 'L')) ++i;

@@ -176,41 +176,43 @@ TEST_F(ModernTest, FurtherBuiltinsOfTheHostCompiler) {
 
 // --- Feature tests ---------------------------------------------------------
 
-struct FeatureCase {
+// An expression on the first line of a source named EXPR, its value and
+// the report lines.
+struct ValueCase {
     std::string expression;
     std::int64_t value;
     std::string messages = "";
 };
 
-void PrintTo(const FeatureCase& c, std::ostream* os) { *os << c.expression; }
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.expression; }
 
-class FeatureTest : public ModernTest, public ::testing::WithParamInterface<FeatureCase> {};
+class ModernValueTest : public ModernTest, public ::testing::WithParamInterface<ValueCase> {};
 
-TEST_P(FeatureTest, Value) {
+TEST_P(ModernValueTest, Value) {
     file("B.H", "");
     EXPECT_EQ(value(GetParam().expression), GetParam().value);
     EXPECT_EQ(messages(), GetParam().messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modern, FeatureTest,
+    FeatureTests, ModernValueTest,
     ::testing::Values(
         // The host compiler's answers, __name__ and __gnu__ read as name and gnu.
-        FeatureCase{"__has_attribute(packed)", 1}, FeatureCase{"__has_attribute( __packed__ )", 1},
-        FeatureCase{"__has_attribute(gnu::packed) + __has_attribute(__gnu__::__packed__)", 2},
-        FeatureCase{"__has_attribute(fallthrough)", 201904}, FeatureCase{"__has_attribute(no_such)", 0},
-        FeatureCase{"__has_c_attribute(nodiscard)", 202003}, FeatureCase{"__has_c_attribute(packed)", 0},
-        FeatureCase{"__has_c_attribute(gnu::packed)", 1},
-        FeatureCase{"__has_builtin(__builtin_expect) * 2 + __has_builtin(__builtin_nothing)", 2},
-        FeatureCase{"defined __has_attribute && defined(__has_c_attribute) && defined __has_builtin && "
+        ValueCase{"__has_attribute(packed)", 1}, ValueCase{"__has_attribute( __packed__ )", 1},
+        ValueCase{"__has_attribute(gnu::packed) + __has_attribute(__gnu__::__packed__)", 2},
+        ValueCase{"__has_attribute(fallthrough)", 201904}, ValueCase{"__has_attribute(no_such)", 0},
+        ValueCase{"__has_c_attribute(nodiscard)", 202003}, ValueCase{"__has_c_attribute(packed)", 0},
+        ValueCase{"__has_c_attribute(gnu::packed)", 1},
+        ValueCase{"__has_builtin(__builtin_expect) * 2 + __has_builtin(__builtin_nothing)", 2},
+        ValueCase{"defined __has_attribute && defined(__has_c_attribute) && defined __has_builtin && "
                     "defined __has_include && defined __has_include_next",
                     1},
-        FeatureCase{"__has_include(\"B.H\") * 2 + __has_include(<B.H>) + __has_include(\"nothere.h\")", 3},
+        ValueCase{"__has_include(\"B.H\") * 2 + __has_include(<B.H>) + __has_include(\"nothere.h\")", 3},
         // Malformed tests answer 0.
-        FeatureCase{"__has_attribute(1) + 1", 1, "EXPR 1: マクロ __has_attribute の ) がありません\n"},
-        FeatureCase{"__has_builtin(a b) + 1", 1, "EXPR 1: マクロ __has_builtin の ) がありません\n"},
-        FeatureCase{"__has_include(B.H) + 1", 1, "EXPR 1: マクロ __has_include の ) がありません\n"},
-        FeatureCase{"__has_attribute + 1", 1, "EXPR 1: マクロ __has_attribute の ( がありません\n"}));
+        ValueCase{"__has_attribute(1) + 1", 1, "EXPR 1: マクロ __has_attribute の ) がありません\n"},
+        ValueCase{"__has_builtin(a b) + 1", 1, "EXPR 1: マクロ __has_builtin の ) がありません\n"},
+        ValueCase{"__has_include(B.H) + 1", 1, "EXPR 1: マクロ __has_include の ) がありません\n"},
+        ValueCase{"__has_attribute + 1", 1, "EXPR 1: マクロ __has_attribute の ( がありません\n"}));
 
 TEST_F(ModernTest, FeatureTestOperandsAreExpanded) {
     file("B.H", "");
@@ -235,25 +237,10 @@ TEST_F(ModernTest, DefinedProducedByAnExpansion) {
 
 // --- #if values ---------------------------------------------------------------
 
-struct ValueCase {
-    std::string expression;
-    std::int64_t value;
-    std::string messages = "";
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.expression; }
-
-class ModernValueTest : public ModernTest, public ::testing::WithParamInterface<ValueCase> {};
-
-TEST_P(ModernValueTest, Value) {
-    EXPECT_EQ(value(GetParam().expression), GetParam().value);
-    EXPECT_EQ(messages(), GetParam().messages);
-}
-
 std::string bad_number(const std::string& text) { return "EXPR 1: " + text + " は不正な数です\n"; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modern, ModernValueTest,
+    Values, ModernValueTest,
     ::testing::Values(
         // 64 bits, signed unless an operand is unsigned.
         ValueCase{"1 << 40", 1099511627776}, ValueCase{"2147483647 + 1", 2147483648},
