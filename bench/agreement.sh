@@ -6,11 +6,14 @@
 # when any file disagrees.  Not part of CI: it needs the corpus of
 # corpus.sh and takes minutes.
 #
-#   bench/agreement.sh [hello] [sqlite]       (both when none is named)
+#   bench/agreement.sh [hello] [sqlite] [lua] [zlib]   (all when none is named)
 #
 # hello    a hello-world with <stdio.h>, <stdlib.h>, <string.h> and
 #          <pthread.h>; its check report must hold no message either.
 # sqlite   the SQLite amalgamation, corpus/sqlite/sqlite3.c.
+# lua      Lua's sources, corpus/lua/src/*.c, as its Makefile builds them
+#          for Linux (-DLUA_COMPAT_5_3 -DLUA_USE_LINUX).
+# zlib     zlib's sources, corpus/zlib/*.c.
 #
 # QUORIX_CLASSIC=1 preprocesses as a run without --modern does, to show
 # what --modern changes.  QUORIX_BUILD names the build folder (build-agreement by default; it is
@@ -35,14 +38,15 @@ status=0
 files=0
 agreeing=0
 
-# compare LABEL SOURCE [GCC FLAGS...]: runs both preprocessors on SOURCE
-# (gcc in the source's folder) and compares the lines they keep.
+# compare LABEL SOURCE [-DNAME[=VALUE]...]: runs both preprocessors on
+# SOURCE with the same macros (gcc in the source's folder) and compares the
+# lines they keep.
 compare() {
   local label="$1" source="$2"
   shift 2
   local work="$scratch/work" gcc_out="$scratch/gcc.i"
   files=$((files + 1))
-  if ! timeout 600 "$tool" "$config" "$source" "$work" "$scratch/check" ${QUORIX_CLASSIC:+classic} 2>"$scratch/fatal"; then
+  if ! timeout 600 "$tool" "$config" "$source" "$work" "$scratch/check" ${QUORIX_CLASSIC:+classic} "$@" 2>"$scratch/fatal"; then
     echo "$label: QUORIX ended with: $(tr -d '\n' < "$scratch/fatal" | iconv -f CP932 -t UTF-8 -c)"
     status=1
     return
@@ -110,12 +114,29 @@ run_sqlite() {
   compare sqlite "$source"
 }
 
+# run_folder NAME FOLDER [DEFINES...]: every .c file of FOLDER.
+run_folder() {
+  local name="$1" folder="$2"
+  shift 2
+  if [ ! -d "$folder" ]; then
+    echo "$name: $folder is missing (bench/corpus.sh brings it)"
+    status=1
+    return
+  fi
+  local source
+  for source in "$folder"/*.c; do
+    compare "$name/$(basename "$source")" "$source" "$@"
+  done
+}
+
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(hello sqlite)
+[ ${#targets[@]} -eq 0 ] && targets=(hello sqlite lua zlib)
 for target in "${targets[@]}"; do
   case "$target" in
     hello) run_hello ;;
     sqlite) run_sqlite ;;
+    lua) run_folder lua "$corpus/lua/src" -DLUA_COMPAT_5_3 -DLUA_USE_LINUX ;;
+    zlib) run_folder zlib "$corpus/zlib" ;;
     *) echo "agreement.sh: unknown corpus $target" >&2; exit 2 ;;
   esac
 done
