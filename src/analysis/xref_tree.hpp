@@ -48,6 +48,9 @@ public:
     using Nodes = std::map<std::string, XrefNode, std::less<>>;
 
     bool empty() const { return nodes_.empty(); }
+    // Every node in name order, for the outputs that read the tree without
+    // releasing it (written before the .XRF report takes the nodes out).
+    const Nodes& nodes() const { return nodes_; }
     std::size_t size() const { return nodes_.size(); }
 
     // The node of name, made empty when the name is new.

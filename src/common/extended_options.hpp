@@ -25,7 +25,15 @@ struct ExtendedOptions {
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
-    bool modern = false;                     // --modern: today's C, with the host compiler's macros and answers
+    bool modern = false;                     // --modern (implied by --compile-commands): today's C, with the host compiler's macros and answers
+
+    // Outputs for today's tools, written from the run's results.
+    bool utf8 = false;             // --utf8: reports and console texts in UTF-8
+    std::string json_path;         // --json: the run as one JSON document
+    std::string dot_path;          // --dot: the call graph in Graphviz DOT
+    std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
+    bool callers = false;          // --callers: the run-wide callers report (.CLR)
+    std::string tags_path;         // --tags: a tags file for vi and Vim
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -1,4 +1,4 @@
-// Creating and closing a report file.  A report that cannot be created ends
+// Creating and closing a report file, in the run's report encoding.  A report that cannot be created ends
 // the run with its failure text; so does one whose writing failed (a full
 // disk shows when the file is closed), so that a lost report is never
 // reported as a finished run.
@@ -8,13 +8,20 @@
 #include <string>
 
 #include "common/fatal.hpp"
+#include "common/run_context.hpp"
 #include "platform/output_file.hpp"
 
 namespace quorix {
 
+// The encoding of the run's reports: Shift-JIS, or UTF-8 with --utf8.
+inline platform::TextEncoding report_encoding(const RunContext& ctx) {
+    return ctx.extended.utf8 ? platform::TextEncoding::Utf8 : platform::TextEncoding::ShiftJis;
+}
+
 inline std::unique_ptr<platform::OutputFile> create_output_or_fail(const std::string& path,
-                                                                   const std::string& failure_text) {
-    auto out = platform::OutputFile::create(path);
+                                                                   const std::string& failure_text,
+                                                                   platform::TextEncoding encoding) {
+    auto out = platform::OutputFile::create(path, encoding);
     if (out == nullptr) fatal_error(failure_text);
     return out;
 }

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/conditional_groups.hpp"
 #include "common/extended_options.hpp"
 #include "common/host_compiler.hpp"
 #include "common/limits.hpp"
@@ -97,6 +98,9 @@ struct RunContext {
     FunctionList function_list;
     HostCompiler host;  // the --modern sections of QUORIX.CFG
     platform::ConsoleSink& console;
+    // When set, the conditional-compilation listing puts the #if groups of
+    // the source it lists here, for the exports to keep.
+    ConditionalGroups* kept_conditionals = nullptr;
 };
 
 }  // namespace quorix

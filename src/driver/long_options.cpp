@@ -41,13 +41,30 @@ const LongOption LONG_OPTIONS[] = {
     {"recursive", "", [](ExtendedOptions& s, const LongOptionUse&) { s.recursive = true; },
      "match each file pattern in the -i folder and in every folder below it"},
     {"compile-commands", "FILE",
-     [](ExtendedOptions& s, const LongOptionUse& u) { s.compile_commands = u.non_empty_value(); },
+     [](ExtendedOptions& s, const LongOptionUse& u) {
+         s.compile_commands = u.non_empty_value();
+         s.modern = true;
+     },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros"},
     {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
      "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
      "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
      "files apart"},
+    {"utf8", "", [](ExtendedOptions& s, const LongOptionUse&) { s.utf8 = true; },
+     "write every report and console text in UTF-8 instead of Shift-JIS"},
+    {"json", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.json_path = u.non_empty_value(); },
+     "write the results of the run (sources, functions, calls, identifiers, include trees, #if groups) to FILE "
+     "as one JSON document"},
+    {"dot", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.dot_path = u.non_empty_value(); },
+     "write the call graph to FILE in Graphviz DOT (from the -f functions and to the -t depth when given)"},
+    {"include-dot", "FILE",
+     [](ExtendedOptions& s, const LongOptionUse& u) { s.include_dot_path = u.non_empty_value(); },
+     "write the include graph of the run to FILE in Graphviz DOT (to the -t depth)"},
+    {"callers", "", [](ExtendedOptions& s, const LongOptionUse&) { s.callers = true; },
+     "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
+    {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
+     "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
 };
 
 }  // namespace

@@ -2,7 +2,11 @@
 // until a file argument has matched a file; from then on every argument is
 // a file pattern searched inside the input directory.  Every step reads a
 // found file from the folder it was found in (the input path with the
-// argument's folder part); its reports are named by its name alone.
+// argument's folder part); its reports are named by its name alone.  After
+// the arguments come the sources of --files-from and --compile-commands.
+// With --recursive, --files-from or --compile-commands sources may come
+// from many folders: each is then shown, and its reports are named, by its
+// path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
 #include "common/fatal.hpp"
@@ -13,13 +17,18 @@
 #include "driver/usage.hpp"
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
+#include "exports/exports.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
 #include "platform/directory.hpp"
+#include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
+#include "project/compile_commands.hpp"
+#include "project/file_list.hpp"
+#include "project/source_names.hpp"
 #include "reports/call_site_report.hpp"
 #include "reports/call_tree_report.hpp"
 #include "reports/cross_reference_report.hpp"
@@ -43,18 +52,20 @@ static_assert((ALL_OUTPUTS & ~WORK_FILE_OUTPUTS) == OUT_CONDITIONALS);
 
 std::string make_output_base(const std::string& output_path, const std::string& found_name) {
     std::string name = found_name;
+    size_t slash = name.rfind('/');
+    size_t component = slash == std::string::npos ? 0 : slash + 1;
     size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    if (dot != std::string::npos && dot > component) name.erase(dot);
     return platform::listed_file_path(output_path, name);
 }
 
-void process_file(RunState& run, const std::string& source_folder, const std::string& found_name,
-                  const std::string& output_base) {
+void process_file(RunState& run, const FoundSource& source, const std::string& output_base) {
     RunContext& ctx = run.ctx;
+    run.kept_sources.begin_source(ctx, run.input_folders, source.folder, source.name, source.shown);
     if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
 
     // The analysis records point to this copy of the name.
-    const std::string& file_name_copy = run.save_file_name(found_name);
+    const std::string& file_name_copy = run.save_file_name(source.shown);
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const RunOptions& o = ctx.options;
 
@@ -67,7 +78,9 @@ void process_file(RunState& run, const std::string& source_folder, const std::st
     preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
         return platform::InputFile::open(path, kind, run.input_folders);
     });
-    preprocessor.preprocess_file(source_folder, found_name, work_path, output_base);
+    preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
+    // The include tree listing releases the list; the exports keep a copy.
+    run.kept_sources.keep_includes(run.input_folders, preprocessor.include_list());
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -100,26 +113,114 @@ namespace {
 
 constexpr std::uint8_t RUN_WIDE_OUTPUTS = OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS | OUT_XREF;
 
-void process_file_argument(RunState& run, const std::string& argument) {
+// Whether sources are shown and named by their paths.
+bool shows_paths(const ExtendedOptions& x) {
+    return x.recursive || !x.files_from.empty() || !x.compile_commands.empty();
+}
+
+// The file list and the database are read before the first source is
+// processed, so that a faulty one ends the run before anything is written.
+// The options are settled then: once a file has matched, no argument is an
+// option any more.
+void read_source_lists(RunState& run) {
+    if (run.source_lists_read) return;
+    run.source_lists_read = true;
+    const ExtendedOptions& x = run.ctx.extended;
+    if (!x.files_from.empty()) run.listed_sources = project::read_file_list(x.files_from);
+    if (!x.compile_commands.empty()) run.compile_entries = project::read_compile_commands(x.compile_commands);
+}
+
+// What a file argument, and the first listed source, do to the options:
+// no output option means every output, and the first one puts the output
+// folder in front of the run-wide reports' name.
+void begin_file_argument(RunState& run) {
     RunOptions& o = run.ctx.options;
     if (o.output_flags == 0) o.output_flags = ALL_OUTPUTS;
     if (!run.first_file_argument_seen) {
         run.first_file_argument_seen = true;
         o.combined_name = o.output_path + o.combined_name;
     }
-    const std::string pattern = o.input_path + argument;
+}
+
+// The source listed as name in folder, with its settings.
+FoundSource found_source(RunState& run, const std::string& folder, const std::string& name,
+                         project::SourceSettings settings) {
+    FoundSource source{folder, name, name, std::move(settings)};
+    if (shows_paths(run.ctx.extended))
+        source.shown = project::shown_source_path(platform::host_path(run.ctx.options.input_path),
+                                                  platform::host_path(platform::listed_file_path(folder, name)));
+    return source;
+}
+
+void process_source(RunState& run, const FoundSource& source) {
+    const RunOptions& o = run.ctx.options;
+    run.any_file_found = true;
+    run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", source.shown.c_str()));
+    std::string output_base = make_output_base(o.output_path, source.shown);
+    // The reports of a source shown with a folder go into that folder under
+    // the output folder, made as needed.
+    if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
+        platform::create_folders(o.output_path, source.shown.substr(0, slash + 1));
+    if (o.output(OUT_CONDITIONALS))
+        listings::write_conditional_listing(run.ctx, platform::listed_file_path(source.folder, source.name),
+                                            output_base);
+    process_file(run, source, output_base);
+}
+
+void process_file_argument(RunState& run, const std::string& argument) {
+    begin_file_argument(run);
+    const std::string pattern = run.ctx.options.input_path + argument;
     const std::string folder(platform::pattern_folder(pattern));
-    for (const std::string& found : run.input_folders.find_matching_files(pattern)) {
-        run.any_file_found = true;
-        run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", found.c_str()));
-        std::string output_base = make_output_base(o.output_path, found);
-        if (o.output(OUT_CONDITIONALS))
-            listings::write_conditional_listing(run.ctx, platform::listed_file_path(folder, found), output_base);
-        process_file(run, folder, found, output_base);
+    const std::vector<std::string> found = matching_files(run, run.ctx, argument);
+    if (!found.empty()) read_source_lists(run);
+    for (const std::string& path : found) {
+        // A path found below the folder: listed names joined with '/'.
+        const size_t slash = path.rfind('/');
+        const std::string source_folder =
+            slash == std::string::npos ? folder : platform::listed_file_path(folder, path.substr(0, slash + 1));
+        const std::string name = path.substr(slash + 1);
+        project::SourceSettings settings =
+            project::settings_for_source(platform::listed_file_path(source_folder, name), run.ctx.extended);
+        process_source(run, found_source(run, source_folder, name, std::move(settings)));
     }
 }
 
+// A path of the file list names one file, relative to the -i folder like
+// a file argument unless it is absolute; a path that names none is passed
+// over as a file argument that matches nothing is.
+void process_listed_path(RunState& run, const std::string& path) {
+    const RunOptions& o = run.ctx.options;
+    const std::string core = platform::host_path(path).starts_with('/') ? path : o.input_path + path;
+    const std::string folder(platform::pattern_folder(core));
+    std::optional<std::string> name = run.input_folders.find_named_file(folder, core.substr(folder.size()));
+    if (!name) return;
+    project::SourceSettings settings =
+        project::settings_for_source(platform::listed_file_path(folder, *name), run.ctx.extended);
+    process_source(run, found_source(run, folder, *name, std::move(settings)));
+}
+
+// The file of a database entry, a host path, with the entry's settings and
+// then the command line's.
+void process_compile_entry(RunState& run, const project::CompileEntry& entry) {
+    const std::string& file = entry.file;
+    const size_t slash = file.rfind('/');
+    // Its folder in the form that reaches the host unchanged.
+    const std::string folder =
+        slash == std::string::npos ? std::string() : platform::listed_file_path("", file.substr(0, slash + 1));
+    std::optional<std::string> name = run.input_folders.find_named_file(folder, file.substr(slash + 1));
+    if (!name) return;
+    project::SourceSettings settings = entry.settings;
+    project::add_command_line(settings, run.ctx.extended);
+    process_source(run, found_source(run, folder, *name, std::move(settings)));
+}
+
 }  // namespace
+
+std::vector<std::string> matching_files(RunState& run, const RunContext& ctx, const std::string& argument) {
+    const std::string pattern = ctx.options.input_path + argument;
+    if (ctx.extended.recursive) return platform::find_matching_files_below(run.input_folders, pattern);
+    return run.input_folders.find_matching_files(pattern);
+}
 
 void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
@@ -131,30 +232,45 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     }
 }
 
+void process_listed_sources(RunState& run) {
+    const ExtendedOptions& x = run.ctx.extended;
+    if (x.files_from.empty() && x.compile_commands.empty()) return;
+    read_source_lists(run);
+    begin_file_argument(run);
+    for (const std::string& path : run.listed_sources) process_listed_path(run, path);
+    for (const project::CompileEntry& entry : run.compile_entries) process_compile_entry(run, entry);
+}
+
 int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
     RunContext ctx(console);
     RunState run(ctx);
-    // Made after run, so that it is undone, and can no longer remove the
-    // work file, before run releases the work folder's lock.
-    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
-    run.interrupts = &interrupts;
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
     // the configuration is read.  The look ahead searches file arguments as
     // process_file_argument does.
     const ExtendedOptions ahead = scan_options_ahead(args, [&run](const RunContext& c, const std::string& argument) {
-        return !run.input_folders.find_matching_files(c.options.input_path + argument).empty();
+        return !matching_files(run, c, argument).empty();
     });
     if (ahead.info_request != InfoRequest::None) {
         write_info(console, ahead.info_request);
         return 0;
     }
+    if (ahead.utf8) console.use_utf8();
+    // Made after run, so that it is undone, and can no longer remove the
+    // work file, before run releases the work folder's lock; and once the
+    // console's rendering is settled, so that it shows the cursor as the
+    // console would.
+    platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
+    run.interrupts = &interrupts;
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
+    run.kept_sources.configure(ahead);
+    ctx.kept_conditionals = run.kept_sources.conditional_sink();
 
     walk_arguments(run, args);
+    process_listed_sources(run);
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
@@ -166,6 +282,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

@@ -8,6 +8,7 @@
 
 #include "driver/run_state.hpp"
 #include "platform/console.hpp"
+#include "project/source_settings.hpp"
 
 namespace quorix::driver {
 
@@ -21,14 +22,34 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
 // file patterns only; every file found goes through the pipeline.
 void walk_arguments(RunState& run, const std::vector<std::string>& args);
 
-// output_path + found name, without the found name's extension (from its
-// last '.', when that '.' is not its first character); the name stays one
-// component (see platform::listed_file_path).
+// After the walk: every source of the --files-from list, then every source
+// of the --compile-commands database, goes through the pipeline.
+void process_listed_sources(RunState& run);
+
+// The files a file argument matches, with the options of ctx: the names
+// its pattern matches in its folder, or with --recursive the paths below
+// it (platform::find_matching_files_below), relative to the folder.
+std::vector<std::string> matching_files(RunState& run, const RunContext& ctx, const std::string& argument);
+
+// output_path + found name, without the extension of its last component
+// (from that component's last '.', when that '.' is not its first
+// character).  Components are joined with '/'; each stays one component
+// whatever bytes it holds (see platform::listed_file_path).
 std::string make_output_base(const std::string& output_path, const std::string& found_name);
 
-// The per-file steps after the conditional-compilation listing, for the
-// file found_name found in source_folder.
-void process_file(RunState& run, const std::string& source_folder, const std::string& found_name,
-                  const std::string& output_base);
+// A source of the run: the folder it is read from (in the program's form,
+// ending with a separator, or empty), its name as the folder lists it, the
+// name the console and the reports show (its name, or with --recursive,
+// --files-from or --compile-commands its path, see project/source_names.hpp),
+// and the settings it is preprocessed with.
+struct FoundSource {
+    std::string folder;
+    std::string name;
+    std::string shown;
+    project::SourceSettings settings;
+};
+
+// The per-file steps after the conditional-compilation listing.
+void process_file(RunState& run, const FoundSource& source, const std::string& output_base);
 
 }  // namespace quorix::driver

@@ -1,12 +1,14 @@
 // What the run driver keeps for the whole run: the run context, whether a
 // file argument has matched, the copies of the processed file names (the
 // analysis records point to them), the run-wide analysis results, the
-// memory of the input folders, and the lock of the work folder with the
-// cleanup that an interrupt runs.
+// memory of the input folders, the sources of the file list and the
+// compilation database, and the lock of the work folder with the cleanup
+// that an interrupt runs.
 #pragma once
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "analysis/function_table.hpp"
 #include "analysis/scanner.hpp"
@@ -15,6 +17,8 @@
 #include "platform/folder_lock.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/interrupt.hpp"
+#include "exports/kept_sources.hpp"
+#include "project/compile_commands.hpp"
 
 namespace quorix::driver {
 
@@ -35,10 +39,18 @@ struct RunState {
     analysis::Scanner scanner;
     analysis::FunctionTable functions;
     analysis::XrefTree xref_tree;
+    // What the exports keep of each source (nothing without them).
+    exports::KeptSources kept_sources;
 
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.
     platform::InputFolders input_folders;
+
+    // The paths of --files-from and the entries of --compile-commands,
+    // read (and checked) once, before the first source is processed.
+    bool source_lists_read = false;
+    std::vector<std::string> listed_sources;
+    std::vector<project::CompileEntry> compile_entries;
 
     // Held from before the work file is first written to the end of the
     // run, so that runs sharing the work folder take turns.

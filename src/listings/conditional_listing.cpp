@@ -5,7 +5,9 @@
 // listed line numbers are the source's own.
 #include "listings/conditional_listing.hpp"
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "common/fatal.hpp"
 #include "common/report_output.hpp"
@@ -25,6 +27,37 @@ struct ConditionalListingState {
     int line_number = 0;
     int nest_depth = 0;
     OpenLevels open_lines;
+    LineKind kind = LineKind::Plain;  // of the line classified last
+};
+
+// Records the groups the lines open, divide and close; a closing line
+// without an open group belongs to none.
+class GroupRecorder {
+public:
+    explicit GroupRecorder(ConditionalGroups& groups) : groups_(groups) {}
+
+    void line(LineKind kind, int line_number) {
+        switch (kind) {
+            case LineKind::Opening:
+                open_.push_back(groups_.size());
+                groups_.push_back({line_number, static_cast<int>(open_.size()), {}, 0});
+                break;
+            case LineKind::Middle:
+                if (!open_.empty()) groups_[open_.back()].branches.push_back(line_number);
+                break;
+            case LineKind::Closing:
+                if (!open_.empty()) {
+                    groups_[open_.back()].end_line = line_number;
+                    open_.pop_back();
+                }
+                break;
+            case LineKind::Plain: break;
+        }
+    }
+
+private:
+    ConditionalGroups& groups_;
+    std::vector<size_t> open_;
 };
 
 // True when line begins with word, letters compared without regard to case.
@@ -46,6 +79,7 @@ std::string classify_conditional_line(ConditionalListingState& s, std::string_vi
     } else if (begins_with(line, "#elif") || begins_with(line, "#else")) {
         kind = LineKind::Middle;
     }
+    s.kind = kind;
 
     std::string front;
     if (s.nest_depth < 0) {
@@ -75,19 +109,22 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
 
-    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN]);
+    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);
     if (!in) fatal_error(MSG_WORK_FILE);
 
     ConditionalListingState state;
+    std::optional<GroupRecorder> recorder;
+    if (ctx.kept_conditionals != nullptr) recorder.emplace(*ctx.kept_conditionals);
     std::string line;
     while (in->read_line(line)) {
         ++state.line_number;
         if (!line.empty() && line.back() == '\n') line.pop_back();
 
         std::string listing = classify_conditional_line(state, line);
+        if (recorder) recorder->line(state.kind, state.line_number);
         if (state.nest_depth < 0) state.nest_depth = 0;
         listing += line;
         // An empty source line would end with the tab of the front part; a

@@ -75,9 +75,8 @@ void free_include_list(IncludeList& include_list) { IncludeList().swap(include_l
 
 void write_include_tree(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
                         const std::string& source_name, IncludeList& include_list) {
-    (void)ctx;
     (void)work_path;  // the tree comes from the include list alone
-    auto out = create_output_or_fail(output_base + ".ICT", MessageTable[MSG_OUTPUT_OPEN]);
+    auto out = create_output_or_fail(output_base + ".ICT", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
 
     out->write(REPORT_BANNER);
     out->write(MessageTable[MSG_TITLE_INCLUDE_TREE]);

@@ -189,7 +189,7 @@ private:
 void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
                            const std::string& output_base) {
     (void)ctx;
-    auto out = create_output_or_fail(output_base + ".NST", MessageTable[MSG_OUTPUT_OPEN]);
+    auto out = create_output_or_fail(output_base + ".NST", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     write_listing_heading(*out, MSG_TITLE_NESTING);
 
     auto in = platform::InputFile::open(work_path);

@@ -89,6 +89,12 @@ bool InputFolders::is_regular(const std::string& host_folder, Entry& entry) {
     return entry.regular == 1;
 }
 
+bool InputFolders::is_folder(const std::string& host_folder, const Entry& entry) {
+    if (entry.type != DT_UNKNOWN) return entry.type == DT_DIR;
+    struct stat st;
+    return ::lstat((host_folder + entry.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::optional<std::string> InputFolders::resolve(std::string_view core_path) {
     std::string key(core_path);
     auto known = resolved_.find(key);
@@ -153,6 +159,30 @@ std::vector<std::string> InputFolders::find_matching_files(std::string_view core
             for (std::size_t i : it->second) take(l.entries[i]);
     }
     return found;
+}
+
+std::vector<std::string> InputFolders::subfolders(std::string_view core_folder) {
+    std::string folder = host_path(core_folder);
+    std::vector<std::string> found;
+    for (const Entry& e : listing(folder).entries)
+        if (e.name[0] != '.' && is_folder(folder, e)) found.push_back(e.name);
+    return found;
+}
+
+std::optional<std::string> InputFolders::find_named_file(std::string_view core_folder, std::string_view name) {
+    std::string folder = host_path(core_folder);
+    Listing& l = listing(folder);
+    auto it = l.by_lower_name.find(lower_case(name));
+    if (it == l.by_lower_name.end()) return std::nullopt;
+    Entry* chosen = nullptr;
+    for (std::size_t i : it->second) {
+        Entry& e = l.entries[i];
+        if (!is_regular(folder, e)) continue;
+        if (e.name == name) return e.name;
+        if (chosen == nullptr) chosen = &e;
+    }
+    if (chosen == nullptr) return std::nullopt;
+    return chosen->name;
 }
 
 void InputFolders::leave_out(std::string_view core_path) {

@@ -39,6 +39,16 @@ public:
     // names in ascending byte order.
     std::vector<std::string> find_matching_files(std::string_view core_pattern);
 
+    // The folders in core_folder whose names do not start with '.', as bare
+    // names in ascending byte order; a link to a folder is no folder here.
+    std::vector<std::string> subfolders(std::string_view core_folder);
+
+    // The regular file (or link to one) named name in core_folder: the
+    // entry equal to name when there is one, else the first (in byte
+    // order) equal to it without regard to ASCII case; its listed name, or
+    // none.  Wild cards are plain characters here.
+    std::optional<std::string> find_named_file(std::string_view core_folder, std::string_view name);
+
     // The file core_path names is never an input: it is left out of the
     // listing of its folder.  The run names its work file here.
     void leave_out(std::string_view core_path);
@@ -63,6 +73,7 @@ private:
     // the smallest in byte order; empty when there is none.
     std::string find_ignoring_case(const std::string& host_folder, const std::string& name);
     bool is_regular(const std::string& host_folder, Entry& entry);
+    static bool is_folder(const std::string& host_folder, const Entry& entry);
     std::optional<std::string> resolve_uncached(std::string_view core_path);
 
     std::unordered_map<std::string, Listing*> by_spelling_;  // host folder as written

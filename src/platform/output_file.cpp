@@ -10,13 +10,15 @@
 
 namespace quorix::platform {
 
-OutputFile::OutputFile(std::FILE* f) : file_(f) { std::setvbuf(file_, nullptr, _IOFBF, 1 << 16); }
+OutputFile::OutputFile(std::FILE* f, TextEncoding encoding) : file_(f), encoding_(encoding) {
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
 
-std::unique_ptr<OutputFile> OutputFile::create(std::string_view core_path) {
+std::unique_ptr<OutputFile> OutputFile::create(std::string_view core_path, TextEncoding encoding) {
     std::string path = host_path(core_path);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return nullptr;
-    return std::unique_ptr<OutputFile>(new OutputFile(f));
+    return std::unique_ptr<OutputFile>(new OutputFile(f, encoding));
 }
 
 std::unique_ptr<OutputFile> OutputFile::create_private(std::string_view core_path) {
@@ -29,16 +31,36 @@ std::unique_ptr<OutputFile> OutputFile::create_private(std::string_view core_pat
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(f));
+    return std::unique_ptr<OutputFile>(new OutputFile(f, TextEncoding::ShiftJis));
 }
 
 OutputFile::~OutputFile() { close(); }
+
+void OutputFile::write_utf8(std::string_view bytes) {
+    std::string converted;
+    converted.reserve(bytes.size() + bytes.size() / 2);
+    decoder_.decode(bytes, [&converted](std::string_view, std::string_view utf8) { converted.append(utf8); });
+    std::fwrite(converted.data(), 1, converted.size(), file_);
+}
 
 void OutputFile::print(const char* fmt, ...) {
     if (file_ == nullptr) return;
     va_list args;
     va_start(args, fmt);
-    std::vfprintf(file_, fmt, args);
+    if (encoding_ == TextEncoding::ShiftJis) {
+        std::vfprintf(file_, fmt, args);
+    } else {
+        va_list again;
+        va_copy(again, args);
+        const int size = std::vsnprintf(nullptr, 0, fmt, args);
+        if (size > 0) {
+            std::string text(static_cast<size_t>(size) + 1, '\0');
+            std::vsnprintf(text.data(), text.size(), fmt, again);
+            text.pop_back();
+            write_utf8(text);
+        }
+        va_end(again);
+    }
     va_end(args);
 }
 
@@ -46,6 +68,10 @@ bool OutputFile::error() const { return file_ != nullptr && std::ferror(file_) !
 
 bool OutputFile::close() {
     if (file_ == nullptr) return true;
+    // A lead byte left at the end is written as "?".
+    std::string rest;
+    decoder_.finish([&rest](std::string_view, std::string_view utf8) { rest.append(utf8); });
+    if (!rest.empty()) std::fwrite(rest.data(), 1, rest.size(), file_);
     bool failed = std::ferror(file_) != 0;
     if (std::fclose(file_) != 0) failed = true;
     file_ = nullptr;

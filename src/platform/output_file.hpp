@@ -1,18 +1,24 @@
 // A file created (or truncated) for writing with exactly the name the
 // program built.  Bytes are written as given: the host's text files end
-// their lines with "\n", which is what the program writes.
+// their lines with "\n", which is what the program writes.  A file made
+// for UTF-8 (--utf8) takes the same Shift-JIS bytes and writes them
+// converted, so every width and column of the formats stays as it was
+// counted in Shift-JIS.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
+#include "platform/encoding.hpp"
+
 namespace quorix::platform {
 
 class OutputFile {
 public:
     // Null when the file cannot be created.
-    static std::unique_ptr<OutputFile> create(std::string_view core_path);
+    static std::unique_ptr<OutputFile> create(std::string_view core_path,
+                                              TextEncoding encoding = TextEncoding::ShiftJis);
 
     // A file of the run's own, in a folder others may write to: whatever
     // stands at core_path is removed first (a stale file, or a link, never
@@ -26,10 +32,18 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view bytes) {
-        if (file_ != nullptr && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+        if (file_ == nullptr || bytes.empty()) return;
+        if (encoding_ == TextEncoding::ShiftJis)
+            std::fwrite(bytes.data(), 1, bytes.size(), file_);
+        else
+            write_utf8(bytes);
     }
     void put(char c) {
-        if (file_ != nullptr) std::putc(static_cast<unsigned char>(c), file_);
+        if (file_ == nullptr) return;
+        if (encoding_ == TextEncoding::ShiftJis)
+            std::putc(static_cast<unsigned char>(c), file_);
+        else
+            write_utf8(std::string_view(&c, 1));
     }
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
@@ -41,8 +55,12 @@ public:
     bool close();
 
 private:
-    explicit OutputFile(std::FILE* f);
+    OutputFile(std::FILE* f, TextEncoding encoding);
+    void write_utf8(std::string_view bytes);
+
     std::FILE* file_;
+    TextEncoding encoding_;
+    SjisDecoder decoder_;
 };
 
 }  // namespace quorix::platform

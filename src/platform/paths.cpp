@@ -1,6 +1,9 @@
 #include "platform/paths.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,16 @@ std::string listed_file_path(std::string_view core_folder, std::string_view list
     std::string folder(core_folder);
     if (listed_name.find('\\') == std::string_view::npos) return folder + std::string(listed_name);
     return HOST_FORM + host_path(folder) + std::string(listed_name);
+}
+
+bool create_folders(std::string_view core_folder, std::string_view relative_folder) {
+    const std::string base = host_path(core_folder);
+    for (size_t slash = relative_folder.find('/'); slash != std::string_view::npos;
+         slash = relative_folder.find('/', slash + 1)) {
+        const std::string folder = base + std::string(relative_folder.substr(0, slash));
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return true;
 }
 
 std::string executable_directory() {

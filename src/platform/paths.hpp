@@ -28,6 +28,13 @@ std::string host_path(std::string_view core_path);
 // their listed names.
 std::string listed_file_path(std::string_view core_folder, std::string_view listed_name);
 
+// Makes the folders of relative_folder inside core_folder, one level after
+// the other; relative_folder is in host form (listed names joined with
+// '/', ending with '/'), so its bytes reach the host unchanged.  Folders
+// that exist stay as they are.  False when one cannot be made (the file
+// written into it then fails to open, with its own message).
+bool create_folders(std::string_view core_folder, std::string_view relative_folder);
+
 // The directory of the running executable, ending with '/'.
 std::string executable_directory();
 

@@ -63,7 +63,7 @@ public:
     Diagnostics(const RunOptions& options, const IncludeStack& files) : options_(options), files_(&files) {}
 
     // Creates the check report and writes its heading; with -E only.
-    void open_report(const std::string& path);
+    void open_report(const std::string& path, platform::TextEncoding encoding);
     // Closes the report; a failed close ends the run (its own message
     // cannot be written any more).
     void close_report();

@@ -18,6 +18,7 @@ constexpr DirectiveName DIRECTIVE_NAMES[] = {
     {"elif", Directive::Elif},       {"else", Directive::Else},            {"endif", Directive::Endif},
     {"line", Directive::Line},       {"pragma", Directive::Pragma},        {"error", Directive::Error},
     {"warning", Directive::Warning, true}, {"ident", Directive::Ident, true}, {"sccs", Directive::Ident, true},
+    {"include_next", Directive::IncludeNext, true},
 };
 
 }  // namespace

@@ -6,13 +6,14 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
-#include "platform/directory.hpp"
+#include "common/report_output.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::preprocessor {
 
 FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener,
-                         const platform::LocalTime& build_time, IncludeList& include_list)
+                         const platform::LocalTime& build_time, IncludeList& include_list,
+                         const project::SourceSettings& settings)
     : ctx_(ctx),
       opener_(opener),
       modern_(ctx.extended.modern),
@@ -29,14 +30,19 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
                 modern_ ? &ctx.host : nullptr, this),
       parser_(expander_, tok_, input_, area_, macros_, diag_, modern_),
       conditionals_(diag_, limits_.conditional_depth),
-      include_list_(include_list) {
+      include_list_(include_list),
+      settings_(settings),
+      quoted_search_(settings.search_folders(true, ctx.include_paths)),
+      bracketed_search_(settings.search_folders(false, ctx.include_paths)) {
     macros_.define_builtin("__FILE__", Builtin::File);
     macros_.define_builtin("__LINE__", Builtin::Line);
     macros_.define_builtin("__TIME__", Builtin::Time);
     macros_.define_builtin("__DATE__", Builtin::Date);
     macros_.define_builtin("__eval__", Builtin::Eval);
     macros_.define_macro(DEFINED_NAME, DEFINED_NAME, -1);
+    // The host compiler's macros come before the settings of the source.
     if (modern_) define_host_macros();
+    apply_macro_settings(settings.macros);
 }
 
 // The feature tests, _Pragma and the host compiler's further built-ins
@@ -68,23 +74,6 @@ void FileSession::define_host_macros() {
     read_directive_text(text);
 }
 
-// __has_include and __has_include_next: an #include of the name from here
-// would find a file in the folders the #include search tries, in its
-// order.  (__has_include_next answers as __has_include until #include_next
-// continues the search after the includer's folder.)
-bool FileSession::header_exists(const std::string& name, char delimiter, bool /*next*/) {
-    const platform::InputKind kind = platform::InputKind::Header;
-    if (delimiter == '"' && input_.current_frame() != nullptr) {
-        const IncludeFrame& includer = *input_.current_frame();
-        const bool main_source = input_.current_index() == 0 && includer.file_name == source_path_;
-        const std::string folder = main_source ? source_folder_ : std::string(platform::pattern_folder(includer.file_name));
-        if (open_input(folder + name, kind) != nullptr) return true;
-    }
-    for (const std::string& directory : ctx_.include_paths)
-        if (open_input(directory + name, kind) != nullptr) return true;
-    return open_input(name, kind) != nullptr;
-}
-
 // Nothing is written: the work file and the check report are not open yet.
 void FileSession::read_directive_text(const std::string& text) {
     if (text.empty()) return;
@@ -101,9 +90,12 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
     std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
     if (work == nullptr) fatal_error(MSG_WORK_FILE);
+    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
+    if (refused_as_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
+    // Nothing of the prelude reaches the work file, which is handed over
+    // only afterwards.
+    read_prelude();
     work_.open(std::move(work));
-    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
-    if (is_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
     expander_.set_base_file(source_path_);
     input_.push_file(std::move(source), source_path_);
     run_directive_loop();
@@ -112,7 +104,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
 }
 
 std::int64_t FileSession::evaluate(const std::string& expression, const std::string& output_base) {
-    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR");
+    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
     input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
     const std::int64_t value = parser_.evaluate_condition();
     diag_.close_report();
@@ -150,6 +142,7 @@ void FileSession::run_directive_loop() {
 void FileSession::dispatch_directive() {
     switch (directive_kind(area_.token(), modern_)) {
         case Directive::Include: return handle_include();
+        case Directive::IncludeNext: return handle_include(true);
         case Directive::Define: return handle_define();
         case Directive::Undef: return handle_undef();
         case Directive::If: return handle_if();

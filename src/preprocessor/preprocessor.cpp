@@ -6,6 +6,12 @@
 
 namespace quorix::preprocessor {
 
+namespace {
+
+const project::SourceSettings CLASSIC_SETTINGS;
+
+}  // namespace
+
 Preprocessor::Preprocessor(const RunContext& ctx)
     : ctx_(ctx),
       opener_([](const std::string& path, platform::InputKind kind) { return platform::InputFile::open(path, kind); }),
@@ -18,8 +24,14 @@ void Preprocessor::preprocess_file(const std::string& source_name, const std::st
 
 void Preprocessor::preprocess_file(const std::string& source_folder, const std::string& source_name,
                                    const std::string& work_path, const std::string& output_base) {
+    preprocess_file(source_folder, source_name, work_path, output_base, CLASSIC_SETTINGS);
+}
+
+void Preprocessor::preprocess_file(const std::string& source_folder, const std::string& source_name,
+                                   const std::string& work_path, const std::string& output_base,
+                                   const project::SourceSettings& settings) {
     include_list_.clear();
-    FileSession file(ctx_, opener_, clock_(), include_list_);
+    FileSession file(ctx_, opener_, clock_(), include_list_, settings);
     file.preprocess(source_folder, source_name, work_path, output_base);
     if (file_end_hook_) file_end_hook_(file.macros());
 }
@@ -27,7 +39,7 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
 std::int64_t Preprocessor::evaluate_expression_for_test(const std::string& expression,
                                                         const std::string& output_base) {
     include_list_.clear();
-    FileSession file(ctx_, opener_, clock_(), include_list_);
+    FileSession file(ctx_, opener_, clock_(), include_list_, CLASSIC_SETTINGS);
     return file.evaluate(expression, output_base);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/input_file.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_table.hpp"
+#include "project/source_settings.hpp"
 
 namespace quorix::preprocessor {
 
@@ -35,11 +36,17 @@ public:
     // source source_name in source_folder (input_path in the first form).
     // The name is one component as the folder listing holds it; the source
     // is known by source_folder + source_name, and its quoted includes are
-    // looked for first in source_folder.
+    // looked for first in source_folder.  The third form reads the source
+    // with its own settings: its include folders, the macros set and the
+    // files read before its first line; the others with the settings of
+    // the classic run (the configured [include] folders only).
     void preprocess_file(const std::string& source_name, const std::string& work_path,
                          const std::string& output_base);
     void preprocess_file(const std::string& source_folder, const std::string& source_name,
                          const std::string& work_path, const std::string& output_base);
+    void preprocess_file(const std::string& source_folder, const std::string& source_name,
+                         const std::string& work_path, const std::string& output_base,
+                         const project::SourceSettings& settings);
 
     // The #include records of the last file, in the order they were met,
     // until they are taken; the include tree listing takes them.

@@ -40,13 +40,13 @@ bool takes_separate_value(std::string_view argument) {
 // Applies one picked flag; the reason when its value is malformed.
 std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, const std::string& value,
                        const std::string& directory) {
-    auto folder = [&] { return directory_prefix(platform::join_host_path(directory, value)); };
+    auto folder = [&] { return host_folder_prefix(platform::join_host_path(directory, value)); };
     switch (flag) {
         case Flag::QuoteDir: s.quote_dirs.push_back(folder()); break;
         case Flag::IncludeDir: s.include_dirs.push_back(folder()); break;
         case Flag::SystemDir: s.system_dirs.push_back(folder()); break;
         case Flag::AfterDir: s.after_dirs.push_back(folder()); break;
-        case Flag::ForcedInclude: s.forced_includes.push_back(platform::join_host_path(directory, value)); break;
+        case Flag::ForcedInclude: s.forced_includes.push_back(value); break;
         case Flag::Define:
         case Flag::Undefine: {
             auto setting = flag == Flag::Define ? parse_define(value) : parse_undefine(value);
@@ -60,18 +60,32 @@ std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, 
 
 }  // namespace
 
+std::string host_folder_prefix(const std::string& folder) {
+    if (!folder.empty() && folder.back() == '/') return folder;
+    return folder + '/';
+}
+
 std::string directory_prefix(const std::string& folder) {
     if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder;
     return folder + '\\';
 }
 
+std::vector<SearchFolder> SourceSettings::search_folders(bool quoted, const IncludePathList& configured) const {
+    std::vector<SearchFolder> folders;
+    auto add = [&](const std::vector<std::string>& prefixes, bool from_configuration) {
+        for (const std::string& prefix : prefixes) folders.push_back({prefix, from_configuration});
+    };
+    if (quoted) add(quote_dirs, false);
+    add(include_dirs, false);
+    add(system_dirs, false);
+    if (!no_standard_dirs) add(configured, true);
+    add(after_dirs, false);
+    return folders;
+}
+
 std::vector<std::string> SourceSettings::search_dirs(bool quoted, const IncludePathList& configured) const {
     std::vector<std::string> dirs;
-    if (quoted) dirs = quote_dirs;
-    dirs.insert(dirs.end(), include_dirs.begin(), include_dirs.end());
-    dirs.insert(dirs.end(), system_dirs.begin(), system_dirs.end());
-    if (!no_standard_dirs) dirs.insert(dirs.end(), configured.begin(), configured.end());
-    dirs.insert(dirs.end(), after_dirs.begin(), after_dirs.end());
+    for (SearchFolder& folder : search_folders(quoted, configured)) dirs.push_back(std::move(folder.prefix));
     return dirs;
 }
 
@@ -89,6 +103,7 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options) 
 
 std::string add_compile_flags(SourceSettings& settings, const std::vector<std::string>& arguments,
                               const std::string& directory) {
+    if (!directory.empty()) settings.working_folder = host_folder_prefix(directory);
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "-nostdinc") {

@@ -51,7 +51,7 @@ std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
 void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
     if (!ctx.options.output(OUT_CALL_SITES)) return;
     ctx.console.write(MessageTable[MSG_PROGRESS_CALL_SITES]);
-    auto out = create_report(ctx.options.combined_name + ".USE", USE_OPEN_FAILURE);
+    auto out = create_report(ctx, ctx.options.combined_name + ".USE", USE_OPEN_FAILURE);
     out->write(REPORT_BANNER);
     out->print("%s\n", MessageTable[MSG_TITLE_CALL_SITES]);
     out->write("    定義した行      関数名                 呼び出し行\n");

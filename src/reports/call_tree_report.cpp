@@ -170,7 +170,7 @@ std::vector<const FunctionRecord*> sort_by_place(const FunctionTable& table) {
 void write_call_tree(const RunContext& ctx, const FunctionTable& table) {
     if (!ctx.options.output(OUT_CALL_TREE)) return;
     ctx.console.write(MessageTable[MSG_PROGRESS_CALL_TREE]);
-    auto out = create_report(ctx.options.combined_name + ".TRE", TRE_OPEN_FAILURE);
+    auto out = create_report(ctx, ctx.options.combined_name + ".TRE", TRE_OPEN_FAILURE);
     out->write(REPORT_BANNER);
     out->write(MessageTable[MSG_TITLE_CALL_TREE]);
     out->write(RULE_LINE);

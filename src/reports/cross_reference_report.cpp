@@ -15,7 +15,7 @@ void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tre
     if (!ctx.options.output(OUT_XREF)) return;
     ctx.console.write(MessageTable[MSG_PROGRESS_ALL_XREF]);
 
-    auto out = create_report(ctx.options.combined_name + ".XRF", XRF_OPEN_FAILURE);
+    auto out = create_report(ctx, ctx.options.combined_name + ".XRF", XRF_OPEN_FAILURE);
     out->write(REPORT_BANNER);
     out->write(MessageTable[MSG_TITLE_XREF]);
     out->print("%s\n", RULE_LINE);

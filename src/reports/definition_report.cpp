@@ -30,7 +30,7 @@ std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& tabl
 void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
     if (!ctx.options.output(OUT_DEFINITIONS)) return;
     ctx.console.write(MessageTable[MSG_PROGRESS_DEFINITIONS]);
-    auto out = create_report(ctx.options.combined_name + ".DEF", DEF_OPEN_FAILURE);
+    auto out = create_report(ctx, ctx.options.combined_name + ".DEF", DEF_OPEN_FAILURE);
     out->write(REPORT_BANNER);
     out->print("%s\n", MessageTable[MSG_TITLE_DEFINITIONS]);
     out->write("プロトタイプの行      定義した行　関数名                      宣言の有無\n");

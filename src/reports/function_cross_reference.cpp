@@ -82,7 +82,7 @@ void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& sc
                                     const std::string& file_name, const std::string& work_path,
                                     const std::string& output_base) {
     scanner.note_line_start();
-    auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN]);
+    auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     auto in = analysis::open_work_file(work_path);
 
     out->write(REPORT_BANNER);

@@ -4,8 +4,9 @@
 
 namespace quorix::reports {
 
-std::unique_ptr<platform::OutputFile> create_report(const std::string& path, const char* failure_text) {
-    return create_output_or_fail(path, failure_text);
+std::unique_ptr<platform::OutputFile> create_report(const RunContext& ctx, const std::string& path,
+                                                    const char* failure_text) {
+    return create_output_or_fail(path, failure_text, report_encoding(ctx));
 }
 
 void close_report(platform::OutputFile& out, const char* failure_text) { close_output_or_fail(out, failure_text); }

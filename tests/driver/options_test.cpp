@@ -130,8 +130,9 @@ TEST(LongOptions, EachArgumentChangesTheSettingsAsItsRowSays) {
         {.args = {"--config=a=b"}, .settings = {.config_path = "a=b"}},
         {.args = {"--config=a", "--config=b"}, .settings = {.config_path = "b"}},
         {.args = {"--files-from=-"}, .settings = {.files_from = "-"}},
+        // A compilation database is read as its compiler reads it.
         {.args = {"--compile-commands", "build/compile_commands.json"},
-         .settings = {.compile_commands = "build/compile_commands.json"}},
+         .settings = {.compile_commands = "build/compile_commands.json", .modern = true}},
         {.args = {"--include-dir=a", "--include-dir", "b", "--include-dir=a"},
          .settings = {.include_dirs = {"a", "b", "a"}}},
         // A required value is the next argument whatever it begins with.

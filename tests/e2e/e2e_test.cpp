@@ -4,7 +4,9 @@
 //   args        the arguments, one per line (UTF-8, passed as Shift-JIS)
 //   input/      files copied into the run folder byte for byte; a name
 //               ending in ".u8" is converted from UTF-8 to Shift-JIS and
-//               loses that suffix
+//               loses that suffix; "@RUN_DIR@" in a file becomes the run
+//               folder's absolute path (for files that name absolute paths,
+//               such as a compile_commands.json)
 //   QUORIX.CFG  optional; replaces the default test configuration
 //   no_config   optional: when present, no QUORIX.CFG is placed at all
 //   expected/   files the run must leave, written in UTF-8 (converted to
@@ -18,6 +20,11 @@
 //   env         optional: NAME=VALUE lines added to the environment
 // Expected bytes are written by hand from the rules, never captured from
 // the program's output.
+//
+// Every case with arguments runs a second time with --utf8 in front of
+// them: each expected report, converted from its Shift-JIS bytes to UTF-8,
+// must equal what that run wrote, and the expected console, rendered as
+// for a UTF-8 terminal, what it showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,28 +34,20 @@
 #include <vector>
 
 #include "e2e_case_names.hpp"
+#include "platform/console.hpp"
 #include "platform/encoding.hpp"
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;
+using quorix::platform::sjis_to_utf8;
 using quorix::platform::utf8_to_sjis;
+using quorix::test::describe_difference;
+using quorix::test::lines_of;
 using quorix::test::read_file;
 using quorix::test::write_file;
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
 
 std::string replace_escapes(std::string text) {
     std::string out;
@@ -63,7 +62,15 @@ std::string replace_escapes(std::string text) {
     return out;
 }
 
+std::string with_run_dir(std::string text, const std::string& run_dir) {
+    const std::string mark = "@RUN_DIR@";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + run_dir.size()))
+        text.replace(at, mark.size(), run_dir);
+    return text;
+}
+
 void copy_input(const fs::path& from, const fs::path& to) {
+    const std::string run_dir = fs::canonical(to).string();
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
         fs::path rel = fs::relative(entry.path(), from);
         if (entry.is_directory()) {
@@ -71,35 +78,12 @@ void copy_input(const fs::path& from, const fs::path& to) {
             continue;
         }
         std::string name = rel.string();
+        const std::string text = with_run_dir(read_file(entry.path()), run_dir);
         if (name.size() > 3 && name.substr(name.size() - 3) == ".u8")
-            write_file(to / name.substr(0, name.size() - 3), utf8_to_sjis(read_file(entry.path())));
+            write_file(to / name.substr(0, name.size() - 3), utf8_to_sjis(text));
         else
-            write_file(to / rel, read_file(entry.path()));
+            write_file(to / rel, text);
     }
-}
-
-// Shows where two byte strings first differ, in a form a reader can follow.
-std::string describe_difference(const std::string& expected, const std::string& actual) {
-    size_t i = 0;
-    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
-    size_t from = i > 40 ? i - 40 : 0;
-    auto show = [&](const std::string& s) {
-        std::string out;
-        for (size_t k = from; k < std::min(s.size(), i + 40); ++k) {
-            unsigned char c = static_cast<unsigned char>(s[k]);
-            if (c == '\n') out += "\\n";
-            else if (c == '\t') out += "\\t";
-            else if (c == 0x1b) out += "\\e";
-            else if (c < 0x20 || c >= 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                out += buf;
-            } else out.push_back(static_cast<char>(c));
-        }
-        return out;
-    };
-    return "first difference at byte " + std::to_string(i) + "\n  expected: " + show(expected) +
-           "\n  actual:   " + show(actual);
 }
 
 std::vector<std::string> case_names() {
@@ -108,10 +92,15 @@ std::vector<std::string> case_names() {
     return names;
 }
 
-class EndToEnd : public ::testing::TestWithParam<std::string> {};
+enum class Encoding { Classic, Utf8 };
 
-TEST_P(EndToEnd, ReportsMatch) {
-    fs::path case_dir = fs::path(QUORIX_CASES_DIR) / GetParam();
+// The expected bytes of a classic run as the --utf8 run writes them.
+std::string as_written(const std::string& shift_jis, Encoding encoding) {
+    return encoding == Encoding::Classic ? shift_jis : sjis_to_utf8(shift_jis);
+}
+
+void run_case(const std::string& name, Encoding encoding) {
+    fs::path case_dir = fs::path(QUORIX_CASES_DIR) / name;
     quorix::test::TempDir run_dir;
     fs::path dir = run_dir.path();
 
@@ -123,6 +112,11 @@ TEST_P(EndToEnd, ReportsMatch) {
 
     std::vector<std::string> args;
     for (const std::string& line : lines_of(read_file(case_dir / "args"))) args.push_back(utf8_to_sjis(line));
+    if (encoding == Encoding::Utf8) {
+        // Without arguments the run shows the help text; an argument would change that.
+        if (args.empty()) GTEST_SKIP() << "a run without arguments";
+        args.insert(args.begin(), "--utf8");
+    }
     std::vector<std::string> env;
     if (fs::exists(case_dir / "env")) env = lines_of(read_file(case_dir / "env"));
 
@@ -134,6 +128,7 @@ TEST_P(EndToEnd, ReportsMatch) {
 
     if (fs::exists(case_dir / "console")) {
         std::string expected = utf8_to_sjis(replace_escapes(read_file(case_dir / "console")));
+        if (encoding == Encoding::Utf8) expected = quorix::platform::TerminalRenderer().render(expected);
         EXPECT_TRUE(expected == result.console) << "console: " << describe_difference(expected, result.console);
     }
     if (fs::exists(case_dir / "expected")) {
@@ -145,7 +140,7 @@ TEST_P(EndToEnd, ReportsMatch) {
                 ADD_FAILURE() << rel << " was not written";
                 continue;
             }
-            std::string expected = utf8_to_sjis(read_file(entry.path()));
+            std::string expected = as_written(utf8_to_sjis(read_file(entry.path())), encoding);
             std::string actual = read_file(produced);
             EXPECT_TRUE(expected == actual) << rel << ": " << describe_difference(expected, actual);
         }
@@ -158,6 +153,12 @@ TEST_P(EndToEnd, ReportsMatch) {
         }
     }
 }
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, ReportsMatch) { run_case(GetParam(), Encoding::Classic); }
+
+TEST_P(EndToEnd, Utf8ReportsMatch) { run_case(GetParam(), Encoding::Utf8); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
                          [](const ::testing::TestParamInfo<std::string>& info) {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;

@@ -147,3 +147,36 @@ TEST(ConditionalListingRun, UncreatableReportEndsTheRun) {
 
 }  // namespace
 }  // namespace quorix::listings
+
+namespace quorix::listings {
+namespace {
+
+// With the groups kept, the listing records each group's lines as its
+// marks show them; the listing itself stays the same.
+TEST(ConditionalListing, KeepsTheGroupsForTheExports) {
+    Fixture plain;
+    const std::string source =
+        "#ifdef A\n#if B\nx\n#elif C\n#else\n#endif\n#endif\n#endif\n#ifndef D\n";
+    const std::string listing = plain.list(source);
+
+    Fixture kept;
+    ConditionalGroups groups;
+    kept.ctx.kept_conditionals = &groups;
+    EXPECT_EQ(kept.list(source), listing);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].line, 1);
+    EXPECT_EQ(groups[0].level, 1);
+    EXPECT_TRUE(groups[0].branches.empty());
+    EXPECT_EQ(groups[0].end_line, 7);
+    EXPECT_EQ(groups[1].line, 2);
+    EXPECT_EQ(groups[1].level, 2);
+    EXPECT_EQ(groups[1].branches, (std::vector<int>{4, 5}));
+    EXPECT_EQ(groups[1].end_line, 6);
+    // Line 8 closes nothing; the group of line 9 is never closed.
+    EXPECT_EQ(groups[2].line, 9);
+    EXPECT_EQ(groups[2].level, 1);
+    EXPECT_EQ(groups[2].end_line, 0);
+}
+
+}  // namespace
+}  // namespace quorix::listings

@@ -68,6 +68,22 @@ TEST_F(IncludeTest, RecordsInTreeOrder) {
     EXPECT_EQ(messages(), "A.C 3: ファイル missing.h がオープンできません\n");
 }
 
+// Each record keeps the path its file was opened under: the includer's
+// folder, an include folder or the name itself; empty when the file was
+// not found or refused.
+TEST_F(IncludeTest, RecordsKeepTheFoundPath) {
+    ctx.options.input_path = "src\\";
+    ctx.include_paths = {"inc\\"};
+    file("src/A.C", "#include \"near.h\"\n#include <far.h>\n#include \"here.h\"\n#include \"gone.h\"\n");
+    file("src/near.h", "");
+    file("inc/far.h", "");
+    file("here.h", "");
+    run_existing();
+    std::string paths;
+    for (const IncludeRecord& r : pp().include_list()) paths += r.file_name + "=" + r.found_path + "\n";
+    EXPECT_EQ(paths, "NEAR.H=src\\near.h\nFAR.H=inc\\far.h\nHERE.H=here.h\nGONE.H=\n");
+}
+
 TEST_F(IncludeTest, MacroOperandAndTheRestOfTheLine) {
     // NAME is read through HDR, so a character is peeked after it; that
     // character belongs to the source, not to the header's first line.

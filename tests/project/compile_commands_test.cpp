@@ -38,8 +38,9 @@ TEST(CompileCommands, EntriesInDatabaseOrderWithTheirFlags) {
     EXPECT_EQ(a.settings.source, a.file);
     EXPECT_TRUE(a.settings.no_standard_dirs);
     EXPECT_EQ(a.settings.include_dirs,
-              (std::vector<std::string>{"/work/linux/arch/x86/include\\", "/work/linux/include\\"}));
-    EXPECT_EQ(a.settings.forced_includes, std::vector<std::string>{"/work/linux/include/linux/kconfig.h"});
+              (std::vector<std::string>{"/work/linux/arch/x86/include/", "/work/linux/include/"}));
+    EXPECT_EQ(a.settings.forced_includes, std::vector<std::string>{"./include/linux/kconfig.h"});
+    EXPECT_EQ(a.settings.working_folder, "/work/linux/");
     ASSERT_EQ(a.settings.macros.size(), 2u);
     EXPECT_EQ(a.settings.macros[0].directive_text(), "__KERNEL__ 1");
     EXPECT_EQ(a.settings.macros[1].directive_text(), "KBUILD_MODNAME \"page_alloc\"");
@@ -54,7 +55,7 @@ TEST(CompileCommands, EntriesInDatabaseOrderWithTheirFlags) {
     const CompileEntry& c = entries[2];
     EXPECT_EQ(c.directory, "build/src");
     EXPECT_EQ(c.file, "build/lib/util.c");
-    EXPECT_EQ(c.settings.include_dirs, std::vector<std::string>{"build/src/inc\\"});
+    EXPECT_EQ(c.settings.include_dirs, std::vector<std::string>{"build/src/inc/"});
     EXPECT_EQ(entries[3].directory, "build");
     EXPECT_EQ(entries[3].file, "build/main.c");
     EXPECT_TRUE(entries[3].arguments.empty());

@@ -17,13 +17,13 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
     const std::vector<Row> rows = {
         {.arguments = {"-c", "-O2", "-Wall", "-o", "a.o", "a.c"}},
         {.arguments = {"-Iinc", "-I", "../common", "-I/usr/local/include/", "-I."},
-         .settings = {.include_dirs = {"/b/src/inc\\", "/b/common\\", "/usr/local/include\\", "/b/src\\"}}},
+         .settings = {.include_dirs = {"/b/src/inc/", "/b/common/", "/usr/local/include/", "/b/src/"}}},
         {.arguments = {"-iquote", "q", "-iquoteq2", "-isystem", "/s", "-isystems2", "-idirafter", "a", "-idiraftera2"},
-         .settings = {.quote_dirs = {"/b/src/q\\", "/b/src/q2\\"},
-                      .system_dirs = {"/s\\", "/b/src/s2\\"},
-                      .after_dirs = {"/b/src/a\\", "/b/src/a2\\"}}},
+         .settings = {.quote_dirs = {"/b/src/q/", "/b/src/q2/"},
+                      .system_dirs = {"/s/", "/b/src/s2/"},
+                      .after_dirs = {"/b/src/a/", "/b/src/a2/"}}},
         {.arguments = {"-include", "./include/linux/kconfig.h", "-include/abs/x.h", "-nostdinc"},
-         .settings = {.forced_includes = {"/b/src/include/linux/kconfig.h", "/abs/x.h"}, .no_standard_dirs = true}},
+         .settings = {.forced_includes = {"./include/linux/kconfig.h", "/abs/x.h"}, .no_standard_dirs = true}},
         {.arguments = {"-DA", "-D", "B=2", "-UA", "-U", "C", "-DKBUILD_MODNAME=\"page_alloc\"", "-D__KERNEL__"},
          .settings = {.macros = {define("A", "1"), define("B", "2"), undefine("A"), undefine("C"),
                                  define("KBUILD_MODNAME", "\"page_alloc\""), define("__KERNEL__", "1")}}},
@@ -46,7 +46,10 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
         SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "");
         EXPECT_EQ(error, row.error);
         if (row.error.empty()) {
-            EXPECT_TRUE(settings == row.settings);
+            // Forced includes are looked for in the compiler's folder first.
+            SourceSettings expected = row.settings;
+            expected.working_folder = "/b/src/";
+            EXPECT_TRUE(settings == expected);
         }
     }
 }
@@ -54,7 +57,7 @@ TEST(CompileFlags, PickedFlagsJoinedAndSeparateTakenRelativeToTheDirectory) {
 TEST(CompileFlags, TheCompilerItselfIsNoFlag) {
     SourceSettings settings;
     EXPECT_EQ(add_compile_flags(settings, {"-Iodd-compiler-name", "-Ireal"}, "/d"), "");
-    EXPECT_EQ(settings.include_dirs, std::vector<std::string>{"/d/real\\"});
+    EXPECT_EQ(settings.include_dirs, std::vector<std::string>{"/d/real/"});
 }
 
 TEST(SourceSettings, CommandLineOptionsAndTheirPlaceAfterAnEntrysOwn) {
@@ -69,7 +72,7 @@ TEST(SourceSettings, CommandLineOptionsAndTheirPlaceAfterAnEntrysOwn) {
     SourceSettings entry;
     ASSERT_EQ(add_compile_flags(entry, {"cc", "-Iown", "-DB=2"}, "/p"), "");
     add_command_line(entry, options);
-    EXPECT_EQ(entry.include_dirs, (std::vector<std::string>{"/p/own\\", "inc\\", "lib/", "c:\\h\\"}));
+    EXPECT_EQ(entry.include_dirs, (std::vector<std::string>{"/p/own/", "inc\\", "lib/", "c:\\h\\"}));
     EXPECT_EQ(entry.macros, (std::vector<MacroSetting>{define("B", "2"), define("A", "1"), undefine("B")}));
 }
 

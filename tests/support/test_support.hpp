@@ -1,12 +1,13 @@
 // Helpers shared by the unit tests: a console that keeps what is written,
-// temporary folders, whole-file reading and writing, and catching the text
-// of a fatal error.
+// temporary folders, whole-file reading and writing, showing where two
+// byte strings differ, and catching the text of a fatal error.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.hpp"
 
@@ -38,7 +39,13 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& path);
+// The lines of text, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Where two byte strings first differ, with 40 bytes of each around that
+// place and control and non-ASCII bytes shown as escapes.
+std::string describe_difference(const std::string& expected, const std::string& actual);
 
 // Runs body; returns the text of the FatalError it threw, or "<no fatal
 // error>" when it returned normally.

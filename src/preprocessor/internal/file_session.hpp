@@ -12,8 +12,9 @@
 // The handlers are spread over one file per concern: the directive loop
 // and dispatch (file_session.cpp), #define and #undef
 // (define_directive.cpp), conditional compilation (conditional.cpp),
-// #include and the file search (include_directive.cpp), and #line, #error,
-// #warning and #pragma (line_directive.cpp).
+// #include and the file search (include_directive.cpp), #line, #error,
+// #warning and #pragma (line_directive.cpp), and what is read before the
+// main source's first line (source_prelude.cpp).
 //
 // With --modern (ctx.extended.modern) a session reads today's C: the host
 // compiler's predefined macros are defined before the source is read, the
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
@@ -43,6 +45,7 @@
 #include "preprocessor/internal/work_file_writer.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "preprocessor/preprocessor.hpp"
+#include "project/source_settings.hpp"
 
 namespace quorix::preprocessor {
 
@@ -52,11 +55,11 @@ bool is_clock_device(std::string_view name);
 
 class FileSession final : private EvalExpansion, private HeaderSearch {
 public:
-    // The built-in macros and "defined" are registered at once; the
-    // #include records are added to include_list, which outlasts the
-    // session.
+    // The built-in macros and "defined" are registered at once, and the
+    // macro settings of the source are taken up; the #include records are
+    // added to include_list, which outlasts the session.
     FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener, const platform::LocalTime& build_time,
-                IncludeList& include_list);
+                IncludeList& include_list, const project::SourceSettings& settings);
     FileSession(const FileSession&) = delete;
     FileSession& operator=(const FileSession&) = delete;
 
@@ -74,6 +77,13 @@ private:
     void expand_eval() override { parser_.expand_eval(); }
     bool header_exists(const std::string& name, char delimiter, bool next) override;
 
+    // source_prelude.cpp
+    // Macro settings to apply before the source is read, after those taken
+    // up so far; they act as #define and #undef lines would.
+    void apply_macro_settings(const std::vector<MacroSetting>& settings);
+    // Reads the prelude: the macro settings, then the forced includes.
+    void read_prelude();
+
     // file_session.cpp
     void run_directive_loop();
     void dispatch_directive();
@@ -84,8 +94,24 @@ private:
 
     // include_directive.cpp
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
-    void push_input_file(const std::string& name, char delimiter);
-    void handle_include();
+    // A file found by the search for an include of name.
+    struct FoundFile {
+        std::unique_ptr<platform::InputFile> file;  // null when it is found nowhere
+        std::string opened;                         // the path it was opened under
+        std::string pushed_name;                    // the name it is known by
+        int search_index = FOUND_OUTSIDE_SEARCH;
+    };
+    // The search for an #include of name (an #include_next with next).
+    FoundFile find_input_file(const std::string& name, char delimiter, bool next);
+    // Opens name and pushes it; returns the path it was opened under, or
+    // an empty text when it was refused or not found.
+    std::string push_input_file(const std::string& name, char delimiter, bool next = false);
+    // Whether name is refused as the CLOCK device: in the classic mode
+    // only; a source read as today's compilers read it (--modern) may well
+    // include a clock.c or clock.h.
+    bool refused_as_clock_device(std::string_view name) const;
+    // #include, or #include_next (--modern) with next.
+    void handle_include(bool next = false);
     void record_include(std::string_view name, int line, int level);
 
     // define_directive.cpp
@@ -127,6 +153,13 @@ private:
     ExpressionParser parser_;
     ConditionalStack conditionals_;
     IncludeList& include_list_;
+    const project::SourceSettings& settings_;
+    // The folders searched after the includer's own, for quoted and for
+    // bracketed names.
+    std::vector<project::SearchFolder> quoted_search_;
+    std::vector<project::SearchFolder> bracketed_search_;
+    std::string prelude_;         // the directive lines of the macro settings
+    bool in_prelude_ = false;     // the prelude is being read
 
     std::string source_folder_;  // where the main source was found
     std::string source_path_;    // the name it is known by: source_folder_ + its listed name

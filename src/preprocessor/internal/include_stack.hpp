@@ -17,11 +17,19 @@
 
 namespace quorix::preprocessor {
 
+// Where a file was found, besides the index of a folder of the search
+// (counted over the folders of quoted names): beside the file that
+// included it, or not through the search (the main source, a name opened
+// as written).  #include_next goes on after the folder a file was found in.
+inline constexpr int FOUND_BESIDE_INCLUDER = -1;
+inline constexpr int FOUND_OUTSIDE_SEARCH = -2;
+
 struct IncludeFrame {
     std::unique_ptr<platform::InputFile> stream;
     std::string file_name;  // as opened, path included; #line may replace it
     int line = 0;           // 1 when opened
     int pushback_floor = 0;  // set when the file is opened
+    int search_index = FOUND_OUTSIDE_SEARCH;
 };
 
 class IncludeStack {
@@ -52,6 +60,7 @@ public:
         f.file_name = name;
         f.line = 1;
         f.pushback_floor = pushback_floor;
+        f.search_index = FOUND_OUTSIDE_SEARCH;
         ++count_;
     }
     // Takes the top file off; its frame keeps its name and line.

@@ -1,4 +1,4 @@
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>

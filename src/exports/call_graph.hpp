@@ -1,0 +1,92 @@
+// The calls of the run with the function that makes each one, read from the
+// FunctionTable as the call tree reads it: in place order, the calls of a
+// definition are the call records that follow it up to the next definition.
+// A function is an entry of the table, so every output that reads this
+// graph tells functions apart exactly as the table does.
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/function_table.hpp"
+#include "common/run_context.hpp"
+
+namespace quorix::exports {
+
+struct Call {
+    const analysis::FunctionRecord* site;        // the call record: callee, file, line, depth
+    const analysis::FunctionRecord* definition;  // the definition whose body holds it
+};
+
+class CallGraph {
+public:
+    explicit CallGraph(const analysis::FunctionTable& table);
+
+    // Every function of the table, by name (bytes unsigned); functions of
+    // one name keep the order in which the table made them.
+    const std::vector<const analysis::FunctionEntry*>& functions() const { return functions_; }
+    // Its index in functions().
+    int id(const analysis::FunctionEntry* e) const { return ids_.at(e); }
+
+    // Every call in place order (by file, then line).
+    const std::vector<Call>& calls() const { return calls_; }
+    // The calls that reach e, and those made from e's definitions, as
+    // indices into calls(), in place order.
+    const std::vector<size_t>& calls_to(const analysis::FunctionEntry* e) const { return lookup(calls_to_, e); }
+    const std::vector<size_t>& calls_from(const analysis::FunctionEntry* e) const { return lookup(calls_from_, e); }
+    // The definition records of e in place order.
+    const std::vector<const analysis::FunctionRecord*>& definitions(const analysis::FunctionEntry* e) const {
+        return lookup(definitions_, e);
+    }
+
+    // A function with a definition, or one that is called: the functions a
+    // call graph shows.
+    bool in_graph(const analysis::FunctionEntry* e) const {
+        return !definitions(e).empty() || !calls_to(e).empty();
+    }
+
+    // The caller of a call: the entry of its definition, or null for a call
+    // that no definition precedes.
+    static const analysis::FunctionEntry* caller(const Call& c) {
+        return c.definition == nullptr ? nullptr : c.definition->entry;
+    }
+
+private:
+    template <class V>
+    static const V& lookup(const std::unordered_map<const analysis::FunctionEntry*, V>& map,
+                           const analysis::FunctionEntry* e) {
+        static const V none;
+        auto it = map.find(e);
+        return it == map.end() ? none : it->second;
+    }
+
+    std::vector<const analysis::FunctionEntry*> functions_;
+    std::unordered_map<const analysis::FunctionEntry*, int> ids_;
+    std::vector<Call> calls_;
+    std::unordered_map<const analysis::FunctionEntry*, std::vector<size_t>> calls_to_;
+    std::unordered_map<const analysis::FunctionEntry*, std::vector<size_t>> calls_from_;
+    std::unordered_map<const analysis::FunctionEntry*, std::vector<const analysis::FunctionRecord*>> definitions_;
+};
+
+// True for a place that is the placeholder ("?", line 0).
+inline bool is_placeholder(const std::string* file) { return file == &analysis::PLACEHOLDER_FILE; }
+
+// True when the function has a prototype of its own: its prototype place
+// is set and is not its definition place (which stands in for a missing
+// prototype).
+inline bool has_own_prototype(const analysis::FunctionEntry& e) {
+    return !is_placeholder(e.prototype_file) &&
+           !(e.prototype_file == e.definition_file && e.prototype_line == e.definition_line);
+}
+
+// The functions a call graph of the run shows and how far from a root
+// each stands: without -f every function of the graph at distance 0 (every
+// definition is a root, as in the call tree); with -f the listed functions
+// that are defined, and every function reached from them through calls
+// made by functions less than tree_depth calls away.
+std::unordered_map<const analysis::FunctionEntry*, int> reachable_functions(const RunContext& ctx,
+                                                                             const analysis::FunctionTable& table,
+                                                                             const CallGraph& graph);
+
+}  // namespace quorix::exports

@@ -1,0 +1,33 @@
+// The callers report, combined_name + ".CLR" (--callers): for every function
+// of the run that is defined or called, the calls that reach it, each with
+// the file and line of the call and the function that makes it, and above
+// them the callers of those callers, down to tree_depth levels: the call
+// tree read upwards.  A caller already on the path is marked
+// "  <リカーシブ>", one already expanded under the same function
+// "  <↑参照>", as in the call tree.
+//
+//     《関数：report》
+//          util.c:  14:report
+//          main.c:  25:　└run  <main.c:23>
+//          main.c:  18:　　　├main  <main.c:11>
+//          main.c:  26:　　　└run  <main.c:23>  <リカーシブ>
+//
+// The first row is the function's definition place ("?" and 0 for one
+// never defined); every further row is one call: its file and line, the
+// tree prefix, the calling function and its definition place.
+#pragma once
+
+#include "analysis/function_table.hpp"
+#include "common/run_context.hpp"
+
+namespace quorix::exports {
+
+inline constexpr const char* CLR_OPEN_FAILURE = "ﾌｧｲﾙがｵｰﾌﾟﾝできません。: CLR ﾌｧｲﾙ";
+inline constexpr const char* CALLERS_TITLE = "★関数の呼び出し元ツリー構成出力\n";
+inline constexpr const char* CALLERS_PROGRESS = "★呼び出し元ツリー作成中...     \x1b[32D";
+inline constexpr const char* NO_CALLERS_TEXT = "    この関数を呼び出す関数はありません\n";
+
+// Writes the report when --callers is given; does nothing otherwise.
+void write_callers_report(const RunContext& ctx, const analysis::FunctionTable& table);
+
+}  // namespace quorix::exports

@@ -1,0 +1,158 @@
+// The document is built with nlohmann::ordered_json, so its members come out
+// in the order docs/json-schema.md lists them.  Every text goes through
+// export_text, so the document is UTF-8 whatever bytes the sources held.
+#include "exports/json_export.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "common/messages.hpp"
+#include "exports/call_graph.hpp"
+#include "exports/export_file.hpp"
+#include "exports/export_text.hpp"
+
+namespace quorix::exports {
+
+using analysis::FunctionEntry;
+using analysis::FunctionRecord;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A file of a place, or null for the placeholder.
+Json file_of(const std::string* file) { return is_placeholder(file) ? Json(nullptr) : Json(export_text(*file)); }
+Json line_of(const std::string* file, int line) { return is_placeholder(file) ? Json(nullptr) : Json(line); }
+
+// The include list (the pre-order of the tree) as nested arrays.
+Json include_tree(const preprocessor::IncludeList& list) {
+    Json root = Json::array();
+    std::vector<Json*> open{&root};  // open[level - 1]: the array of that level
+    for (const preprocessor::IncludeRecord& r : list) {
+        const size_t level = static_cast<size_t>(std::max(r.level, 1));
+        // A level deeper than one below its parent hangs under the last record.
+        while (open.size() > level) open.pop_back();
+        Json& into = *open.back();
+        Json node;
+        node["name"] = export_text(r.file_name);
+        node["line"] = r.line;
+        node["level"] = r.level;
+        node["found"] = r.found_path.empty() ? Json(nullptr) : Json(export_text(r.found_path));
+        node["includes"] = Json::array();
+        into.push_back(std::move(node));
+        open.push_back(&into.back()["includes"]);
+    }
+    return root;
+}
+
+Json conditional_groups(const ConditionalGroups& groups) {
+    Json out = Json::array();
+    for (const ConditionalGroup& g : groups) {
+        Json group;
+        group["line"] = g.line;
+        group["level"] = g.level;
+        group["branches"] = g.branches;
+        group["end"] = g.end_line == 0 ? Json(nullptr) : Json(g.end_line);
+        out.push_back(std::move(group));
+    }
+    return out;
+}
+
+Json source_list(const KeptSources& sources) {
+    Json out = Json::array();
+    for (const KeptSource& s : sources.sources()) {
+        Json source;
+        source["name"] = export_text(s.name);
+        source["path"] = export_text(s.path);
+        source["includes"] = s.includes_kept ? include_tree(s.includes) : Json(nullptr);
+        source["conditionals"] = s.conditionals_kept ? conditional_groups(s.conditionals) : Json(nullptr);
+        out.push_back(std::move(source));
+    }
+    return out;
+}
+
+Json function_list(const CallGraph& graph) {
+    Json out = Json::array();
+    for (const FunctionEntry* e : graph.functions()) {
+        Json f;
+        f["id"] = graph.id(e);
+        f["name"] = export_text(e->name);
+        f["file"] = file_of(e->definition_file);
+        f["line"] = line_of(e->definition_file, e->definition_line);
+        f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)}, {"line", e->prototype_line}}
+                                       : Json(nullptr);
+        f["file_local"] = e->file_local;
+        Json definitions = Json::array();
+        for (const FunctionRecord* d : graph.definitions(e))
+            definitions.push_back({{"file", export_text(*d->file)}, {"line", d->line}, {"file_local", d->file_local}});
+        f["definitions"] = std::move(definitions);
+        Json called_by = Json::array();
+        for (size_t i : graph.calls_to(e)) {
+            const Call& c = graph.calls()[i];
+            const FunctionEntry* caller = CallGraph::caller(c);
+            called_by.push_back({{"caller", caller == nullptr ? Json(nullptr) : Json(graph.id(caller))},
+                                 {"file", export_text(*c.site->file)},
+                                 {"line", c.site->line}});
+        }
+        f["called_by"] = std::move(called_by);
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+Json call_list(const CallGraph& graph) {
+    Json out = Json::array();
+    for (const Call& c : graph.calls()) {
+        const FunctionEntry* caller = CallGraph::caller(c);
+        out.push_back({{"caller", caller == nullptr ? Json(nullptr) : Json(graph.id(caller))},
+                       {"callee", graph.id(c.site->entry)},
+                       {"file", export_text(*c.site->file)},
+                       {"line", c.site->line},
+                       {"depth", c.site->kind}});
+    }
+    return out;
+}
+
+Json identifier_list(const analysis::XrefTree& tree) {
+    Json out = Json::array();
+    for (const auto& [name, node] : tree.nodes()) {
+        Json uses = Json::array();
+        for (const analysis::XrefFile& f : node.files) {
+            Json lines = Json::array();
+            for (const analysis::XrefLine& l : f.lines) lines.push_back(l.line);
+            uses.push_back({{"file", export_text(*f.file)}, {"lines", std::move(lines)}});
+        }
+        out.push_back({{"name", export_text(name)}, {"uses", std::move(uses)}});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string run_document(const RunContext& ctx, const analysis::FunctionTable& table,
+                         const analysis::XrefTree& xref_tree, const KeptSources& sources) {
+    const RunOptions& o = ctx.options;
+    const CallGraph graph(table);
+    Json doc;
+    doc["format"] = "quorix-run";
+    doc["version"] = JSON_FORMAT_VERSION;
+    doc["program"] = {{"name", "QUORIX"}, {"version", QUORIX_VERSION}};
+    doc["contents"] = {{"functions", o.output(OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS)},
+                       {"identifiers", o.output(OUT_XREF)},
+                       {"includes", (o.output_flags & 0x7F) != 0},
+                       {"conditionals", o.output(OUT_CONDITIONALS)}};
+    doc["sources"] = source_list(sources);
+    doc["functions"] = function_list(graph);
+    doc["calls"] = call_list(graph);
+    doc["identifiers"] = identifier_list(xref_tree);
+    return doc.dump(2) + "\n";
+}
+
+void write_json(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+                const KeptSources& sources) {
+    const std::string& path = ctx.extended.json_path;
+    if (path.empty()) return;
+    auto out = create_export(path);
+    out->write(run_document(ctx, table, xref_tree, sources));
+    close_export(*out, path);
+}
+
+}  // namespace quorix::exports

@@ -1,0 +1,47 @@
+#include "exports/kept_sources.hpp"
+
+#include <filesystem>
+
+#include "platform/paths.hpp"
+
+namespace quorix::exports {
+
+std::string host_file_path(platform::InputFolders& folders, const std::string& core_path) {
+    const std::optional<std::string> found = folders.resolve(core_path);
+    return std::filesystem::path(found ? *found : platform::host_path(core_path)).lexically_normal().string();
+}
+
+void KeptSources::configure(const ExtendedOptions& s) {
+    keep_includes_ = !s.json_path.empty() || !s.include_dot_path.empty();
+    keep_conditionals_ = !s.json_path.empty();
+    keep_sources_ = keep_includes_ || !s.tags_path.empty() || !s.dot_path.empty();
+}
+
+void KeptSources::begin_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
+                               const std::string& found_name, const std::string& shown_name) {
+    if (!keep_sources_) return;
+    KeptSource& source = sources_.emplace_back();
+    source.name = shown_name;
+    source.path = host_file_path(folders, platform::listed_file_path(source_folder, found_name));
+    by_name_.try_emplace(shown_name, sources_.size() - 1);
+    if (keep_conditionals_ && ctx.options.output(OUT_CONDITIONALS)) {
+        source.conditionals_kept = true;
+        source.conditionals.swap(pending_conditionals_);
+    }
+    pending_conditionals_.clear();
+}
+
+void KeptSources::keep_includes(platform::InputFolders& folders, const preprocessor::IncludeList& include_list) {
+    if (!keep_includes_ || sources_.empty()) return;
+    sources_.back().includes_kept = true;
+    sources_.back().includes = include_list;
+    for (preprocessor::IncludeRecord& r : sources_.back().includes)
+        if (!r.found_path.empty()) r.found_path = host_file_path(folders, r.found_path);
+}
+
+std::string KeptSources::path_of(const std::string& name) const {
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? name : sources_[it->second].path;
+}
+
+}  // namespace quorix::exports

@@ -1,0 +1,69 @@
+// What the exports keep of each source beyond the run-wide tables: its name
+// and the path it was read from, and, when an export reads them, the
+// include list (released after the .ICT listing in a classic run) and the
+// #if groups the conditional-compilation listing met.  Nothing is kept when
+// no export asks for it, so a classic run keeps its memory profile.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "common/conditional_groups.hpp"
+#include "common/run_context.hpp"
+#include "platform/input_folders.hpp"
+#include "preprocessor/include_record.hpp"
+
+namespace quorix::exports {
+
+struct KeptSource {
+    std::string name;  // as the reports show it
+    std::string path;  // the host path it was read from
+    bool includes_kept = false;
+    preprocessor::IncludeList includes;
+    bool conditionals_kept = false;
+    ConditionalGroups conditionals;
+};
+
+// The host path of a file the run read, as the exports show it: found as
+// the program opens it (letter case resolved, from the run's memory of its
+// input folders), in its normal form.
+std::string host_file_path(platform::InputFolders& folders, const std::string& core_path);
+
+class KeptSources {
+public:
+    // Decides from the long options what to keep: names and paths for every
+    // export, include lists for --json and --include-dot, #if groups for
+    // --json.
+    void configure(const ExtendedOptions& settings);
+
+    // Where the conditional-compilation listing puts a source's groups
+    // (RunContext::kept_conditionals); null when they are not kept.
+    ConditionalGroups* conditional_sink() { return keep_conditionals_ ? &pending_conditionals_ : nullptr; }
+
+    // A source found by the argument walk, after its conditional-compilation
+    // listing (when there was one) and before its other steps.
+    // The source is the listed name found_name in source_folder, shown as
+    // shown_name.
+    void begin_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
+                      const std::string& found_name, const std::string& shown_name);
+
+    // The source's include list, right after it was preprocessed; the
+    // found paths are kept as host paths.
+    void keep_includes(platform::InputFolders& folders, const preprocessor::IncludeList& include_list);
+
+    const std::deque<KeptSource>& sources() const { return sources_; }
+
+    // The host path of the source of that name, or the name itself.
+    std::string path_of(const std::string& name) const;
+
+private:
+    bool keep_sources_ = false;
+    bool keep_includes_ = false;
+    bool keep_conditionals_ = false;
+    ConditionalGroups pending_conditionals_;
+    std::deque<KeptSource> sources_;
+    std::unordered_map<std::string, size_t> by_name_;  // the first source of each name
+};
+
+}  // namespace quorix::exports

@@ -1,0 +1,2 @@
+#define VERSION 2
+#define HAVE_HELPER 1

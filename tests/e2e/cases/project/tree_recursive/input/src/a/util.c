@@ -1,0 +1,6 @@
+#include "config.h"
+
+int fast_path(void)
+{
+    return helper(1);
+}

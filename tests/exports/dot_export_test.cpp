@@ -1,0 +1,147 @@
+// --dot and --include-dot: the call graph's edges against the first-level
+// calls of the .TRE of the same run, its -f and -t limits, the include
+// graph of the fixture project, and Graphviz rendering both (skipped where
+// dot is not installed).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "exports_fixture.hpp"
+
+namespace quorix::test {
+namespace {
+
+using EdgeCounts = std::map<std::pair<std::string, std::string>, int>;
+
+// The text between the first pair of double quotes after key.
+std::string quoted_after(const std::string& line, const std::string& key) {
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return "";
+    const size_t start = at + key.size();
+    return line.substr(start, line.find('"', start) - start);
+}
+
+// The edges of a call graph as caller and callee names with their labels:
+// node lines "fN [label=\"name\", ...]" and edge lines
+// "fN -> fM [label=\"count\"];".
+EdgeCounts dot_edges(const std::string& dot) {
+    std::map<std::string, std::string> names;
+    EdgeCounts edges;
+    for (const std::string& line : lines_of(dot)) {
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line[first] != 'f') continue;
+        const std::string id = line.substr(first, line.find(' ', first) - first);
+        const size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos) {
+            names[id] = quoted_after(line, "[label=\"");
+        } else {
+            const std::string to = line.substr(arrow + 4, line.find(' ', arrow + 4) - arrow - 4);
+            edges[{names.at(id), names.at(to)}] = std::stoi(quoted_after(line, "[label=\""));
+        }
+    }
+    return edges;
+}
+
+// The first-level calls of a .TRE: the rows right under each root, whose
+// tree prefix is ":" and one connector, counted per root and callee.
+EdgeCounts tree_first_level_calls(const std::string& tree) {
+    EdgeCounts calls;
+    std::string root;
+    // The connectors in the PC-98 codes the reports draw with.
+    const std::string first_level[] = {":　\x86\xBE", ":　\x86\xB6"};
+    for (const std::string& line : lines_of(tree)) {
+        if (line.starts_with("《関数：")) {
+            root = line.substr(std::string("《関数：").size());
+            root.resize(root.size() - std::string("》").size());
+            continue;
+        }
+        for (const std::string& mark : first_level) {
+            if (line.size() < 16 || line.compare(16, mark.size(), mark) != 0) continue;
+            std::string callee = line.substr(16 + mark.size());
+            callee = callee.substr(0, callee.find("  "));
+            ++calls[{root, callee}];
+        }
+    }
+    return calls;
+}
+
+// Renders a graph to SVG with Graphviz; empty when dot is missing.
+std::string rendered(const ExportRun& run, const std::string& name) {
+    const std::string svg = run.path(name + ".svg").string();
+    const std::string command = "dot -Tsvg '" + run.path(name).string() + "' -o '" + svg + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return read_file(svg);
+}
+
+TEST(CallGraph, EdgesAreTheFirstLevelCallsOfTheCallTree) {
+    ExportRun run({"-t", "--dot=calls.dot"});
+    ASSERT_EQ(run.status(), 0);
+    const EdgeCounts edges = dot_edges(run.file("calls.dot"));
+    EXPECT_EQ(edges, tree_first_level_calls(run.file("QUORIX.TRE")));
+    const EdgeCounts expected = {{{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"main", "printf"}, 1},
+                                 {{"twice", "twice"}, 1}, {{"setup", "helper"}, 1}};
+    EXPECT_EQ(edges, expected);
+}
+
+TEST(CallGraph, NodesInClustersPerFile) {
+    ExportRun run({"-t", "--dot=calls.dot"});
+    const std::string dot = run.file("calls.dot");
+    EXPECT_NE(dot.find("  subgraph cluster_0 {\n    label=\"main.c\";\n"
+                       "    f0 [label=\"debug\", tooltip=\"main.c:14\"];\n"
+                       "    f2 [label=\"main\", tooltip=\"main.c:4\"];\n"
+                       "    f5 [label=\"twice\", tooltip=\"main.c:16\"];\n  }\n"),
+              std::string::npos)
+        << dot;
+    EXPECT_NE(dot.find("  f3 [label=\"printf\", tooltip=\"not defined in the run\", style=dashed];\n"),
+              std::string::npos);
+    if (!have_command("dot")) GTEST_SKIP() << "Graphviz dot is not installed";
+    const std::string svg = rendered(run, "calls.dot");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("twice"), std::string::npos);
+}
+
+// With -f the graph starts at the listed functions; -t bounds how far.
+TEST(CallGraph, ListedRootsAndDepth) {
+    const std::vector<std::pair<std::string, std::string>> list = {{"roots", "main\n"}};
+    ExportRun one({"-froots", "-t1", "--dot=calls.dot"}, list);
+    EXPECT_EQ(dot_edges(one.file("calls.dot")),
+              (EdgeCounts{{{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"main", "printf"}, 1}}));
+    EXPECT_EQ(one.file("calls.dot").find("debug"), std::string::npos);
+
+    ExportRun two({"-froots", "-t2", "--dot=calls.dot"}, list);
+    EXPECT_EQ(dot_edges(two.file("calls.dot")),
+              (EdgeCounts{{{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"main", "printf"}, 1},
+                          {{"twice", "twice"}, 1}, {{"setup", "helper"}, 1}}));
+}
+
+TEST(IncludeGraph, SourcesHeadersAndTheLinesOfTheirIncludes) {
+    ExportRun run({"-I", "--include-dot=includes.dot"});
+    ASSERT_EQ(run.status(), 0);
+    EXPECT_EQ(run.file("includes.dot"),
+              "digraph includes {\n"
+              "  graph [rankdir=LR, newrank=true, fontname=\"sans-serif\"];\n"
+              "  node [shape=box, fontname=\"sans-serif\", fontsize=10];\n"
+              "  edge [fontname=\"sans-serif\", fontsize=9];\n"
+              "  s0 [label=\"main.c\", tooltip=\"main.c\", style=bold];\n"
+              "  h0 [label=\"util.h\", tooltip=\"util.h\"];\n"
+              "  h1 [label=\"inner.h\", tooltip=\"inner.h\"];\n"
+              "  h2 [label=\"MISSING.H\", tooltip=\"not found\", style=dashed];\n"
+              "  s1 [label=\"util.c\", tooltip=\"util.c\", style=bold];\n"
+              "  s0 -> h0 [label=\"1\"];\n"
+              "  h0 -> h1 [label=\"1\"];\n"
+              "  s0 -> h2 [label=\"2\"];\n"
+              "  s1 -> h0 [label=\"1\"];\n"
+              "}\n");
+    if (!have_command("dot")) GTEST_SKIP() << "Graphviz dot is not installed";
+    EXPECT_NE(rendered(run, "includes.dot").find("<svg"), std::string::npos);
+}
+
+TEST(IncludeGraph, DepthLimit) {
+    ExportRun run({"-I", "-t1", "--include-dot=includes.dot"});
+    const std::string dot = run.file("includes.dot");
+    EXPECT_EQ(dot.find("inner.h"), std::string::npos);
+    EXPECT_NE(dot.find("  s1 -> h0 [label=\"1\"];\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorix::test
