@@ -222,6 +222,40 @@ TEST_F(ModernTest, FeatureTestOperandsAreExpanded) {
     EXPECT_EQ(messages(), "");
 }
 
+// --- #include_next and __has_include_next ----------------------------------
+
+class IncludeNextTest : public ModernTest {
+protected:
+    IncludeNextTest() {
+        ctx.include_paths = {"d1\\", "d2\\", "d3\\"};
+        file("d1/lim.h", "#define IN_D1 1\n#if __has_include_next(<lim.h>)\n#include_next <lim.h>\n#endif\n");
+        file("d2/lim.h", "#define IN_D2 1\n#include_next \"lim.h\"\n");
+        file("d3/lim.h", "#if !__has_include_next(<lim.h>)\n#define IN_D3 1\n#endif\n");
+    }
+};
+
+// As gcc -E -P has it with -I d1 -I d2 -I d3: the search goes on after the
+// folder the current file was found in, and d3 has no next one.
+TEST_F(IncludeNextTest, SearchGoesOnAfterTheFolderOfTheCurrentFile) {
+    EXPECT_EQ(kept("#include <lim.h>\n#if IN_D1 && IN_D2 && IN_D3\nyes\n#endif\n"), "3 ");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(pp().include_list().size(), 3u);
+}
+
+TEST_F(IncludeNextTest, BesideTheIncluderAndInTheMainSource) {
+    // Found beside its includer, a file goes on with the first folder; in
+    // the main source #include_next is an #include.
+    file("beside.h", "#define BESIDE 1\n#include_next <lim.h>\n");
+    EXPECT_EQ(kept("#include \"beside.h\"\n#include_next <lim.h>\n#if BESIDE && IN_D1\nyes\n#endif\n"), "4 ");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(IncludeNextTest, ClassicRunsKnowNoIncludeNext) {
+    ctx.extended.modern = false;
+    run("#include_next <lim.h>\n");
+    EXPECT_EQ(messages(), "A.C 1: #include_next というプリプロセッサ文はありません\n");
+}
+
 // --- defined produced by an expansion ----------------------------------------
 
 TEST_F(ModernTest, DefinedProducedByAnExpansion) {
