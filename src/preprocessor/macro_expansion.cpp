@@ -206,7 +206,8 @@ void MacroExpander::push_raw(std::string_view arg) {
 
 // The argument's text as the inside of a string literal: every double
 // quote gets a backslash, and so does a backslash inside a literal of the
-// argument; a double-byte character is kept whole; the marks are dropped.
+// argument; a double-byte character is kept whole (in the classic mode;
+// --modern reads bytes as the host compiler does); the marks are dropped.
 // The escaped text is built above the mark and pushed back from there.
 void MacroExpander::push_stringized(std::string_view arg) {
     const int start = area_.mark();
@@ -216,7 +217,7 @@ void MacroExpander::push_stringized(std::string_view arg) {
     for (size_t i = 0; i < arg.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(arg[i]);
         if (c == NO_EXPAND_MARK || c == TOKEN_SEPARATOR) continue;
-        if (platform::is_sjis_lead(c) && i + 1 < arg.size()) {
+        if (host_ == nullptr && platform::is_sjis_lead(c) && i + 1 < arg.size()) {
             out(arg[i]);
             out(arg[++i]);
             continue;

@@ -2,7 +2,9 @@
 // where a lead byte and the byte after it (like a backslash and the byte
 // after it) are taken together; a line feed is never taken as the second
 // byte of such a pair, so a literal always ends at the end of its line and
-// every line keeps its line feed.
+// every line keeps its line feed.  With --modern a literal is read byte by
+// byte, as the host compiler reads today's (UTF-8) sources: a byte that
+// would lead a Shift-JIS pair never takes the closing quote along.
 #include "preprocessor/internal/tokenizer.hpp"
 
 #include "platform/encoding.hpp"
@@ -125,7 +127,8 @@ int Tokenizer::scan_number(int c, int& end) {
 
 // A string literal or character constant up to its closing quote, or up to
 // the line feed that ends it unclosed (pushed back, not part of the text).
-// A backslash or a Shift-JIS lead byte takes the byte after it along.
+// A backslash (and in the classic mode a Shift-JIS lead byte) takes the
+// byte after it along.
 int Tokenizer::scan_literal(int quote, int& end) {
     area_.put(end++, static_cast<unsigned char>(quote));
     for (;;) {
@@ -136,7 +139,7 @@ int Tokenizer::scan_literal(int quote, int& end) {
         }
         area_.put(end++, static_cast<unsigned char>(d));
         if (d == quote) return d;
-        if (d == '\\' || platform::is_sjis_lead(static_cast<unsigned char>(d))) {
+        if (d == '\\' || (!modern_ && platform::is_sjis_lead(static_cast<unsigned char>(d)))) {
             int e = input_.read_char_or_die();
             if (e == '\n') {
                 input_.unget_char(e);

@@ -322,6 +322,15 @@ TEST_F(ModernTest, UniversalCharacterNamesAndUtf8InNames) {
     EXPECT_EQ(expand("", "a\\u12 \\q"), not_found(3, "a\\u12 \\q"));
 }
 
+TEST_F(ModernTest, LiteralsAreReadByteByByte) {
+    // The UTF-8 arrow's last byte would lead a Shift-JIS pair and take the
+    // closing quote along.
+    const std::string line = "s = \"a\xe2\x86\x92\"; t = '\xe2\x86\x92';\n";
+    EXPECT_EQ(run(line), "s = ; t = ;\n");
+    ctx.extended.modern = false;
+    EXPECT_EQ(run(line), "s = \n");
+}
+
 TEST_F(ModernTest, ClassicNamesStopAtTheBackslash) {
     ctx.extended.modern = false;
     EXPECT_EQ(kept("#define caf\\u00e9 1\n#ifdef caf\nyes\n#endif\n"), "3 ");
