@@ -47,6 +47,10 @@ const LongOption LONG_OPTIONS[] = {
      },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros"},
+    {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
+     "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
+     "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
+     "files apart"},
     {"utf8", "", [](ExtendedOptions& s, const LongOptionUse&) { s.utf8 = true; },
      "write every report and console text in UTF-8 instead of Shift-JIS"},
     {"json", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.json_path = u.non_empty_value(); },

@@ -35,7 +35,7 @@ void InputReader::end_current_file() {
 int InputReader::read_raw_char() {
     for (;;) {
         IncludeFrame* top = files_.current_frame();
-        int floor = top != nullptr ? top->pushback_floor : TEXT_AREA_SIZE;
+        int floor = top != nullptr ? top->pushback_floor : area_.empty_level();
         int c;
         if (area_.pushed_below(floor)) {
             c = area_.pop();

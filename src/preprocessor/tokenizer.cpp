@@ -2,7 +2,9 @@
 // where a lead byte and the byte after it (like a backslash and the byte
 // after it) are taken together; a line feed is never taken as the second
 // byte of such a pair, so a literal always ends at the end of its line and
-// every line keeps its line feed.
+// every line keeps its line feed.  With --modern a literal is read byte by
+// byte, as the host compiler reads today's (UTF-8) sources: a byte that
+// would lead a Shift-JIS pair never takes the closing quote along.
 #include "preprocessor/internal/tokenizer.hpp"
 
 #include "platform/encoding.hpp"
@@ -15,9 +17,12 @@ int Tokenizer::scan_token() {
     const int c = read_token_start();
     int cls = c;
     int ending = c;  // the character that ends the token
-    if (is_letter(c) || c == '_') {
+    if (starts_identifier(c)) {
         cls = TOKEN_IDENTIFIER;
         ending = scan_identifier(c, end);
+    } else if (c == '\\' && modern_ && take_universal_character_name(end)) {
+        cls = TOKEN_IDENTIFIER;
+        ending = scan_identifier(0, end);
     } else if (is_digit(c)) {
         cls = TOKEN_NUMBER;
         ending = scan_number(c, end);
@@ -48,26 +53,67 @@ int Tokenizer::read_token_start() {
     return c;
 }
 
-// Letters, digits, '_' and the no-expand mark.
+bool Tokenizer::starts_identifier(int c) const {
+    return is_letter(c) || c == '_' || (modern_ && c >= 0x80 && c != NO_EXPAND_MARK);
+}
+
+bool Tokenizer::continues_identifier(int c) const {
+    return is_word_char(c) || c == NO_EXPAND_MARK || (modern_ && c >= 0x80);
+}
+
+namespace {
+
+bool is_hex_digit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+// After a backslash: a universal character name, \u and four hexadecimal
+// digits or \U and eight, is kept at end; anything else is read again.
+bool Tokenizer::take_universal_character_name(int& end) {
+    const int u = input_.read_char();
+    const int digits = u == 'u' ? 4 : u == 'U' ? 8 : 0;
+    int read[8];
+    int count = 0;
+    while (count < digits) {
+        const int d = input_.read_char();
+        read[count++] = d;
+        if (!is_hex_digit(d)) break;
+    }
+    if (digits == 0 || count < digits || !is_hex_digit(read[count - 1])) {
+        while (count > 0) input_.unget_char(read[--count]);
+        input_.unget_char(u);
+        return false;
+    }
+    area_.put(end++, '\\');
+    area_.put(end++, static_cast<unsigned char>(u));
+    for (int i = 0; i < count; ++i) area_.put(end++, static_cast<unsigned char>(read[i]));
+    return true;
+}
+
+// Letters, digits, '_' and the no-expand mark (with --modern also the
+// bytes beyond ASCII and universal character names); c, when not 0, is
+// the first character, not yet kept.
 int Tokenizer::scan_identifier(int c, int& end) {
-    area_.put(end++, static_cast<unsigned char>(c));
+    if (c != 0) area_.put(end++, static_cast<unsigned char>(c));
     for (;;) {
         c = input_.read_char();
-        if (!is_word_char(c) && c != NO_EXPAND_MARK) break;
+        if (c == '\\' && modern_ && take_universal_character_name(end)) continue;
+        if (!continues_identifier(c)) break;
         area_.put(end++, static_cast<unsigned char>(c));
     }
     input_.unget_char(c);
     return c;
 }
 
-// Letters, digits, '_' and '.', and a sign right after an 'e' or 'E'.
+// Letters, digits, '_' and '.', and a sign right after an 'e' or 'E' (with
+// --modern also after a 'p' or 'P').
 int Tokenizer::scan_number(int c, int& end) {
     area_.put(end++, static_cast<unsigned char>(c));
     for (;;) {
         c = input_.read_char();
         if (!is_word_char(c) && c != '.') break;
         area_.put(end++, static_cast<unsigned char>(c));
-        if (c == 'e' || c == 'E') {
+        if (c == 'e' || c == 'E' || (modern_ && (c == 'p' || c == 'P'))) {
             int d = input_.read_char();
             if (d == '+' || d == '-')
                 area_.put(end++, static_cast<unsigned char>(d));
@@ -81,7 +127,8 @@ int Tokenizer::scan_number(int c, int& end) {
 
 // A string literal or character constant up to its closing quote, or up to
 // the line feed that ends it unclosed (pushed back, not part of the text).
-// A backslash or a Shift-JIS lead byte takes the byte after it along.
+// A backslash (and in the classic mode a Shift-JIS lead byte) takes the
+// byte after it along.
 int Tokenizer::scan_literal(int quote, int& end) {
     area_.put(end++, static_cast<unsigned char>(quote));
     for (;;) {
@@ -92,7 +139,7 @@ int Tokenizer::scan_literal(int quote, int& end) {
         }
         area_.put(end++, static_cast<unsigned char>(d));
         if (d == quote) return d;
-        if (d == '\\' || platform::is_sjis_lead(static_cast<unsigned char>(d))) {
+        if (d == '\\' || (!modern_ && platform::is_sjis_lead(static_cast<unsigned char>(d)))) {
             int e = input_.read_char_or_die();
             if (e == '\n') {
                 input_.unget_char(e);

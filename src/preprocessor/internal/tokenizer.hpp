@@ -5,6 +5,11 @@
 // work file.  On top of it: next_token (which ends macro expansions as
 // their end marks are read), the blank-skipping readers and
 // finish_directive.
+//
+// With --modern identifiers and numbers are those of C11: an identifier
+// may hold universal character names (\uXXXX, \UXXXXXXXX) and the bytes of
+// characters beyond ASCII (0x80 to 0xFE, as UTF-8 writes them), and a sign
+// continues a number after p or P as after e or E.
 #pragma once
 
 #include "common/run_context.hpp"
@@ -20,8 +25,14 @@ namespace quorix::preprocessor {
 class Tokenizer {
 public:
     Tokenizer(InputReader& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag, ExpansionStack& expansions,
-              const RunOptions& options)
-        : input_(input), area_(area), work_(work), diag_(diag), expansions_(expansions), options_(options) {}
+              const RunOptions& options, bool modern = false)
+        : input_(input),
+          area_(area),
+          work_(work),
+          diag_(diag),
+          expansions_(expansions),
+          options_(options),
+          modern_(modern) {}
 
     // The next token's class; its text is the text area's current token.
     int scan_token();
@@ -51,6 +62,9 @@ public:
     }
 
     int last_token_class() const { return last_token_class_; }
+    // The character that ended the last token (for an identifier or a
+    // number, the one read next).
+    int ending_char() const { return last_char; }
 
     // A directive has read the line feed that ends its line as a
     // character: the next line still starts in column 1.
@@ -59,6 +73,9 @@ public:
 private:
     int read_token_start();
     int scan_identifier(int c, int& end);
+    bool starts_identifier(int c) const;
+    bool continues_identifier(int c) const;
+    bool take_universal_character_name(int& end);
     int scan_number(int c, int& end);
     int scan_literal(int quote, int& end);
     void block_comment();
@@ -73,6 +90,7 @@ private:
     Diagnostics& diag_;
     ExpansionStack& expansions_;
     const RunOptions& options_;
+    const bool modern_;
 
     // The character that ended the last token; a line feed here makes the
     // next comment a column-1 comment.  A source starts as after one.
