@@ -12,16 +12,21 @@ namespace quorix::platform {
 
 namespace {
 
-// Text-mode translation: CR LF becomes LF; the text ends at Ctrl-Z.
+// Text-mode translation: CR LF becomes LF; the text ends at Ctrl-Z.  The
+// text between two carriage returns is copied in one piece.
 std::string translate_text_mode(std::string_view raw) {
+    const size_t ctrl_z = raw.find('\x1a');
+    if (ctrl_z != std::string_view::npos) raw = raw.substr(0, ctrl_z);
     std::string out;
     out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c == '\x1a') break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        out.push_back(c);
+    size_t from = 0;
+    for (size_t cr = raw.find('\r'); cr != std::string_view::npos; cr = raw.find('\r', cr + 1)) {
+        if (cr + 1 < raw.size() && raw[cr + 1] == '\n') {
+            out.append(raw, from, cr - from);
+            from = cr + 1;
+        }
     }
+    out.append(raw, from, raw.size() - from);
     return out;
 }
 

@@ -3,6 +3,8 @@
 // their lines with "\n", which is what the program writes.
 #pragma once
 
+#include <stdio.h>
+
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -26,10 +28,10 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view bytes) {
-        if (file_ != nullptr && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+        if (file_ != nullptr && !bytes.empty()) ::fwrite_unlocked(bytes.data(), 1, bytes.size(), file_);
     }
     void put(char c) {
-        if (file_ != nullptr) std::putc(static_cast<unsigned char>(c), file_);
+        if (file_ != nullptr) ::putc_unlocked(static_cast<unsigned char>(c), file_);
     }
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 

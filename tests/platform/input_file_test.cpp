@@ -27,6 +27,9 @@ TEST(InputFile, TextModeJoinsCrLfAndStopsAtCtrlZ) {
         {"ab\x1a" "cd", "ab"},
         {std::string("x\0y", 3), std::string("x\0y", 3)},  // NUL bytes are left to the readers
         {"\r\r\n", "\r\n"},
+        {"\r\na\r\n\r", "\na\n\r"},  // at the start, and a lone one at the end
+        {"a\r\x1a\n", "a\r"},  // Ctrl-Z ends the text before the line feed
+        {"\x1a\r\n", ""},
     };
     for (const Case& c : cases) {
         auto in = InputFile::from_bytes(c.raw);
