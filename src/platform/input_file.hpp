@@ -55,6 +55,16 @@ public:
         return END;
     }
 
+    // The byte get() would return next when it comes from the text (nothing
+    // is pushed back), else END; it stays unread until skip_peeked().  The
+    // fast path of readers that take most bytes as they are.
+    int peek_text() const {
+        if (pos_ < text_.size() && pushback_.empty()) return static_cast<unsigned char>(text_[pos_]);
+        return END;
+    }
+    // Takes the byte peek_text() has just returned.
+    void skip_peeked() { ++pos_; }
+
     // Pushes c back so that the next get() returns it; END is ignored.
     void unget(int c) {
         if (c != END) pushback_.push_back(c);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_counter.hpp"
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/internal/include_stack.hpp"
@@ -36,7 +37,11 @@ public:
     // read after it has ended.
     void push_file(std::unique_ptr<platform::InputFile> stream, const std::string& name);
 
-    void unget_char(int c);
+    void unget_char(int c) {
+        area_.push(static_cast<unsigned char>(c));
+        if (c == '\n' && files_.current_frame() != nullptr)
+            files_.current_frame()->line = previous_line_number(files_.current_frame()->line);
+    }
     // Pushes s back so that it is read next, first character first.
     void unget_text(std::string_view s);
 
@@ -44,11 +49,33 @@ public:
     int read_raw_char();
     // read_raw_char with backslash-newline removed; the removed line feed
     // is written to the work file at once while only the main source is open.
-    int read_char();
+    int read_char() {
+        // The fast path: a character that needs none of the rules of
+        // read_char_slowly (no backslash, no byte an input file never
+        // delivers, no end of a file) is taken at once, from the push-back
+        // of the top file or else from its text.
+        IncludeFrame* top = files_.current_frame();
+        if (top != nullptr) {
+            int c;
+            if (area_.pushed_below(top->pushback_floor)) {
+                c = area_.peek();
+                if (c == '\\') return read_char_slowly();
+                area_.pop();
+            } else {
+                c = top->stream->peek_text();
+                if (c == platform::InputFile::END || c == '\\' || is_dropped_input_byte(c)) return read_char_slowly();
+                top->stream->skip_peeked();
+            }
+            if (c == '\n') top->line = next_line_number(top->line);
+            return c;
+        }
+        return read_char_slowly();
+    }
     // read_char; the end of input is fatal.
     int read_char_or_die();
 
 private:
+    int read_char_slowly();
     void end_current_file();
 
     IncludeStack& files_;
