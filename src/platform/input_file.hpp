@@ -55,15 +55,14 @@ public:
         return END;
     }
 
-    // The byte get() would return next when it comes from the text (nothing
-    // is pushed back), else END; it stays unread until skip_peeked().  The
-    // fast path of readers that take most bytes as they are.
-    int peek_text() const {
-        if (pos_ < text_.size() && pushback_.empty()) return static_cast<unsigned char>(text_[pos_]);
-        return END;
+    // The text get() would return next, when nothing is pushed back (else
+    // nothing): the fast path of readers that take most bytes as they stand.
+    // skip(n) then takes the first n of them.
+    std::string_view unread_text() const {
+        if (!pushback_.empty()) return {};
+        return std::string_view(text_.data() + pos_, text_.size() - pos_);
     }
-    // Takes the byte peek_text() has just returned.
-    void skip_peeked() { ++pos_; }
+    void skip(std::size_t n) { pos_ += n; }
 
     // Pushes c back so that the next get() returns it; END is ignored.
     void unget(int c) {

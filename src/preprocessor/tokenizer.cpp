@@ -175,6 +175,36 @@ bool Tokenizer::code_follows_comment() const {
     return false;
 }
 
+namespace {
+
+// The bytes a comment is read by one at a time: those that open or close
+// it, the backslash of a spliced line, and those an input file never
+// delivers.
+bool is_comment_stop(unsigned char c) { return c == '*' || c == '/' || c == '\\' || is_dropped_byte(c); }
+
+struct PassedText {
+    int last = -1;  // the last byte passed over; -1 when none
+    int line_feeds = 0;
+};
+
+// The fast path of a comment: passes over the top file's text up to its
+// next stop in one step, counting the line feeds as lines.
+PassedText pass_comment_text(InputReader& input) {
+    const std::string_view text = input.unread_text();
+    PassedText passed;
+    size_t n = 0;
+    while (n < text.size() && !is_comment_stop(static_cast<unsigned char>(text[n]))) {
+        if (text[n] == '\n') ++passed.line_feeds;
+        ++n;
+    }
+    if (n == 0) return passed;
+    passed.last = static_cast<unsigned char>(text[n - 1]);
+    input.pass_text(n, passed.line_feeds);
+    return passed;
+}
+
+}  // namespace
+
 void Tokenizer::block_comment() {
     const int start_frame = input_.current_index();
     const int start_line = input_.frame_or_bottom().line;
@@ -184,6 +214,16 @@ void Tokenizer::block_comment() {
     int depth = 1;
     int prev = 0;
     for (;;) {
+        // Outside the first line of a column-1 comment of the main source
+        // (whose text is kept), only the stops need a look of their own.
+        if (last_char != '\n' || input_.open_file_count() != 1) {
+            const PassedText passed = pass_comment_text(input_);
+            if (passed.last != -1) prev = passed.last;
+            if (passed.line_feeds > 0 && input_.open_file_count() == 1) {
+                for (int i = 0; i < passed.line_feeds; ++i) work_.write_char('\n');
+                last_char = 0;
+            }
+        }
         int c = input_.read_char();
         if (c == 0) diag_.fatal_at(msg::UNCLOSED_COMMENT, {}, &input_.frame_at(start_frame).file_name, start_line);
         if (prev == '*' && c == '/') {
@@ -258,8 +298,57 @@ int Tokenizer::skip_blanks_or_end() {
 }
 
 void Tokenizer::finish_directive() {
-    while (last_token_class_ != '\n') next_token_or_die();
+    while (last_token_class_ != '\n' && !pass_plain_line_rest()) next_token_or_die();
     work_.write_line_feed(input_.open_file_count());
+}
+
+namespace {
+
+// The bytes after which a line no longer reads as plain tokens.
+bool is_plain_line_stop(unsigned char c) {
+    return c == '\n' || c == '/' || c == '"' || c == '\'' || c == '\\' || is_dropped_byte(c);
+}
+
+}  // namespace
+
+// The length of the plain text before the line feed that ends the line
+// text starts on; npos when the line holds a stop first or has no line
+// feed, or when a token of that length would not fit below the pushed-back
+// characters (reading it would find the area full).
+size_t Tokenizer::plain_line_length(std::string_view text, size_t n) const {
+    while (n < text.size() && !is_plain_line_stop(static_cast<unsigned char>(text[n]))) ++n;
+    if (n == text.size() || text[n] != '\n') return std::string_view::npos;
+    if (static_cast<size_t>(area_.mark()) + n + 1 >= static_cast<size_t>(area_.pushback_level()))
+        return std::string_view::npos;
+    return n;
+}
+
+bool Tokenizer::pass_plain_line_rest() {
+    const std::string_view text = input_.unread_text();
+    const size_t n = plain_line_length(text, 0);
+    if (n == std::string_view::npos) return false;
+    input_.pass_text(n + 1, 1);
+    // The line feed is the last token read, as if it had been scanned.
+    comment_end_mark_ = false;
+    token_file_count_ = input_.open_file_count();
+    area_.put(area_.mark(), '\n');
+    area_.finish_token(area_.mark() + 1);
+    last_char = '\n';
+    last_token_class_ = '\n';
+    return true;
+}
+
+void Tokenizer::pass_plain_lines() {
+    for (;;) {
+        const std::string_view text = input_.unread_text();
+        size_t n = 0;
+        while (n < text.size() && is_blank_class(static_cast<unsigned char>(text[n]))) ++n;
+        if (n < text.size() && text[n] == '#') return;
+        n = plain_line_length(text, n);
+        if (n == std::string_view::npos) return;
+        input_.pass_text(n + 1, 1);
+        work_.write_line_feed(input_.open_file_count());
+    }
 }
 
 }  // namespace quorix::preprocessor

@@ -5,6 +5,7 @@
 // to the file below and are read again only after the file has ended.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,15 +63,32 @@ public:
                 if (c == '\\') return read_char_slowly();
                 area_.pop();
             } else {
-                c = top->stream->peek_text();
-                if (c == platform::InputFile::END || c == '\\' || is_dropped_input_byte(c)) return read_char_slowly();
-                top->stream->skip_peeked();
+                const std::string_view text = top->stream->unread_text();
+                if (text.empty()) return read_char_slowly();
+                c = static_cast<unsigned char>(text[0]);
+                if (c == '\\' || is_dropped_input_byte(c)) return read_char_slowly();
+                top->stream->skip(1);
             }
             if (c == '\n') top->line = next_line_number(top->line);
             return c;
         }
         return read_char_slowly();
     }
+    // The fast path of whole stretches: the rest of the top file's text when
+    // nothing is pushed back for it (else nothing), and passing over its
+    // first n bytes, line_feeds line feeds among them (counted as lines,
+    // written nowhere).
+    std::string_view unread_text() const {
+        const IncludeFrame* top = files_.current_frame();
+        if (top == nullptr || area_.pushed_below(top->pushback_floor)) return {};
+        return top->stream->unread_text();
+    }
+    void pass_text(std::size_t n, int line_feeds) {
+        IncludeFrame* top = files_.current_frame();
+        top->stream->skip(n);
+        for (int i = 0; i < line_feeds; ++i) top->line = next_line_number(top->line);
+    }
+
     // read_char; the end of input is fatal.
     int read_char_or_die();
 

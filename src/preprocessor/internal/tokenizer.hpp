@@ -38,6 +38,12 @@ public:
     // Drops the rest of a directive line through its line feed and writes
     // that line feed while only the main source is open.
     void finish_directive();
+    // Right after finish_directive in a skipped group: passes over the
+    // following lines that cannot start a directive and hold nothing but
+    // plain tokens (no comment, literal, backslash or mark byte, none too
+    // long for the text area), as reading them token by token would, each
+    // line feed written while only the main source is open.
+    void pass_plain_lines();
 
     // Writes the current token to the work file when it belongs to the
     // main source.  The blank of a column-1 comment that code follows on
@@ -66,6 +72,8 @@ private:
     void keep_comment_char(int c);
     bool emit_comment_line();
     bool code_follows_comment() const;
+    size_t plain_line_length(std::string_view text, size_t n) const;
+    bool pass_plain_line_rest();
 
     InputReader& input_;
     TextArea& area_;
