@@ -5,6 +5,8 @@
 // every line keeps its line feed.
 #include "preprocessor/internal/tokenizer.hpp"
 
+#include <array>
+
 #include "platform/encoding.hpp"
 
 namespace quorix::preprocessor {
@@ -298,36 +300,151 @@ int Tokenizer::skip_blanks_or_end() {
 }
 
 void Tokenizer::finish_directive() {
-    while (last_token_class_ != '\n' && !pass_plain_line_rest()) next_token_or_die();
+    // The fast path is tried again only once reading has passed the place
+    // where it last gave up (counted as the bytes left in the text).
+    size_t blocked = std::string_view::npos;
+    while (last_token_class_ != '\n' && !pass_plain_line_rest(blocked)) next_token_or_die();
     work_.write_line_feed(input_.open_file_count());
 }
 
 namespace {
 
-// The bytes after which a line no longer reads as plain tokens.
-bool is_plain_line_stop(unsigned char c) {
-    return c == '\n' || c == '/' || c == '"' || c == '\'' || c == '\\' || is_dropped_byte(c);
-}
+// How the fast paths of whole lines see a byte.  A stop is a backslash (a
+// spliced line may follow) or a byte an input file never delivers: those
+// are read one at a time.
+enum LineByte : unsigned char { PLAIN, LINE_FEED, SLASH, QUOTE, STOP };
+
+constexpr std::array<unsigned char, 256> LINE_BYTES = [] {
+    std::array<unsigned char, 256> classes{};
+    classes['\n'] = LINE_FEED;
+    classes['/'] = SLASH;
+    classes['"'] = QUOTE;
+    classes['\''] = QUOTE;
+    classes['\\'] = STOP;
+    classes[0x00] = STOP;
+    classes[0x7F] = STOP;
+    classes[0xFF] = STOP;
+    return classes;
+}();
+
+LineByte line_byte(char c) { return static_cast<LineByte>(LINE_BYTES[static_cast<unsigned char>(c)]); }
 
 }  // namespace
 
-// The length of the plain text before the line feed that ends the line
-// text starts on; npos when the line holds a stop first or has no line
-// feed, or when a token of that length would not fit below the pushed-back
-// characters (reading it would find the area full).
-size_t Tokenizer::plain_line_length(std::string_view text, size_t n) const {
-    while (n < text.size() && !is_plain_line_stop(static_cast<unsigned char>(text[n]))) ++n;
-    if (n == text.size() || text[n] != '\n') return std::string_view::npos;
-    if (static_cast<size_t>(area_.mark()) + n + 1 >= static_cast<size_t>(area_.pushback_level()))
-        return std::string_view::npos;
-    return n;
+PlainLine Tokenizer::scan_plain_line(std::string_view text, bool at_line_start) const {
+    PlainLine line;
+    const auto give_up = [&](size_t at) {
+        line.end = std::string_view::npos;
+        line.stop = at;
+        return line;
+    };
+    const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
+    const bool column_one = last_char == '\n' && input_.open_file_count() == 1;
+    // Every token lies in a run of bytes between comments; the longest
+    // token, its terminator and a pushed-back character must fit below the
+    // pushed-back characters with room to spare, or reading the token could
+    // find the area full.
+    const size_t room = static_cast<size_t>(area_.pushback_level() - area_.mark());
+    const auto run_fits = [&](size_t run_start, size_t at) { return at - run_start + 8 < room; };
+    bool first_token = at_line_start;  // no token but blanks read yet on the line
+    size_t run_start = 0;
+    size_t i = 0;
+    for (;;) {
+        if (i == text.size()) return give_up(i);
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (line_byte(static_cast<char>(c))) {
+            case PLAIN:
+                if (first_token && !is_blank_class(c)) {
+                    if (c == '#') return give_up(text.size());
+                    first_token = false;
+                }
+                ++i;
+                break;
+            case LINE_FEED:
+                if (!run_fits(run_start, i)) return give_up(text.size());
+                line.end = i;
+                return line;
+            case STOP: return give_up(i);
+            case QUOTE:
+                // Up to the closing quote or before the line feed; a
+                // Shift-JIS lead byte takes the byte after it along.
+                first_token = false;
+                for (++i;;) {
+                    if (i == text.size()) return give_up(i);
+                    const unsigned char d = static_cast<unsigned char>(text[i]);
+                    if (d == '\n') break;
+                    if (line_byte(static_cast<char>(d)) == STOP) return give_up(i);
+                    ++i;
+                    if (d == c) break;
+                    if (platform::is_sjis_lead(d)) {
+                        if (i == text.size()) return give_up(i);
+                        if (text[i] == '\n') break;
+                        if (line_byte(text[i]) == STOP) return give_up(i);
+                        ++i;
+                    }
+                }
+                break;
+            case SLASH: {
+                if (i + 1 == text.size()) return give_up(i + 1);
+                const char d = text[i + 1];
+                if (d != '*' && d != '/') {
+                    first_token = false;
+                    ++i;
+                    break;
+                }
+                // A comment in column 1 of the main source keeps its text.
+                if (column_one && i == 0) return give_up(text.size());
+                if (!run_fits(run_start, i)) return give_up(text.size());
+                i += 2;
+                if (d == '/') {
+                    while (i < text.size() && line_byte(text[i]) != LINE_FEED) {
+                        if (line_byte(text[i]) == STOP) return give_up(i);
+                        ++i;
+                    }
+                    if (i == text.size()) return give_up(i);
+                    line.end = i;
+                    return line;
+                }
+                // A block comment, with the opener and closer rules of
+                // block_comment; it reads as a blank.
+                int depth = 1;
+                int prev = 0;
+                for (;;) {
+                    if (i == text.size()) return give_up(i);
+                    int e = static_cast<unsigned char>(text[i]);
+                    if (line_byte(static_cast<char>(e)) == STOP) return give_up(i);
+                    ++i;
+                    if (e == '\n') ++line.comment_line_feeds;
+                    if (prev == '*' && e == '/') {
+                        if (--depth == 0) break;
+                        e = 0;
+                    } else if (nested && prev == '/' && e == '*') {
+                        ++depth;
+                        e = 0;
+                    }
+                    prev = e;
+                }
+                run_start = i;
+                break;
+            }
+        }
+    }
 }
 
-bool Tokenizer::pass_plain_line_rest() {
+void Tokenizer::pass_line(const PlainLine& line) {
+    input_.pass_text(line.end + 1, line.comment_line_feeds + 1);
+    for (int i = 0; i < line.comment_line_feeds; ++i) work_.write_line_feed(input_.open_file_count());
+}
+
+bool Tokenizer::pass_plain_line_rest(size_t& blocked) {
     const std::string_view text = input_.unread_text();
-    const size_t n = plain_line_length(text, 0);
-    if (n == std::string_view::npos) return false;
-    input_.pass_text(n + 1, 1);
+    if (text.empty() || text.size() >= blocked) return false;
+    const PlainLine line = scan_plain_line(text, false);
+    if (line.end == std::string_view::npos) {
+        blocked = text.size() - line.stop;
+        return false;
+    }
+    pass_line(line);
     // The line feed is the last token read, as if it had been scanned.
     comment_end_mark_ = false;
     token_file_count_ = input_.open_file_count();
@@ -340,13 +457,9 @@ bool Tokenizer::pass_plain_line_rest() {
 
 void Tokenizer::pass_plain_lines() {
     for (;;) {
-        const std::string_view text = input_.unread_text();
-        size_t n = 0;
-        while (n < text.size() && is_blank_class(static_cast<unsigned char>(text[n]))) ++n;
-        if (n < text.size() && text[n] == '#') return;
-        n = plain_line_length(text, n);
-        if (n == std::string_view::npos) return;
-        input_.pass_text(n + 1, 1);
+        const PlainLine line = scan_plain_line(input_.unread_text(), true);
+        if (line.end == std::string_view::npos) return;
+        pass_line(line);
         work_.write_line_feed(input_.open_file_count());
     }
 }

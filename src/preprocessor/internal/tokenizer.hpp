@@ -7,6 +7,9 @@
 // finish_directive.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "common/run_context.hpp"
 #include "common/work_text.hpp"
 #include "preprocessor/diagnostics.hpp"
@@ -16,6 +19,16 @@
 #include "preprocessor/internal/work_file_writer.hpp"
 
 namespace quorix::preprocessor {
+
+// What the fast path of whole lines found: the index of the line feed
+// that ends the line (npos where the line must be read token by token,
+// stop then being where the fast path gave up), and the line feeds inside
+// its comments.
+struct PlainLine {
+    size_t end = 0;
+    size_t stop = 0;
+    int comment_line_feeds = 0;
+};
 
 class Tokenizer {
 public:
@@ -39,10 +52,12 @@ public:
     // that line feed while only the main source is open.
     void finish_directive();
     // Right after finish_directive in a skipped group: passes over the
-    // following lines that cannot start a directive and hold nothing but
-    // plain tokens (no comment, literal, backslash or mark byte, none too
-    // long for the text area), as reading them token by token would, each
-    // line feed written while only the main source is open.
+    // following lines that do not start a directive, as reading them token
+    // by token would, each line feed written while only the main source is
+    // open.  Lines that hold a backslash or a mark byte, a comment of the
+    // main source in column 1 or a token too long for the text area are
+    // left to be read token by token (finish_directive passes over the
+    // rest of a line in the same way).
     void pass_plain_lines();
 
     // Writes the current token to the work file when it belongs to the
@@ -72,8 +87,9 @@ private:
     void keep_comment_char(int c);
     bool emit_comment_line();
     bool code_follows_comment() const;
-    size_t plain_line_length(std::string_view text, size_t n) const;
-    bool pass_plain_line_rest();
+    PlainLine scan_plain_line(std::string_view text, bool at_line_start) const;
+    void pass_line(const PlainLine& line);
+    bool pass_plain_line_rest(size_t& blocked);
 
     InputReader& input_;
     TextArea& area_;
