@@ -30,3 +30,29 @@ std::string format(const char* fmt, ...) {
 }
 
 }  // namespace quorix
+
+namespace quorix {
+
+void append_decimal(std::string& out, long long value, int width) {
+    char digits[24];
+    int n = 0;
+    unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[n++] = '-';
+    if (width > n) out.append(static_cast<size_t>(width - n), ' ');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+void append_padded(std::string& out, std::string_view text, int width, bool right_align) {
+    text = text.substr(0, text.find('\0'));
+    const size_t pad = width > 0 && static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
+    if (right_align) out.append(pad, ' ');
+    out.append(text);
+    if (!right_align) out.append(pad, ' ');
+}
+
+}  // namespace quorix
