@@ -35,16 +35,18 @@ namespace quorix {
 
 void append_decimal(std::string& out, long long value, int width) {
     char digits[24];
-    int n = 0;
+    char* const end = digits + sizeof digits;
+    char* first = end;
     unsigned long long magnitude =
         value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) digits[n++] = '-';
-    if (width > n) out.append(static_cast<size_t>(width - n), ' ');
-    while (n > 0) out.push_back(digits[--n]);
+    if (value < 0) *--first = '-';
+    const long length = end - first;
+    if (width > length) out.append(static_cast<size_t>(width - length), ' ');
+    out.append(first, static_cast<size_t>(length));
 }
 
 void append_padded(std::string& out, std::string_view text, int width, bool right_align) {
