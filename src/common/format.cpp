@@ -34,7 +34,7 @@ std::string format(const char* fmt, ...) {
 namespace quorix {
 
 void append_decimal(std::string& out, long long value, int width) {
-    char digits[24];
+    char digits[32];
     char* const end = digits + sizeof digits;
     char* first = end;
     unsigned long long magnitude =
@@ -44,8 +44,9 @@ void append_decimal(std::string& out, long long value, int width) {
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) *--first = '-';
-    const long length = end - first;
-    if (width > length) out.append(static_cast<size_t>(width - length), ' ');
+    long length = end - first;
+    for (; length < width && first > digits; ++length) *--first = ' ';
+    if (width > length) out.append(static_cast<size_t>(width - length), ' ');  // wider than the buffer
     out.append(first, static_cast<size_t>(length));
 }
 
