@@ -331,7 +331,32 @@ LineByte line_byte(char c) { return static_cast<LineByte>(LINE_BYTES[static_cast
 
 }  // namespace
 
-PlainLine Tokenizer::scan_plain_line(std::string_view text, bool at_line_start) const {
+namespace {
+
+// The blanks before a '#' that starts a directive: in a skipped group those
+// skip_blanks passes over, in ordinary text also the carriage return.
+bool is_blank_before_directive(unsigned char c, LineStart start) {
+    return start == LineStart::SkippedGroup ? is_blank_class(c) : is_blank_class(c) || c == '\r';
+}
+
+// Passes over the plain bytes from i on.
+size_t pass_plain_bytes(std::string_view text, size_t i) {
+    while (i < text.size() && line_byte(text[i]) == PLAIN) ++i;
+    return i;
+}
+
+// Passes over the bytes of a block comment from i on that can neither
+// open nor close one: all but '*', '/', the line feed and the stops.
+size_t pass_comment_bytes(std::string_view text, size_t i) {
+    while (i < text.size() && text[i] != '*' && line_byte(text[i]) != SLASH && line_byte(text[i]) != LINE_FEED &&
+           line_byte(text[i]) != STOP)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) const {
     PlainLine line;
     const auto give_up = [&](size_t at) {
         line.end = std::string_view::npos;
@@ -346,15 +371,16 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, bool at_line_start) 
     // find the area full.
     const size_t room = static_cast<size_t>(area_.pushback_level() - area_.mark());
     const auto run_fits = [&](size_t run_start, size_t at) { return at - run_start + 8 < room; };
-    bool first_token = at_line_start;  // no token but blanks read yet on the line
+    bool first_token = start != LineStart::Within;  // no token but blanks read yet on the line
     size_t run_start = 0;
     size_t i = 0;
     for (;;) {
+        if (!first_token) i = pass_plain_bytes(text, i);
         if (i == text.size()) return give_up(i);
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (line_byte(static_cast<char>(c))) {
             case PLAIN:
-                if (first_token && !is_blank_class(c)) {
+                if (!is_blank_before_directive(c, start)) {
                     if (c == '#') return give_up(text.size());
                     first_token = false;
                 }
@@ -406,10 +432,16 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, bool at_line_start) 
                     return line;
                 }
                 // A block comment, with the opener and closer rules of
-                // block_comment; it reads as a blank.
+                // block_comment; it reads as a blank.  Only '*', '/' and
+                // line feeds need a look of their own.
                 int depth = 1;
                 int prev = 0;
                 for (;;) {
+                    const size_t plain_end = pass_comment_bytes(text, i);
+                    if (plain_end != i) {
+                        prev = 0;
+                        i = plain_end;
+                    }
                     if (i == text.size()) return give_up(i);
                     int e = static_cast<unsigned char>(text[i]);
                     if (line_byte(static_cast<char>(e)) == STOP) return give_up(i);
@@ -439,7 +471,7 @@ void Tokenizer::pass_line(const PlainLine& line) {
 bool Tokenizer::pass_plain_line_rest(size_t& blocked) {
     const std::string_view text = input_.unread_text();
     if (text.empty() || text.size() >= blocked) return false;
-    const PlainLine line = scan_plain_line(text, false);
+    const PlainLine line = scan_plain_line(text, LineStart::Within);
     if (line.end == std::string_view::npos) {
         blocked = text.size() - line.stop;
         return false;
@@ -455,9 +487,15 @@ bool Tokenizer::pass_plain_line_rest(size_t& blocked) {
     return true;
 }
 
-void Tokenizer::pass_plain_lines() {
+void Tokenizer::pass_plain_lines() { pass_lines(LineStart::SkippedGroup); }
+
+void Tokenizer::pass_included_lines() {
+    if (input_.open_file_count() > 1) pass_lines(LineStart::Text);
+}
+
+void Tokenizer::pass_lines(LineStart start) {
     for (;;) {
-        const PlainLine line = scan_plain_line(input_.unread_text(), true);
+        const PlainLine line = scan_plain_line(input_.unread_text(), start);
         if (line.end == std::string_view::npos) return;
         pass_line(line);
         work_.write_line_feed(input_.open_file_count());

@@ -24,6 +24,11 @@ namespace quorix::preprocessor {
 // that ends the line (npos where the line must be read token by token,
 // stop then being where the fast path gave up), and the line feeds inside
 // its comments.
+// Where such a line begins: within a line (the rest of a directive), or at
+// the start of a line of a skipped group or of ordinary text, where a '#'
+// after blanks would start a directive.
+enum class LineStart { Within, SkippedGroup, Text };
+
 struct PlainLine {
     size_t end = 0;
     size_t stop = 0;
@@ -59,6 +64,10 @@ public:
     // left to be read token by token (finish_directive passes over the
     // rest of a line in the same way).
     void pass_plain_lines();
+    // The same in ordinary text of an included file, right after a line
+    // feed: passes over the lines that do not start a directive, whose
+    // tokens reach no work file.
+    void pass_included_lines();
 
     // Writes the current token to the work file when it belongs to the
     // main source.  The blank of a column-1 comment that code follows on
@@ -87,7 +96,8 @@ private:
     void keep_comment_char(int c);
     bool emit_comment_line();
     bool code_follows_comment() const;
-    PlainLine scan_plain_line(std::string_view text, bool at_line_start) const;
+    PlainLine scan_plain_line(std::string_view text, LineStart start) const;
+    void pass_lines(LineStart start);
     void pass_line(const PlainLine& line);
     bool pass_plain_line_rest(size_t& blocked);
 
