@@ -1,0 +1,64 @@
+// Lines that the preprocessor passes over in one step (plain lines of a
+// skipped group, the rest of a directive line, plain lines of an included
+// file) read exactly as they do token by token: the edges are what ends
+// such a step early (a spliced line, a mark byte, a comment or literal that
+// hides a directive, a token too long for the text area) and the blanks
+// that may stand before the '#' of a directive.
+#include <string>
+
+#include "pp_fixture.hpp"
+
+namespace quorix::test {
+namespace {
+
+using WholeLinesTest = PreprocessorTest;
+
+TEST_F(WholeLinesTest, SkippedLinesEndAtSplicesAndKeepEveryLineFeed) {
+    // The spliced line takes "#endif" along; the group ends on line 5.
+    EXPECT_EQ(run("#if 0\nab \\\n#endif\nc\n#endif\nd\n"), "\n\n\n\n\nd\n");
+    // A mark byte is dropped, so the closer behind it still closes.
+    EXPECT_EQ(run("#if 0\nx /* a *\x7F/ #endif\n#endif\ne\n"), "\n\n\ne\n");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(WholeLinesTest, CommentsAndLiteralsOfSkippedLinesAndDirectiveTails) {
+    EXPECT_EQ(run("#if 0\nx /* #endif\n */ y\n#endif /* a\n b */ z\nw\n"), "\n\n\n\n\nw\n");
+    EXPECT_EQ(run("#if 0\nchar *s = \"/*\"; char c = '\"';\n#endif\nx\n"), "\n\n\nx\n");
+    // A Shift-JIS lead byte takes the quote along: the literal runs to the
+    // end of its line, and the "/*" inside it opens no comment.
+    EXPECT_EQ(run("#if 0\ns = \"\x95\" /* x\n#endif\ny\n"), "\n\n\ny\n");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(WholeLinesTest, NestedCommentsDecideWhereADirectiveStands) {
+    const std::string source = "#if 0\n /* a /* b */ #endif */\n#endif\nx\n";
+    EXPECT_EQ(run(source), "\n\n\nx\n");
+    EXPECT_EQ(messages(), "");
+    ctx.options.mode_flags |= MODE_NO_NESTED_COMMENTS;
+    EXPECT_EQ(run(source), "\n\n\nx\n");
+    EXPECT_EQ(messages(), "A.C 3: #if がありません\n");
+}
+
+TEST_F(WholeLinesTest, CarriageReturnBeforeTheHashOnlyInOrdinaryText) {
+    EXPECT_EQ(run("#if 0\n\r#endif\n#endif\nx\n"), "\n\n\nx\n");
+    file("H.H", "\r#define X 1\n");
+    EXPECT_EQ(run("#include \"H.H\"\n#ifdef X\nyes\n#endif\n"), "\n\nyes\n\n");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(WholeLinesTest, DirectivesOfIncludedLinesAfterCommentsAndSplices) {
+    // Code before the comment: no directive; a comment alone before it, or
+    // a mark byte that is dropped, and it is one; a spliced line is not.
+    file("H.H", "int a; /* c\n */ #define Y 2\n/* c */ #define W 3\n\x7F#define V 4\nb \\\n#define U 5\n");
+    EXPECT_EQ(run("#include \"H.H\"\n#if defined Y || defined U\nno\n#endif\n#if defined W && defined V\nyes\n#endif\n"),
+              "\n\n\n\n\nyes\n\n");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(WholeLinesTest, ATokenTooLongForTheTextAreaIsStillFatal) {
+    EXPECT_EQ(run_fatal("#if 0\n" + std::string(6000, 'a') + "\n#endif\n"), MessageTable[MSG_PREPROCESS_ERROR]);
+    EXPECT_EQ(messages(), "A.C 2: マクロ定義が大きすぎます\n");
+}
+
+}  // namespace
+}  // namespace quorix::test
