@@ -53,6 +53,19 @@ int Tokenizer::read_token_start() {
 // Letters, digits, '_' and the no-expand mark.
 int Tokenizer::scan_identifier(int c, int& end) {
     area_.put(end++, static_cast<unsigned char>(c));
+    // The fast path: the rest of the name straight from the text, when the
+    // byte after it needs no rule of its own; that byte is read and pushed
+    // back as below.
+    const std::string_view text = input_.unread_text();
+    size_t n = 0;
+    while (n < text.size() && is_word_char(static_cast<unsigned char>(text[n]))) ++n;
+    if (n < text.size() && text[n] != '\\' && !is_dropped_input_byte(static_cast<unsigned char>(text[n]))) {
+        for (size_t i = 0; i < n; ++i) area_.put(end++, static_cast<unsigned char>(text[i]));
+        c = static_cast<unsigned char>(text[n]);
+        input_.pass_text(n + 1, c == '\n' ? 1 : 0);
+        input_.unget_char(c);
+        return c;
+    }
     for (;;) {
         c = input_.read_char();
         if (!is_word_char(c) && c != NO_EXPAND_MARK) break;
