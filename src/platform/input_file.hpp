@@ -94,7 +94,7 @@ public:
     std::string_view text() const { return text_; }
 
 private:
-    InputFile(std::string_view raw, bool read_error);
+    InputFile(std::string raw, bool read_error);
     static std::unique_ptr<InputFile> open_host(const std::string& host_path, InputKind kind);
 
     std::string text_;
