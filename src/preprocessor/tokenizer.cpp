@@ -144,6 +144,22 @@ namespace {
 // The bytes the reader drops from an input file.
 bool is_dropped_byte(unsigned char c) { return c == 0x00 || c == 0x7F || c == 0xFF; }
 
+// The opener and closer rules of a block comment, for the character c read
+// after prev: "*/" closes a level and, where comments nest, "/*" opens one.
+// Returns what stands for c as the next prev: 0 where c ended an opener or
+// closer, which it cannot share with another.
+int comment_step(int prev, int c, bool nested, int& depth) {
+    if (prev == '*' && c == '/') {
+        --depth;
+        return 0;
+    }
+    if (nested && prev == '/' && c == '*') {
+        ++depth;
+        return 0;
+    }
+    return c;
+}
+
 }  // namespace
 
 // Looks ahead, without reading, at the rest of the source line after a
@@ -174,17 +190,10 @@ bool Tokenizer::code_follows_comment() const {
         // A block comment: the same opener and closer rules as when it is read.
         int depth = 1;
         int prev = 0;
-        for (;;) {
-            int e = next();
+        while (depth > 0) {
+            const int e = next();
             if (e == -1 || e == '\n') return false;
-            if (prev == '*' && e == '/') {
-                if (--depth == 0) break;
-                e = 0;
-            } else if (nested && prev == '/' && e == '*') {
-                ++depth;
-                e = 0;
-            }
-            prev = e;
+            prev = comment_step(prev, e, nested, depth);
         }
     }
     return false;
@@ -241,13 +250,8 @@ void Tokenizer::block_comment() {
         }
         int c = input_.read_char();
         if (c == 0) diag_.fatal_at(msg::UNCLOSED_COMMENT, {}, &input_.frame_at(start_frame).file_name, start_line);
-        if (prev == '*' && c == '/') {
-            if (--depth == 0) break;
-            c = 0;  // this '/' cannot start a new opener
-        } else if (nested && prev == '/' && c == '*') {
-            ++depth;
-            c = 0;  // nor this '*' a closer
-        }
+        c = comment_step(prev, c, nested, depth);
+        if (depth == 0) break;
         bool main_only = input_.open_file_count() == 1;
         if (c == '\n' && main_only) {
             emit_comment_line();
@@ -456,18 +460,12 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                         i = plain_end;
                     }
                     if (i == text.size()) return give_up(i);
-                    int e = static_cast<unsigned char>(text[i]);
+                    const int e = static_cast<unsigned char>(text[i]);
                     if (line_byte(static_cast<char>(e)) == STOP) return give_up(i);
                     ++i;
                     if (e == '\n') ++line.comment_line_feeds;
-                    if (prev == '*' && e == '/') {
-                        if (--depth == 0) break;
-                        e = 0;
-                    } else if (nested && prev == '/' && e == '*') {
-                        ++depth;
-                        e = 0;
-                    }
-                    prev = e;
+                    prev = comment_step(prev, e, nested, depth);
+                    if (depth == 0) break;
                 }
                 run_start = i;
                 break;
