@@ -326,10 +326,11 @@ void Tokenizer::finish_directive() {
 
 namespace {
 
-// How the fast paths of whole lines see a byte.  A stop is a backslash (a
-// spliced line may follow) or a byte an input file never delivers: those
-// are read one at a time.
-enum LineByte : unsigned char { PLAIN, LINE_FEED, SLASH, QUOTE, STOP };
+// How the fast paths of whole lines see a byte.  A backslash may splice
+// two lines (it then reads as if it and its line feed were not there); a
+// stop is a byte an input file never delivers, which makes the character
+// reader's own rules apply.
+enum LineByte : unsigned char { PLAIN, LINE_FEED, SLASH, QUOTE, BACKSLASH, STOP };
 
 constexpr std::array<unsigned char, 256> LINE_BYTES = [] {
     std::array<unsigned char, 256> classes{};
@@ -337,7 +338,7 @@ constexpr std::array<unsigned char, 256> LINE_BYTES = [] {
     classes['/'] = SLASH;
     classes['"'] = QUOTE;
     classes['\''] = QUOTE;
-    classes['\\'] = STOP;
+    classes['\\'] = BACKSLASH;
     classes[0x00] = STOP;
     classes[0x7F] = STOP;
     classes[0xFF] = STOP;
@@ -345,10 +346,6 @@ constexpr std::array<unsigned char, 256> LINE_BYTES = [] {
 }();
 
 LineByte line_byte(char c) { return static_cast<LineByte>(LINE_BYTES[static_cast<unsigned char>(c)]); }
-
-}  // namespace
-
-namespace {
 
 // The blanks before a '#' that starts a directive: in a skipped group those
 // skip_blanks passes over, in ordinary text also the carriage return.
@@ -363,13 +360,15 @@ size_t pass_plain_bytes(std::string_view text, size_t i) {
 }
 
 // Passes over the bytes of a block comment from i on that can neither
-// open nor close one: all but '*', '/', the line feed and the stops.
+// open nor close one: all but '*', '/', the line feed, the backslash and
+// the stops.
 size_t pass_comment_bytes(std::string_view text, size_t i) {
-    while (i < text.size() && text[i] != '*' && line_byte(text[i]) != SLASH && line_byte(text[i]) != LINE_FEED &&
-           line_byte(text[i]) != STOP)
-        ++i;
+    while (i < text.size() && text[i] != '*' && (line_byte(text[i]) == PLAIN || line_byte(text[i]) == QUOTE)) ++i;
     return i;
 }
+
+// True when a backslash at i splices its line to the next.
+bool splices_at(std::string_view text, size_t i) { return i + 1 < text.size() && text[i + 1] == '\n'; }
 
 }  // namespace
 
@@ -379,6 +378,11 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
         line.end = std::string_view::npos;
         line.stop = at;
         return line;
+    };
+    // A removed line feed counts as a line and reaches the work file at once.
+    const auto splice = [&](size_t& at) {
+        at += 2;
+        ++line.inner_line_feeds;
     };
     const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
     const bool column_one = last_char == '\n' && input_.open_file_count() == 1;
@@ -408,21 +412,39 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                 line.end = i;
                 return line;
             case STOP: return give_up(i);
+            case BACKSLASH:
+                // A splice joins what stands around it: before a '#' it may
+                // start a directive, after a '/' a comment.
+                if (!splices_at(text, i)) {
+                    if (i + 1 == text.size()) return give_up(i);
+                    first_token = false;
+                    ++i;
+                } else {
+                    if (first_token || (i > 0 && text[i - 1] == '/')) return give_up(text.size());
+                    splice(i);
+                }
+                break;
             case QUOTE:
                 // Up to the closing quote or before the line feed; a
-                // Shift-JIS lead byte takes the byte after it along.
+                // backslash or a Shift-JIS lead byte takes the byte after it
+                // along (where that byte is a backslash too, the character
+                // reader decides).
                 first_token = false;
                 for (++i;;) {
                     if (i == text.size()) return give_up(i);
                     const unsigned char d = static_cast<unsigned char>(text[i]);
+                    if (d == '\\' && splices_at(text, i)) {
+                        splice(i);
+                        continue;
+                    }
                     if (d == '\n') break;
                     if (line_byte(static_cast<char>(d)) == STOP) return give_up(i);
                     ++i;
                     if (d == c) break;
-                    if (platform::is_sjis_lead(d)) {
+                    if (d == '\\' || platform::is_sjis_lead(d)) {
                         if (i == text.size()) return give_up(i);
                         if (text[i] == '\n') break;
-                        if (line_byte(text[i]) == STOP) return give_up(i);
+                        if (line_byte(text[i]) == STOP || line_byte(text[i]) == BACKSLASH) return give_up(i);
                         ++i;
                     }
                 }
@@ -430,6 +452,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
             case SLASH: {
                 if (i + 1 == text.size()) return give_up(i + 1);
                 const char d = text[i + 1];
+                if (d == '\\') return give_up(i + 1);
                 if (d != '*' && d != '/') {
                     first_token = false;
                     ++i;
@@ -440,17 +463,24 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                 if (!run_fits(run_start, i)) return give_up(text.size());
                 i += 2;
                 if (d == '/') {
-                    while (i < text.size() && line_byte(text[i]) != LINE_FEED) {
-                        if (line_byte(text[i]) == STOP) return give_up(i);
-                        ++i;
+                    // To the line feed, which a splice moves to the next line.
+                    for (;;) {
+                        if (i == text.size()) return give_up(i);
+                        const LineByte b = line_byte(text[i]);
+                        if (b == LINE_FEED) break;
+                        if (b == STOP) return give_up(i);
+                        if (b == BACKSLASH && splices_at(text, i))
+                            splice(i);
+                        else
+                            ++i;
                     }
-                    if (i == text.size()) return give_up(i);
                     line.end = i;
                     return line;
                 }
                 // A block comment, with the opener and closer rules of
-                // block_comment; it reads as a blank.  Only '*', '/' and
-                // line feeds need a look of their own.
+                // block_comment; it reads as a blank.  Only '*', '/', line
+                // feeds and backslashes need a look of their own, and a
+                // splice leaves the character before it in place.
                 int depth = 1;
                 int prev = 0;
                 for (;;) {
@@ -462,8 +492,18 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                     if (i == text.size()) return give_up(i);
                     const int e = static_cast<unsigned char>(text[i]);
                     if (line_byte(static_cast<char>(e)) == STOP) return give_up(i);
+                    if (e == '\\') {
+                        if (splices_at(text, i)) {
+                            splice(i);
+                        } else {
+                            if (i + 1 == text.size()) return give_up(i);
+                            prev = 0;
+                            ++i;
+                        }
+                        continue;
+                    }
                     ++i;
-                    if (e == '\n') ++line.comment_line_feeds;
+                    if (e == '\n') ++line.inner_line_feeds;
                     prev = comment_step(prev, e, nested, depth);
                     if (depth == 0) break;
                 }
@@ -475,8 +515,8 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
 }
 
 void Tokenizer::pass_line(const PlainLine& line) {
-    input_.pass_text(line.end + 1, line.comment_line_feeds + 1);
-    for (int i = 0; i < line.comment_line_feeds; ++i) work_.write_line_feed(input_.open_file_count());
+    input_.pass_text(line.end + 1, line.inner_line_feeds + 1);
+    for (int i = 0; i < line.inner_line_feeds; ++i) work_.write_line_feed(input_.open_file_count());
 }
 
 bool Tokenizer::pass_plain_line_rest(size_t& blocked) {

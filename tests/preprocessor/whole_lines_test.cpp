@@ -1,9 +1,9 @@
 // Lines that the preprocessor passes over in one step (plain lines of a
 // skipped group, the rest of a directive line, plain lines of an included
-// file) read exactly as they do token by token: the edges are what ends
-// such a step early (a spliced line, a mark byte, a comment or literal that
-// hides a directive, a token too long for the text area) and the blanks
-// that may stand before the '#' of a directive.
+// file) read exactly as they do token by token: the edges are spliced
+// lines, what ends such a step early (a mark byte, a comment or literal
+// that hides a directive, a token too long for the text area) and the
+// blanks that may stand before the '#' of a directive.
 #include <string>
 
 #include "pp_fixture.hpp"
@@ -19,6 +19,32 @@ TEST_F(WholeLinesTest, SkippedLinesEndAtSplicesAndKeepEveryLineFeed) {
     // A mark byte is dropped, so the closer behind it still closes.
     EXPECT_EQ(run("#if 0\nx /* a *\x7F/ #endif\n#endif\ne\n"), "\n\n\ne\n");
     EXPECT_EQ(messages(), "");
+}
+
+// A backslash before a line feed removes both, wherever it stands: it joins
+// a '/' and a '*' into a comment opener, a '*' and a '/' into a closer,
+// carries a line comment or a literal over to the next line, and lets a
+// line that starts with it start a directive on the next one.  An escaped
+// backslash at the end of a literal's line is such a backslash too.
+TEST_F(WholeLinesTest, SplicedLinesJoinWhereverTheyStand) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string work;
+        std::string messages;
+    } cases[] = {
+        {"opener", "#if 0\nx /\\\n* y\n#endif */\n#endif\nz\n", "\n\n\n\n\nz\n", ""},
+        {"closer", "#if 0\n /* a *\\\n/ #endif\n#endif\nz\n", "\n\n\n\nz\n", "A.C 4: #if がありません\n"},
+        {"line comment", "#if 0\n  // c \\\n#endif\n#endif\nz\n", "\n\n\n\nz\n", ""},
+        {"line start", "#if 0\n\\\n#endif\nz\n", "\n\n\nz\n", ""},
+        {"literal", "#if 0\ns = \"a\\\n#endif\";\n#endif\nz\n", "\n\n\n\nz\n", ""},
+        {"escaped backslash", "#if 0\ns = \"a\\\\\n#endif\n#endif\nz\n", "\n\n\n\nz\n", ""},
+        {"directive tail", "#if 0\n#define M(x) \\\n  x /* \\\n */ + \\\n 1\n#endif\nz\n", "\n\n\n\n\n\nz\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.source), c.work) << c.name;
+        EXPECT_EQ(messages(), c.messages) << c.name;
+    }
 }
 
 TEST_F(WholeLinesTest, CommentsAndLiteralsOfSkippedLinesAndDirectiveTails) {

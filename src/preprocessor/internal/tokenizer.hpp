@@ -20,19 +20,20 @@
 
 namespace quorix::preprocessor {
 
-// What the fast path of whole lines found: the index of the line feed
-// that ends the line (npos where the line must be read token by token,
-// stop then being where the fast path gave up), and the line feeds inside
-// its comments.
-// Where such a line begins: within a line (the rest of a directive), or at
-// the start of a line of a skipped group or of ordinary text, where a '#'
-// after blanks would start a directive.
+// Where a line that the fast path of whole lines reads begins: within a
+// line (the rest of a directive), or at the start of a line of a skipped
+// group or of ordinary text, where a '#' after blanks would start a
+// directive.
 enum class LineStart { Within, SkippedGroup, Text };
 
+// What the fast path of whole lines found: the index of the line feed
+// that ends the line (npos where the line must be read token by token,
+// stop then being where the fast path gave up), and the line feeds before
+// it, inside its comments or removed with their backslash.
 struct PlainLine {
     size_t end = 0;
     size_t stop = 0;
-    int comment_line_feeds = 0;
+    int inner_line_feeds = 0;
 };
 
 class Tokenizer {
@@ -59,10 +60,11 @@ public:
     // Right after finish_directive in a skipped group: passes over the
     // following lines that do not start a directive, as reading them token
     // by token would, each line feed written while only the main source is
-    // open.  Lines that hold a backslash or a mark byte, a comment of the
-    // main source in column 1 or a token too long for the text area are
-    // left to be read token by token (finish_directive passes over the
-    // rest of a line in the same way).
+    // open.  Lines that hold a mark byte, a comment of the main source in
+    // column 1, a token too long for the text area or a spliced line that
+    // could join into a comment or a directive are left to be read token by
+    // token (finish_directive passes over the rest of a line in the same
+    // way).
     void pass_plain_lines();
     // The same in ordinary text of an included file, right after a line
     // feed: passes over the lines that do not start a directive, whose
