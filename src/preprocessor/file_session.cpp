@@ -72,13 +72,13 @@ void FileSession::run_directive_loop() {
             // The handler has consumed its line, or left the rest of it to
             // this loop; either way the next token is read at a line start.
             dispatch_directive();
-            if (tok_.last_token_class() == '\n') tok_.pass_included_lines();
+            if (tok_.last_token_class() == '\n') tok_.pass_ordinary_lines();
             continue;
         }
         tok_.write_work_token();
         if (cls == '\n') {
             at_line_start = true;
-            tok_.pass_included_lines();
+            tok_.pass_ordinary_lines();
         } else if (cls != ' ' && cls != '\t' && cls != '\v' && cls != '\f' && cls != '\r')
             at_line_start = false;
     }

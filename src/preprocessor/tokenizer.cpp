@@ -372,7 +372,7 @@ bool splices_at(std::string_view text, size_t i) { return i + 1 < text.size() &&
 
 }  // namespace
 
-PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) const {
+PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std::string* work_text) const {
     PlainLine line;
     const auto give_up = [&](size_t at) {
         line.end = std::string_view::npos;
@@ -395,8 +395,17 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
     bool first_token = start != LineStart::Within;  // no token but blanks read yet on the line
     size_t run_start = 0;
     size_t i = 0;
+    // The work file gets every token but literals; a comment's line feeds,
+    // then its blank.
+    const auto keep = [&](size_t from, size_t to) {
+        if (work_text != nullptr) work_text->append(text, from, to - from);
+    };
     for (;;) {
-        if (!first_token) i = pass_plain_bytes(text, i);
+        if (!first_token) {
+            const size_t from = i;
+            i = pass_plain_bytes(text, i);
+            keep(from, i);
+        }
         if (i == text.size()) return give_up(i);
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (line_byte(static_cast<char>(c))) {
@@ -405,22 +414,28 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                     if (c == '#') return give_up(text.size());
                     first_token = false;
                 }
+                keep(i, i + 1);
                 ++i;
                 break;
             case LINE_FEED:
                 if (!run_fits(run_start, i)) return give_up(text.size());
+                keep(i, i + 1);
                 line.end = i;
                 return line;
             case STOP: return give_up(i);
             case BACKSLASH:
                 // A splice joins what stands around it: before a '#' it may
                 // start a directive, after a '/' a comment.
+                // The line feed a splice removes reaches the work file while
+                // the token around it is read: the main source's lines that
+                // hold one are read token by token.
                 if (!splices_at(text, i)) {
                     if (i + 1 == text.size()) return give_up(i);
                     first_token = false;
+                    keep(i, i + 1);
                     ++i;
                 } else {
-                    if (first_token || (i > 0 && text[i - 1] == '/')) return give_up(text.size());
+                    if (first_token || work_text != nullptr || (i > 0 && text[i - 1] == '/')) return give_up(text.size());
                     splice(i);
                 }
                 break;
@@ -434,6 +449,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                     if (i == text.size()) return give_up(i);
                     const unsigned char d = static_cast<unsigned char>(text[i]);
                     if (d == '\\' && splices_at(text, i)) {
+                        if (work_text != nullptr) return give_up(text.size());
                         splice(i);
                         continue;
                     }
@@ -455,6 +471,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                 if (d == '\\') return give_up(i + 1);
                 if (d != '*' && d != '/') {
                     first_token = false;
+                    keep(i, i + 1);
                     ++i;
                     break;
                 }
@@ -469,11 +486,14 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                         const LineByte b = line_byte(text[i]);
                         if (b == LINE_FEED) break;
                         if (b == STOP) return give_up(i);
-                        if (b == BACKSLASH && splices_at(text, i))
+                        if (b == BACKSLASH && splices_at(text, i)) {
+                            if (work_text != nullptr) return give_up(text.size());
                             splice(i);
-                        else
+                        } else {
                             ++i;
+                        }
                     }
+                    keep(i, i + 1);
                     line.end = i;
                     return line;
                 }
@@ -494,6 +514,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                     if (line_byte(static_cast<char>(e)) == STOP) return give_up(i);
                     if (e == '\\') {
                         if (splices_at(text, i)) {
+                            if (work_text != nullptr) return give_up(text.size());
                             splice(i);
                         } else {
                             if (i + 1 == text.size()) return give_up(i);
@@ -503,10 +524,14 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start) con
                         continue;
                     }
                     ++i;
-                    if (e == '\n') ++line.inner_line_feeds;
+                    if (e == '\n') {
+                        ++line.inner_line_feeds;
+                        keep(i - 1, i);
+                    }
                     prev = comment_step(prev, e, nested, depth);
                     if (depth == 0) break;
                 }
+                if (work_text != nullptr) work_text->push_back(' ');
                 run_start = i;
                 break;
             }
@@ -540,8 +565,17 @@ bool Tokenizer::pass_plain_line_rest(size_t& blocked) {
 
 void Tokenizer::pass_plain_lines() { pass_lines(LineStart::SkippedGroup); }
 
-void Tokenizer::pass_included_lines() {
-    if (input_.open_file_count() > 1) pass_lines(LineStart::Text);
+void Tokenizer::pass_ordinary_lines() {
+    if (input_.open_file_count() > 1) return pass_lines(LineStart::Text);
+    // The main source: each line's tokens go to the work file as a whole.
+    std::string work_text;
+    for (;;) {
+        work_text.clear();
+        const PlainLine line = scan_plain_line(input_.unread_text(), LineStart::Text, &work_text);
+        if (line.end == std::string_view::npos) return;
+        input_.pass_text(line.end + 1, line.inner_line_feeds + 1);
+        work_.write_text(work_text);
+    }
 }
 
 void Tokenizer::pass_lines(LineStart start) {

@@ -47,6 +47,35 @@ TEST_F(WholeLinesTest, SplicedLinesJoinWhereverTheyStand) {
     }
 }
 
+// Lines of the main source after its first are written to the work file in
+// one step: literals go, a comment leaves its line feeds and a blank, and
+// what the step cannot write as it stands (a spliced line, a directive
+// after blanks) is read token by token.
+TEST_F(WholeLinesTest, MainSourceLinesReachTheWorkFileAsTheirTokens) {
+    struct Case {
+        std::string source;
+        std::string work;
+        bool no_nested_comments = false;
+    } cases[] = {
+        {"\nf(\"str\", c == 'x');\n", "\nf(, c == );\n"},
+        {"\nx = \"abc\ny;\n", "\nx = \ny;\n"},
+        {"\na /* 1\n2\n3 */ b\n", "\na \n\n  b\n"},
+        {"\n /* hello */ int x;\n", "\n   int x;\n"},
+        {"\nint y; // tail\n", "\nint y; \n"},
+        {"\ns = \"\x95\x5c\"; t;\n", "\ns = ; t;\n"},
+        {"\nab\\\ncd = 1;\n", "\n\nabcd = 1;\n"},
+        {"\nx # y\n  #undef X\n", "\nx # y\n  \n"},
+        {"\nchar *s = \"/*\"; int z; /* c */\n", "\nchar *s = ; int z;  \n"},
+        {"\nx /* a /* b */ c */d\n", "\nx  d\n"},
+        {"\nx /* a /* b */ c */d\n", "\nx   c */d\n", true},
+    };
+    for (const Case& c : cases) {
+        ctx.options.mode_flags = MODE_ERROR_REPORT | (c.no_nested_comments ? MODE_NO_NESTED_COMMENTS : 0);
+        EXPECT_EQ(run(c.source), c.work) << c.source;
+        EXPECT_EQ(messages(), "") << c.source;
+    }
+}
+
 TEST_F(WholeLinesTest, CommentsAndLiteralsOfSkippedLinesAndDirectiveTails) {
     EXPECT_EQ(run("#if 0\nx /* #endif\n */ y\n#endif /* a\n b */ z\nw\n"), "\n\n\n\n\nw\n");
     EXPECT_EQ(run("#if 0\nchar *s = \"/*\"; char c = '\"';\n#endif\nx\n"), "\n\n\nx\n");

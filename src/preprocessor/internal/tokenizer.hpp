@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "common/run_context.hpp"
@@ -66,10 +67,11 @@ public:
     // token (finish_directive passes over the rest of a line in the same
     // way).
     void pass_plain_lines();
-    // The same in ordinary text of an included file, right after a line
-    // feed: passes over the lines that do not start a directive, whose
-    // tokens reach no work file.
-    void pass_included_lines();
+    // The same in ordinary text, right after a line feed: passes over the
+    // lines that do not start a directive; those of the main source go to
+    // the work file as their tokens would (the main source's lines with a
+    // splice are left to be read token by token).
+    void pass_ordinary_lines();
 
     // Writes the current token to the work file when it belongs to the
     // main source.  The blank of a column-1 comment that code follows on
@@ -98,7 +100,8 @@ private:
     void keep_comment_char(int c);
     bool emit_comment_line();
     bool code_follows_comment() const;
-    PlainLine scan_plain_line(std::string_view text, LineStart start) const;
+    // With work_text, also appends what the line writes to the work file.
+    PlainLine scan_plain_line(std::string_view text, LineStart start, std::string* work_text = nullptr) const;
     void pass_lines(LineStart start);
     void pass_line(const PlainLine& line);
     bool pass_plain_line_rest(size_t& blocked);
