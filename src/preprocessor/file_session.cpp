@@ -124,12 +124,14 @@ void FileSession::run_directive_loop() {
             // The handler has consumed its line, or left the rest of it to
             // this loop; either way the next token is read at a line start.
             dispatch_directive();
+            if (tok_.last_token_class() == '\n') tok_.pass_ordinary_lines();
             continue;
         }
         tok_.write_work_token();
-        if (cls == '\n')
+        if (cls == '\n') {
             at_line_start = true;
-        else if (cls != ' ' && cls != '\t' && cls != '\v' && cls != '\f' && cls != '\r')
+            tok_.pass_ordinary_lines();
+        } else if (cls != ' ' && cls != '\t' && cls != '\v' && cls != '\f' && cls != '\r')
             at_line_start = false;
     }
     if (conditionals_.depth() > 0) {
