@@ -7,24 +7,35 @@
 
 namespace quorix::analysis {
 
-FunctionEntry* FunctionTable::find_function_entry(std::string_view name) const {
+FunctionEntry* FunctionTable::find_function_entry(std::string_view name, const std::string* scope) const {
+    if (scope != nullptr) {
+        auto it = local_by_name_.find(LocalKey{scope, name});
+        return it == local_by_name_.end() ? nullptr : it->second;
+    }
     auto it = by_name_.find(name);
     return it == by_name_.end() ? nullptr : it->second;
 }
 
-FunctionEntry& FunctionTable::intern_function_entry(std::string_view name) {
-    if (FunctionEntry* e = find_function_entry(name)) return *e;
+FunctionEntry& FunctionTable::intern_function_entry(std::string_view name, const std::string* scope) {
+    if (FunctionEntry* e = find_function_entry(name, scope)) return *e;
     FunctionEntry& e = entries_.emplace_back();
     e.name = std::string(name);
+    e.scope = scope;
+    e.serial = static_cast<int>(entries_.size()) - 1;
     FunctionEntry*& head = buckets_[name_hash(name)];
     e.next = head;
     head = &e;
-    by_name_.emplace(e.name, &e);  // the key views the entry's own copy of the name
+    // The key views the entry's own copy of the name.
+    if (scope != nullptr)
+        local_by_name_.emplace(LocalKey{scope, e.name}, &e);
+    else
+        by_name_.emplace(e.name, &e);
     return e;
 }
 
-FunctionRecord* FunctionTable::find_function_record(std::string_view name, int kind_limit) const {
-    const FunctionEntry* e = find_function_entry(name);
+FunctionRecord* FunctionTable::find_function_record(std::string_view name, int kind_limit,
+                                                    const std::string* scope) const {
+    const FunctionEntry* e = find_function_entry(name, scope);
     if (e == nullptr) return nullptr;
     if (kind_limit < KIND_DEFINITION)
         return e->waiting_prototypes_.empty() ? nullptr : e->waiting_prototypes_.front();
@@ -41,10 +52,10 @@ void FunctionTable::take_comment(FunctionEntry& e, std::string& pending_comment,
 
 FunctionRecord& FunctionTable::record_function(Place prototype, Place definition, Place occurrence, int kind,
                                                std::string_view name, std::string& pending_comment,
-                                               bool keep_comment) {
-    FunctionEntry* e = find_function_entry(name);
+                                               bool keep_comment, const std::string* scope) {
+    FunctionEntry* e = find_function_entry(name, scope);
     const bool is_new = e == nullptr;
-    if (is_new) e = &intern_function_entry(name);
+    if (is_new) e = &intern_function_entry(name, scope);
 
     FunctionRecord& r = records_.emplace_back();
     r.entry = e;

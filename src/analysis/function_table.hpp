@@ -7,6 +7,12 @@
 // A place is a file and a line.  Files are references to the run's one copy
 // of each processed file's name; an empty place is the placeholder "?" with
 // line 0.
+//
+// An entry is a function of the whole run, one per name; with --modern a
+// function declared static in a file has an entry of its own, local to
+// that file (its scope, the file's copy of its name), beside any run-wide
+// entry of the same name and the local entries of other files.  A lookup
+// names the scope it looks in: a file, or none for the run-wide entries.
 #pragma once
 
 #include <array>
@@ -46,6 +52,10 @@ struct FunctionEntry {
     std::string comment;  // the function's comment (-c), else empty
     std::string name;     // as the scanner's identifier buffer held it
     bool file_local = false;  // the definition at the definition place was declared static
+    // The file this entry is local to (--modern), null for a function of the
+    // whole run.
+    const std::string* scope = nullptr;
+    int serial = 0;  // the entry's place in the order the entries were made, from 0
 
 private:
     friend class FunctionTable;
@@ -71,25 +81,28 @@ public:
     FunctionTable(const FunctionTable&) = delete;
     FunctionTable& operator=(const FunctionTable&) = delete;
 
-    // The entry of that name, or null.
-    FunctionEntry* find_function_entry(std::string_view name) const;
+    // The entry of that name, or null; scope null looks among the run-wide
+    // entries, a file among the entries local to it.
+    FunctionEntry* find_function_entry(std::string_view name, const std::string* scope = nullptr) const;
 
     // The entry of that name, made with empty places when missing.
-    FunctionEntry& intern_function_entry(std::string_view name);
+    FunctionEntry& intern_function_entry(std::string_view name, const std::string* scope = nullptr);
 
     // The first record in run order whose entry has that name and whose kind
     // is at most kind_limit, for the two questions the extraction asks:
     // KIND_PROTOTYPE finds the name's prototype record that has not become a
     // definition, KIND_DEFINITION any prototype or definition record.  Null
     // when there is none.
-    FunctionRecord* find_function_record(std::string_view name, int kind_limit) const;
+    FunctionRecord* find_function_record(std::string_view name, int kind_limit,
+                                         const std::string* scope = nullptr) const;
 
     // Appends one record at the occurrence place and creates or updates the
     // entry of the name.  A new entry, and an entry given a definition, take
     // a copy of pending_comment as their comment when keep_comment is set
     // (and an empty one otherwise) and clear pending_comment.
     FunctionRecord& record_function(Place prototype, Place definition, Place occurrence, int kind,
-                                    std::string_view name, std::string& pending_comment, bool keep_comment);
+                                    std::string_view name, std::string& pending_comment, bool keep_comment,
+                                    const std::string* scope = nullptr);
 
     // Turns the name's waiting prototype record into its definition record
     // at place: the record and the entry's definition place move there and
@@ -121,6 +134,18 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string_view, FunctionEntry*, NameHash, std::equal_to<>> by_name_;
+    // The local entries, by file and name.
+    struct LocalKey {
+        const std::string* scope;
+        std::string_view name;
+        bool operator==(const LocalKey&) const = default;
+    };
+    struct LocalKeyHash {
+        size_t operator()(const LocalKey& k) const {
+            return std::hash<std::string_view>{}(k.name) ^ (std::hash<const void*>{}(k.scope) * 31);
+        }
+    };
+    std::unordered_map<LocalKey, FunctionEntry*, LocalKeyHash> local_by_name_;
     std::deque<FunctionEntry> entries_;  // a deque keeps every entry in place
     std::deque<FunctionRecord> records_;
     int record_count_ = 0;

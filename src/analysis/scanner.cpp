@@ -1,5 +1,7 @@
 #include "analysis/scanner.hpp"
 
+#include <algorithm>
+
 #include "common/limits.hpp"
 #include "common/work_text.hpp"
 
@@ -15,6 +17,18 @@ void Scanner::read_identifier(InputFile& in) {
     };
     const bool whole_struct_names = ctx_.options.mode(MODE_WHOLE_STRUCT_NAMES);
     for (;;) {
+        // The fast path: a run of name characters straight from the text.
+        const std::string_view text = in.unread_text();
+        size_t run = 0;
+        while (run < text.size() && (is_identifier_char(static_cast<unsigned char>(text[run])) ||
+                                     (whole_struct_names && text[run] == '.')))
+            ++run;
+        if (run > 0) {
+            const size_t kept = static_cast<size_t>(MAX_NAME_LENGTH);
+            const size_t room = kept - std::min(identifier_buffer.size(), kept);
+            identifier_buffer.append(text.data(), std::min(run, room));
+            in.skip(run);
+        }
         int c = in.get();
         if (is_identifier_char(c) || (whole_struct_names && c == '.')) {
             store(c);

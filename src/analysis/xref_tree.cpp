@@ -4,8 +4,9 @@
 namespace quorix::analysis {
 
 XrefNode& XrefTree::node_for(std::string_view name) {
-    auto it = nodes_.lower_bound(name);
-    if (it == nodes_.end() || it->first != name) it = nodes_.emplace_hint(it, std::string(name), XrefNode{});
+    if (auto found = index_.find(name); found != index_.end()) return *found->second;
+    auto it = nodes_.emplace(std::string(name), XrefNode{}).first;
+    index_.emplace(it->first, &it->second);
     return it->second;
 }
 

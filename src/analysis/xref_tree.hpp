@@ -8,7 +8,8 @@
 // search tree: names that first occur in ascending order would otherwise
 // make a chain as long as the number of names, and inserting, writing and
 // releasing it would cost time and stack in proportion to that length.  The
-// order in which the reports come out is the same either way.
+// order in which the reports come out is the same either way.  A hash
+// index of the names finds a name's node without walking the map.
 //
 // A name's file entries and a file entry's lines are kept oldest first, the
 // newest at the back: insertion looks only at the newest, and the reports
@@ -20,6 +21,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quorix::analysis {
@@ -58,12 +60,20 @@ public:
 
     // Takes the node with the lowest name out of the tree (which must not
     // be empty); the caller owns it from then on.
-    Nodes::node_type take_first() { return nodes_.extract(nodes_.begin()); }
+    Nodes::node_type take_first() {
+        index_.erase(nodes_.begin()->first);
+        return nodes_.extract(nodes_.begin());
+    }
 
-    void clear() { nodes_.clear(); }
+    void clear() {
+        index_.clear();
+        nodes_.clear();
+    }
 
 private:
     Nodes nodes_;
+    // The node of each name in nodes_, keyed by the map's own copy of it.
+    std::unordered_map<std::string_view, XrefNode*> index_;
 };
 
 // Records identifier as used in current_xref_file on line_counter.  A new

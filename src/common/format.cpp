@@ -30,3 +30,32 @@ std::string format(const char* fmt, ...) {
 }
 
 }  // namespace quorix
+
+namespace quorix {
+
+void append_decimal(std::string& out, long long value, int width) {
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--first = '-';
+    long length = end - first;
+    for (; length < width && first > digits; ++length) *--first = ' ';
+    if (width > length) out.append(static_cast<size_t>(width - length), ' ');  // wider than the buffer
+    out.append(first, static_cast<size_t>(length));
+}
+
+void append_padded(std::string& out, std::string_view text, int width, bool right_align) {
+    text = text.substr(0, text.find('\0'));
+    const size_t pad = width > 0 && static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
+    if (right_align) out.append(pad, ' ');
+    out.append(text);
+    if (!right_align) out.append(pad, ' ');
+}
+
+}  // namespace quorix

@@ -1,6 +1,7 @@
 // The run-wide settings every subsystem reads: the option record of the
 // classic letters and the settings of the long options, the three lists of
-// the configuration and function list files, and the console.
+// the configuration and function list files, what the configuration tells
+// of the host compiler, and the console.
 // One RunContext exists per run; it is passed explicitly, never global.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "common/conditional_groups.hpp"
 #include "common/extended_options.hpp"
+#include "common/host_compiler.hpp"
 #include "common/limits.hpp"
 #include "platform/console.hpp"
 
@@ -94,6 +96,7 @@ struct RunContext {
     KeywordList keywords;
     IncludePathList include_paths;
     FunctionList function_list;
+    HostCompiler host;  // the --modern sections of QUORIX.CFG
     platform::ConsoleSink& console;
     // When set, the conditional-compilation listing puts the #if groups of
     // the source it lists here, for the exports to keep.

@@ -3,7 +3,15 @@
 // each piece is handled as a line of its own.  Nothing is trimmed.  A piece
 // whose first byte is NUL holds no text, like an empty line, and is passed
 // over in both files.
+//
+// The sections that describe the host compiler ([define], [has_attribute],
+// [has_c_attribute], [has_builtin]) are read in every run and used by
+// --modern only.  Their lines are read whole, however long: a definition
+// cut into pieces would define a wrong macro and a second one made of its
+// rest.
 #include "driver/configuration.hpp"
+
+#include <cstdint>
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
@@ -15,13 +23,36 @@ namespace quorix::driver {
 
 namespace {
 
-enum class Section { None, Work, Keywords, Include };
+enum class Section { None, Work, Keywords, Include, Define, HasAttribute, HasCAttribute, HasBuiltin };
 
-// One piece without its line feed; false at end of file.
-bool read_config_line(platform::InputFile& in, std::string& line) {
+// The sections whose lines are read whole.
+bool whole_lines(Section s) {
+    return s == Section::Define || s == Section::HasAttribute || s == Section::HasCAttribute ||
+           s == Section::HasBuiltin;
+}
+
+// One piece (a whole line in the sections read whole) without its line
+// feed; false at end of file.
+bool read_config_line(platform::InputFile& in, std::string& line, bool whole = false) {
     if (!in.read_piece(line, CONFIG_PIECE_BYTES)) return false;
+    std::string more;
+    while (whole && (line.empty() || line.back() != '\n') && in.read_piece(more, CONFIG_PIECE_BYTES)) line += more;
     if (!line.empty() && line.back() == '\n') line.pop_back();
     return true;
+}
+
+// A "NAME VALUE" line of an answer section (a value too large is the
+// largest one); a line of any other form is passed over.
+void add_answer(FeatureAnswers& answers, const std::string& line) {
+    const size_t blank = line.rfind(' ');
+    if (blank == std::string::npos || blank == 0 || blank + 1 == line.size()) return;
+    std::int64_t value = 0;
+    for (size_t i = blank + 1; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9') return;
+        const int digit = line[i] - '0';
+        value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
+    }
+    answers.add(std::string_view(line).substr(0, blank), value);
 }
 
 // An empty line (also one that begins with NUL) or a ';' comment line.
@@ -47,13 +78,14 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
     ctx.options.work_directory.clear();
     ctx.include_paths.clear();
     ctx.keywords.clear();
+    ctx.host.clear();
     Section section = Section::None;
 
     auto in = platform::InputFile::open(path);
     if (!in) fatal_error(MSG_CONFIG_OPEN);
 
     std::string line;
-    while (read_config_line(*in, line)) {
+    while (read_config_line(*in, line, whole_lines(section))) {
         if (!line.empty() && line[0] == '[') {
             std::string header = line;
             for (char& c : header)
@@ -61,6 +93,10 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
             if (header == "[work]") section = Section::Work;
             else if (header == "[keywords]") section = Section::Keywords;
             else if (header == "[include]") section = Section::Include;
+            else if (header == "[define]") section = Section::Define;
+            else if (header == "[has_attribute]") section = Section::HasAttribute;
+            else if (header == "[has_c_attribute]") section = Section::HasCAttribute;
+            else if (header == "[has_builtin]") section = Section::HasBuiltin;
             continue;
         }
         if (is_blank_or_comment(line)) continue;
@@ -75,6 +111,10 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
                 if (static_cast<int>(ctx.include_paths.size()) < MAX_INCLUDE_PATHS)
                     ctx.include_paths.push_back(with_separator(line));
                 break;
+            case Section::Define: ctx.host.predefined_macros.push_back(line); break;
+            case Section::HasAttribute: add_answer(ctx.host.attributes, line); break;
+            case Section::HasCAttribute: add_answer(ctx.host.c_attributes, line); break;
+            case Section::HasBuiltin: add_answer(ctx.host.builtins, line); break;
         }
     }
 }

@@ -61,6 +61,10 @@ const LongOption LONG_OPTIONS[] = {
      },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros"},
+    {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
+     "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
+     "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
+     "files apart"},
     {"jobs", "N", set_jobs,
      "prepare N sources at a time, on as many processors (default: every processor the run may use); the "
      "reports and the console are the same for every N"},

@@ -65,9 +65,9 @@ bool begins_with(std::string_view line, std::string_view word) {
     return line.size() >= word.size() && platform::equal_ignoring_ascii_case(line.substr(0, word.size()), word);
 }
 
-// Updates the level for the line and returns the front part of its listing
-// line: the mark, ":" and a tab, and one "|\t" per enclosing group.
-std::string classify_conditional_line(ConditionalListingState& s, std::string_view line) {
+// Updates the level for the line and appends the front part of its listing
+// line to front: the mark, ":" and a tab, and one "|\t" per enclosing group.
+void classify_conditional_line(ConditionalListingState& s, std::string_view line, std::string& front) {
     LineKind kind = LineKind::Plain;
     if (begins_with(line, "#if")) {
         ++s.nest_depth;
@@ -81,16 +81,15 @@ std::string classify_conditional_line(ConditionalListingState& s, std::string_vi
     }
     s.kind = kind;
 
-    std::string front;
     if (s.nest_depth < 0) {
-        front = UNDERFLOW_MARK;
+        front += UNDERFLOW_MARK;
     } else {
         switch (kind) {
-            case LineKind::Plain: front = plain_mark(s.nest_depth); break;
-            case LineKind::Opening: front = opening_mark(s.nest_depth); break;
-            case LineKind::Middle: front = middle_mark(s.nest_depth); break;
+            case LineKind::Plain: front += plain_mark(s.nest_depth); break;
+            case LineKind::Opening: front += opening_mark(s.nest_depth); break;
+            case LineKind::Middle: front += middle_mark(s.nest_depth); break;
             case LineKind::Closing:
-                front = closing_mark(s.nest_depth + 1, s.open_lines.line(s.nest_depth + 1));
+                front += closing_mark(s.nest_depth + 1, s.open_lines.line(s.nest_depth + 1));
                 break;
         }
     }
@@ -100,7 +99,6 @@ std::string classify_conditional_line(ConditionalListingState& s, std::string_vi
     int bars = s.nest_depth;
     if (kind == LineKind::Opening || kind == LineKind::Middle) --bars;
     for (int i = 0; i < bars; ++i) front += "|\t";
-    return front;
 }
 
 }  // namespace
@@ -119,11 +117,13 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
     std::optional<GroupRecorder> recorder;
     if (ctx.kept_conditionals != nullptr) recorder.emplace(*ctx.kept_conditionals);
     std::string line;
+    std::string listing;
     while (in->read_line(line)) {
         ++state.line_number;
         if (!line.empty() && line.back() == '\n') line.pop_back();
 
-        std::string listing = classify_conditional_line(state, line);
+        listing.clear();
+        classify_conditional_line(state, line, listing);
         if (recorder) recorder->line(state.kind, state.line_number);
         if (state.nest_depth < 0) state.nest_depth = 0;
         listing += line;

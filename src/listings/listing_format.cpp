@@ -19,14 +19,33 @@ void write_listing_heading(platform::OutputFile& out, int title_entry) {
 void write_numbered_line(platform::OutputFile& out, int line_number, const std::string& text) {
     // The text goes out whole, so a stray NUL byte in a source line cannot
     // cut the line (and its line feed) short.
-    out.print("%4d:", line_number);
+    std::string number;
+    append_decimal(number, line_number, 4);
+    number.push_back(':');
+    out.write(number);
     out.write(text);
 }
 
-std::string plain_mark(int depth) { return format("%2d:      ", depth); }
-std::string opening_mark(int depth) { return format("%2d:▽    ", depth); }
-std::string middle_mark(int depth) { return format("%2d:◇    ", depth); }
-std::string closing_mark(int level, int open_line) { return format("%2d:△%4d", level, open_line); }
+namespace {
+
+// "%2d" of depth, then the rest of the mark.
+std::string mark(int depth, const char* rest) {
+    std::string text;
+    append_decimal(text, depth, 2);
+    text += rest;
+    return text;
+}
+
+}  // namespace
+
+std::string plain_mark(int depth) { return mark(depth, ":      "); }
+std::string opening_mark(int depth) { return mark(depth, ":▽    "); }
+std::string middle_mark(int depth) { return mark(depth, ":◇    "); }
+std::string closing_mark(int level, int open_line) {
+    std::string text = mark(level, ":△");
+    append_decimal(text, open_line, 4);
+    return text;
+}
 
 void OpenLevels::record(int level, int line, int column) {
     if (level < 1) return;

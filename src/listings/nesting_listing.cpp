@@ -55,19 +55,17 @@ void set_barred_depth(NestingListingState& s, int depth) {
     }
 }
 
-// Copies line with every tab replaced by the blanks up to the next tab
-// stop, columns counted from 0.
-std::string expand_tabs(const std::string& line) {
-    std::string expanded;
-    expanded.reserve(line.size());
-    for (char c : line) {
-        if (c == '\t') {
-            expanded.append(TAB_WIDTH - expanded.size() % TAB_WIDTH, ' ');
-        } else {
-            expanded.push_back(c);
-        }
+// Writes line to expanded with every tab replaced by the blanks up to the
+// next tab stop, columns counted from 0.
+void expand_tabs(const std::string& line, std::string& expanded) {
+    expanded.clear();
+    size_t from = 0;
+    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+        expanded.append(line, from, tab - from);
+        expanded.append(TAB_WIDTH - expanded.size() % TAB_WIDTH, ' ');
+        from = tab + 1;
     }
-    return expanded;
+    expanded.append(line, from, std::string::npos);
 }
 
 // Counts the braces of the expanded line, updates the level and the level
@@ -111,12 +109,11 @@ bool mark_braces(NestingListingState& s, std::string& line) {
     return any_brace;
 }
 
-// Turns the blanks of the expanded line back into tabs where they reach a
-// tab stop, and drops trailing blanks; shown with tab stops every 8
-// columns the result looks like the expanded line.
-std::string compress_spaces(const std::string& expanded) {
-    std::string out;
-    out.reserve(expanded.size());
+// Writes the expanded line to out with its blanks turned back into tabs
+// where they reach a tab stop and its trailing blanks dropped; shown with
+// tab stops every 8 columns the result looks like the expanded line.
+void compress_spaces(const std::string& expanded, std::string& out) {
+    out.clear();
     size_t held = 0;
     for (size_t i = 0; i < expanded.size(); ++i) {
         if (i != 0 && i % TAB_WIDTH == 0 && held != 0) {
@@ -131,7 +128,6 @@ std::string compress_spaces(const std::string& expanded) {
             out.push_back(expanded[i]);
         }
     }
-    return out;
 }
 
 std::string choose_mark(NestingListingState& s, bool any_brace) {
@@ -160,14 +156,15 @@ class RepeatFolder {
 public:
     explicit RepeatFolder(platform::OutputFile& out) : out_(out) {}
 
-    void add(int line_number, std::string listing) {
+    // Takes the listing line; listing is left with unspecified contents.
+    void add(int line_number, std::string& listing) {
         if (listing == previous_) {
             ++repeat_count_;
             return;
         }
         flush(line_number - 1);
         write_numbered_line(out_, line_number, listing);
-        previous_ = std::move(listing);
+        previous_.swap(listing);
     }
 
     // Writes the held-back run, whose last line is last_line_number.
@@ -198,6 +195,8 @@ void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
     NestingListingState state;
     RepeatFolder folder(*out);
     std::string line;
+    std::string expanded;
+    std::string listing;
     while (in->read_line(line)) {
         ++state.line_number;
         if (!line.empty() && line.back() == '\n') line.pop_back();
@@ -216,16 +215,16 @@ void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
                 line.replace(0, mark + 1, " ");
         }
         if (!comment_only) {
-            std::string expanded = expand_tabs(line);
+            expand_tabs(line, expanded);
             any_brace = mark_braces(state, expanded);
-            line = compress_spaces(expanded);
+            compress_spaces(expanded, line);
         }
 
-        std::string listing = choose_mark(state, any_brace);
+        listing = choose_mark(state, any_brace);
         listing += ":\t";
         listing += line;
         listing += '\n';
-        folder.add(state.line_number, std::move(listing));
+        folder.add(state.line_number, listing);
 
         if (!line.empty() && line[0] == '}') {
             if (state.nest_depth > 0) out->print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_ABOVE]);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/input_folders.hpp"
 
@@ -12,36 +13,50 @@ namespace quorix::platform {
 
 namespace {
 
-// Text-mode translation: CR LF becomes LF; the text ends at Ctrl-Z.
-std::string translate_text_mode(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c == '\x1a') break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        out.push_back(c);
+// Text-mode translation, in place: CR LF becomes LF; the text ends at
+// Ctrl-Z.  The text between two carriage returns moves in one piece, and a
+// text without either is left as it is.
+void translate_text_mode(std::string& text) {
+    const size_t ctrl_z = text.find('\x1a');
+    if (ctrl_z != std::string::npos) text.resize(ctrl_z);
+    size_t cr = text.find('\r');
+    if (cr == std::string::npos) return;
+    char* const bytes = text.data();
+    size_t to = cr;    // where the kept text goes
+    size_t from = cr;  // the next byte not yet kept
+    for (; cr != std::string::npos; cr = text.find('\r', cr + 1)) {
+        if (cr + 1 < text.size() && text[cr + 1] == '\n') {
+            std::memmove(bytes + to, bytes + from, cr - from);
+            to += cr - from;
+            from = cr + 1;
+        }
     }
-    return out;
+    std::memmove(bytes + to, bytes + from, text.size() - from);
+    text.resize(to + text.size() - from);
 }
 
-// Appends the rest of the open file fd to raw; true when reading failed.
-bool read_all(int fd, std::string& raw) {
-    char buffer[65536];
+// Reads the rest of the open file fd into raw, straight into its storage
+// (expected bytes are looked for first); true when reading failed.
+bool read_all(int fd, std::string& raw, size_t expected) {
+    size_t used = raw.size();
+    raw.resize(used + (expected > 0 ? expected + 1 : 65536));
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            raw.append(buffer, static_cast<size_t>(n));
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
+        if (used == raw.size()) raw.resize(raw.size() * 2);
+        ssize_t n = ::read(fd, raw.data() + used, raw.size() - used);
+        if (n > 0) {
+            used += static_cast<size_t>(n);
+        } else if (!(n < 0 && errno == EINTR)) {
+            raw.resize(used);
             return n < 0;
+        }
     }
 }
 
 }  // namespace
 
-InputFile::InputFile(std::string_view raw, bool read_error) : text_(translate_text_mode(raw)), error_(read_error) {}
+InputFile::InputFile(std::string raw, bool read_error) : text_(std::move(raw)), error_(read_error) {
+    translate_text_mode(text_);
+}
 
 std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind) {
     InputFolders once;
@@ -70,20 +85,19 @@ std::unique_ptr<InputFile> InputFile::open_host(const std::string& host_path, In
         return nullptr;
     }
     std::string raw;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) raw.reserve(static_cast<size_t>(st.st_size));
-    bool failed = read_all(fd, raw);
+    bool failed = read_all(fd, raw, S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     ::close(fd);
-    return std::unique_ptr<InputFile>(new InputFile(raw, failed));
+    return std::unique_ptr<InputFile>(new InputFile(std::move(raw), failed));
 }
 
 std::unique_ptr<InputFile> InputFile::open_standard_input() {
     std::string raw;
-    bool failed = read_all(STDIN_FILENO, raw);
-    return std::unique_ptr<InputFile>(new InputFile(raw, failed));
+    bool failed = read_all(STDIN_FILENO, raw, 0);
+    return std::unique_ptr<InputFile>(new InputFile(std::move(raw), failed));
 }
 
 std::unique_ptr<InputFile> InputFile::from_bytes(std::string_view raw, bool read_error) {
-    return std::unique_ptr<InputFile>(new InputFile(raw, read_error));
+    return std::unique_ptr<InputFile>(new InputFile(std::string(raw), read_error));
 }
 
 bool InputFile::read_piece(std::string& out, std::size_t max_bytes) {

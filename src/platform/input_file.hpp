@@ -55,6 +55,15 @@ public:
         return END;
     }
 
+    // The text get() would return next, when nothing is pushed back (else
+    // nothing): the fast path of readers that take most bytes as they stand.
+    // skip(n) then takes the first n of them.
+    std::string_view unread_text() const {
+        if (!pushback_.empty()) return {};
+        return std::string_view(text_.data() + pos_, text_.size() - pos_);
+    }
+    void skip(std::size_t n) { pos_ += n; }
+
     // Pushes c back so that the next get() returns it; END is ignored.
     void unget(int c) {
         if (c != END) pushback_.push_back(c);
@@ -85,7 +94,7 @@ public:
     std::string_view text() const { return text_; }
 
 private:
-    InputFile(std::string_view raw, bool read_error);
+    InputFile(std::string raw, bool read_error);
     static std::unique_ptr<InputFile> open_host(const std::string& host_path, InputKind kind);
 
     std::string text_;

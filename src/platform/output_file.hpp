@@ -11,6 +11,8 @@
 // output ahead of writing it uses such files.
 #pragma once
 
+#include <stdio.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,14 +46,14 @@ public:
     void write(std::string_view bytes) {
         if (file_ == nullptr || bytes.empty()) return;
         if (encoding_ == TextEncoding::ShiftJis)
-            std::fwrite(bytes.data(), 1, bytes.size(), file_);
+            ::fwrite_unlocked(bytes.data(), 1, bytes.size(), file_);
         else
             write_utf8(bytes);
     }
     void put(char c) {
         if (file_ == nullptr) return;
         if (encoding_ == TextEncoding::ShiftJis)
-            std::putc(static_cast<unsigned char>(c), file_);
+            ::putc_unlocked(static_cast<unsigned char>(c), file_);
         else
             write_utf8(std::string_view(&c, 1));
     }

@@ -68,6 +68,7 @@ Directive FileSession::skip_false_group() {
     int level = 1;
     for (;;) {
         tok_.finish_directive();
+        tok_.pass_plain_lines();
         int cls = tok_.skip_blanks_or_end();
         if (cls == TOKEN_END) diag_.fatal_at(msg::NO_ENDIF, {}, &began_in, began_at);
         if (cls != '#') continue;

@@ -5,32 +5,54 @@
 // parameter becomes a stringized reference between double quotes.  The
 // name, the parameter names and the body are kept in the text area until
 // the macro has been defined.
+//
+// With --modern the last parameter may be variadic: "..." (named
+// __VA_ARGS__ in the body) or the GNU "name...".  In the body of a
+// variadic macro, __VA_OPT__(...) becomes a group between two marks, and
+// the variable parameter after ", ##" takes the comma-drop flag.
 #include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
 
 namespace {
 
+constexpr std::string_view VA_ARGS_NAME = "__VA_ARGS__";
+constexpr std::string_view VA_OPT_NAME = "__VA_OPT__";
+
 // The parameter names of a function-like macro, kept in the text area.
 class ParameterList {
 public:
     // -1 for an object-like macro.
     int count() const { return count_; }
+    bool variadic() const { return variadic_; }
+    // The index of the variable parameter, or -1.
+    int variadic_index() const { return variadic_ ? count_ - 1 : -1; }
 
     // Reads the names after "(" through the ")" that ends the list.  False
     // when the list is malformed, or longer than MAX_DEFINABLE_PARAMS.
-    bool read(Tokenizer& tok, TextArea& area) {
+    // With modern, "..." may stand last, alone or right after a name.
+    bool read(Tokenizer& tok, TextArea& area, bool modern) {
         count_ = 0;
         int cls;
         for (;;) {
             cls = tok.skip_blanks();
-            if (cls != TOKEN_IDENTIFIER) break;
-            if (count_ < MAX_DEFINABLE_PARAMS) {
-                names_[count_] = area.token();
-                area.keep_token();
+            if (modern && cls == '.') {
+                if (!read_ellipsis(tok)) return false;
+                add(VA_ARGS_NAME);
+                variadic_ = true;
+                cls = tok.skip_blanks();
+                break;
             }
-            ++count_;
+            if (cls != TOKEN_IDENTIFIER) break;
+            add(area.token());
+            area.keep_token();
             cls = tok.skip_blanks();
+            if (modern && cls == '.') {
+                if (!read_ellipsis(tok)) return false;
+                variadic_ = true;
+                cls = tok.skip_blanks();
+                break;
+            }
             if (cls != ',') break;
         }
         return cls == ')' && count_ <= MAX_DEFINABLE_PARAMS;
@@ -44,8 +66,16 @@ public:
     }
 
 private:
+    void add(std::string_view name) {
+        if (count_ < MAX_DEFINABLE_PARAMS) names_[count_] = name;
+        ++count_;
+    }
+    // After a ".": the two more that make "...", with nothing between.
+    static bool read_ellipsis(Tokenizer& tok) { return tok.next_token_or_die() == '.' && tok.next_token_or_die() == '.'; }
+
     std::string_view names_[MAX_DEFINABLE_PARAMS];
     int count_ = -1;
+    bool variadic_ = false;
 };
 
 // The stored body of one #define, built at the text area's mark from the
@@ -76,6 +106,17 @@ public:
                     cls = parameter(index);
                     continue;
                 }
+                if (params_.variadic() && va_opt_depth_ < 0 && area_.token() == VA_OPT_NAME) {
+                    cls = open_va_opt();
+                    continue;
+                }
+            }
+            if (va_opt_depth_ >= 0 && (cls == '(' || cls == ')')) {
+                if (cls == ')' && va_opt_depth_ == 0) {
+                    cls = close_va_opt();
+                    continue;
+                }
+                va_opt_depth_ += cls == '(' ? 1 : -1;
             }
             if (is_blank_class(cls)) {
                 area_.keep_byte(' ');
@@ -139,9 +180,13 @@ private:
             // The right operand of "##" is pasted raw, and so is a reference
             // that stands right before it as the left operand.
             const int p = area_.mark();
-            if (paste_ && p - 3 >= start_ && area_.byte(p - 3) == PARAM_MARK)
-                area_.put(p - 2, area_.byte(p - 2) | PARAM_RAW);
-            keep_reference(paste_ ? PARAM_RAW : 0, position);
+            if (paste_) mark_left_operand_raw();
+            unsigned char flags = paste_ ? PARAM_RAW : 0;
+            // ", ## __VA_ARGS__": the comma goes when the variable part is
+            // missing.
+            if (paste_ && index == params_.variadic_index() && p > start_ && area_.byte(p - 1) == ',')
+                flags |= PARAM_COMMA_DROP;
+            keep_reference(flags, position);
         }
         stringize_ = false;
         paste_ = false;
@@ -149,10 +194,58 @@ private:
         return tok_.next_token_or_die();
     }
 
-    void keep_reference(unsigned char flags, unsigned char position) {
+    void keep_reference(unsigned char flags, unsigned char position) { keep_mark(PARAM_FLAG_BASE | flags, position); }
+    void keep_mark(unsigned char flag_byte, unsigned char position) {
         area_.keep_byte(PARAM_MARK);
-        area_.keep_byte(PARAM_FLAG_BASE | flags);
+        area_.keep_byte(flag_byte);
         area_.keep_byte(position);
+    }
+
+    // A parameter reference that ends the body so far is the left operand
+    // of the "##" just read: it is pasted raw.  (The marks of a __VA_OPT__
+    // group are no operand.)
+    void mark_left_operand_raw() {
+        const int p = area_.mark();
+        if (p - 3 >= start_ && area_.byte(p - 3) == PARAM_MARK && area_.byte(p - 2) < VA_OPT_OPEN)
+            area_.put(p - 2, area_.byte(p - 2) | PARAM_RAW);
+    }
+
+    // __VA_OPT__ in a variadic macro: the "(" after it opens the group.
+    // Without one the word is ordinary text.
+    int open_va_opt() {
+        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
+        stringize_ = false;
+        const int word = area_.mark();
+        const int end_before = end_;
+        keep_token();
+        int cls = tok_.next_token_or_die();
+        if (is_blank_class(cls)) {
+            area_.keep_byte(' ');
+            cls = tok_.skip_blanks();
+        }
+        if (cls != '(') {
+            paste_ = false;
+            return cls;
+        }
+        area_.release_to(word);
+        end_ = end_before;
+        if (paste_) mark_left_operand_raw();
+        keep_mark(VA_OPT_OPEN, static_cast<unsigned char>('0' + params_.variadic_index()));
+        end_ = area_.mark();
+        va_opt_depth_ = 0;
+        return tok_.next_token_or_die();
+    }
+
+    // The ")" that closes the group: the blanks before it are dropped.
+    int close_va_opt() {
+        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
+        stringize_ = false;
+        paste_ = false;
+        area_.release_to(end_);
+        keep_mark(VA_OPT_CLOSE, static_cast<unsigned char>('0' + params_.variadic_index()));
+        end_ = area_.mark();
+        va_opt_depth_ = -1;
+        return tok_.next_token_or_die();
     }
 
     // Any other token is stored as it is.
@@ -179,6 +272,7 @@ private:
     int end_;                // after the last non-blank token stored
     bool stringize_ = false;  // a "#" waits for its parameter
     bool paste_ = false;      // a "##" waits for its right operand
+    int va_opt_depth_ = -1;   // parentheses open inside a __VA_OPT__ group, -1 outside one
 };
 
 }  // namespace
@@ -196,7 +290,7 @@ void FileSession::handle_define() {
     ParameterList params;
     int cls = tok_.next_token_or_die();
     if (cls == '(') {
-        if (!params.read(tok_, area_)) {
+        if (!params.read(tok_, area_, modern_)) {
             diag_.error(msg::DEFINE_BAD_PARAMS);
             tok_.finish_directive();
             return;
@@ -207,7 +301,7 @@ void FileSession::handle_define() {
 
     BodyBuilder body(tok_, input_, area_, diag_, name, params);
     const std::string_view text = body.read(cls);
-    macros_.define_macro(name, text, params.count());
+    macros_.define_macro(name, text, params.count(), params.variadic());
 }
 
 void FileSession::handle_undef() {

@@ -46,6 +46,7 @@ inline constexpr const char* LINE_NO_NUMBER = "#line に行番号がありませ
 inline constexpr const char* UNKNOWN_DIRECTIVE = "#%s というプリプロセッサ文はありません";
 inline constexpr const char* UNDEFINED_MACRO = "マクロ %s が未定義です";
 inline constexpr const char* ERROR_DIRECTIVE = "#error: %s";
+inline constexpr const char* WARNING_DIRECTIVE = "警告: #warning: %s";
 inline constexpr const char* INTERNAL_ERROR = "プリプロセス処理のバグと思われます";
 inline constexpr const char* REDEFINED = "警告: マクロ %s が再定義されました";
 inline constexpr const char* STARTS_WITH_PASTE = "警告: マクロ %s は ## で始まっています";

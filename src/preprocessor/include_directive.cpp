@@ -8,7 +8,17 @@
 // by its name as written; one found in any other folder of the search by
 // that folder and its name.  Every #include that names a file is recorded
 // for the include tree, also when the file is then refused or not found.
+//
+// #include_next (--modern), in a file found through the search, goes on
+// with the folders after the one that file was found in, as the host
+// compiler does (over the folders of quoted names, whichever way the name
+// is written); in a file found beside its includer it searches from the
+// first folder; elsewhere (the main source, a file opened as written) it
+// is an #include.  __has_include and __has_include_next answer whether
+// the same search finds a file.
 #include "preprocessor/internal/file_session.hpp"
+
+#include <algorithm>
 
 #include "platform/text_case.hpp"
 
@@ -39,50 +49,67 @@ std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& 
     return opener_(core_path, kind);
 }
 
-std::string FileSession::push_input_file(const std::string& name, char delimiter) {
+FileSession::FoundFile FileSession::find_input_file(const std::string& name, char delimiter, bool next) {
+    const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
+    FoundFile found;
+    found.pushed_name = name;
+    auto try_open = [&](const std::string& path, int index) {
+        found.file = open_input(path, kind);
+        if (found.file == nullptr) return false;
+        found.opened = path;
+        found.search_index = index;
+        return true;
+    };
+    const IncludeFrame* includer = input_.current_frame();
+    // #include_next goes on after the includer's folder of the search.
+    const bool goes_on = next && includer != nullptr && includer->search_index != FOUND_OUTSIDE_SEARCH;
+    if (delimiter == '"' && includer != nullptr && !goes_on) {
+        // The main source's folder is where it was found: its name may hold
+        // a '\' that is no separator.  A forced include is looked for in the
+        // compiler's folder first, as if the prelude were a file there.
+        const bool bottom = input_.current_index() == 0;
+        std::string folder = bottom && in_prelude_                            ? settings_.working_folder
+                             : bottom && includer->file_name == source_path_ ? source_folder_
+                                                                             : directory_prefix(includer->file_name);
+        std::string joined = folder + name;
+        if (try_open(joined, FOUND_BESIDE_INCLUDER)) found.pushed_name = std::move(joined);
+    }
+    if (found.file == nullptr && (delimiter == '"' || delimiter == '<')) {
+        // The folders of bracketed names are those of quoted names without
+        // the first ones, the -iquote folders.
+        const bool quoted = delimiter == '"' || goes_on;
+        const std::vector<project::SearchFolder>& folders = quoted ? quoted_search_ : bracketed_search_;
+        const int offset = quoted ? 0 : static_cast<int>(quoted_search_.size() - bracketed_search_.size());
+        const int first = goes_on ? includer->search_index + 1 : 0;
+        for (int i = std::max(first - offset, 0); i < static_cast<int>(folders.size()); ++i) {
+            std::string path = folders[i].prefix + name;
+            if (!try_open(path, i + offset)) continue;
+            if (!folders[i].configured) found.pushed_name = std::move(path);
+            break;
+        }
+    }
+    if (found.file == nullptr) try_open(name, FOUND_OUTSIDE_SEARCH);
+    return found;
+}
+
+std::string FileSession::push_input_file(const std::string& name, char delimiter, bool next) {
     if (input_.full()) {
         diag_.error(msg::INCLUDE_TOO_DEEP);
         return {};
     }
     if (refused_as_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
-
-    const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
-    std::unique_ptr<platform::InputFile> file;
-    std::string opened;
-    auto try_open = [&](const std::string& path) {
-        file = open_input(path, kind);
-        if (file != nullptr) opened = path;
-    };
-    std::string pushed_name = name;
-    if (delimiter == '"' && input_.current_frame() != nullptr) {
-        // The main source's folder is where it was found: its name may hold
-        // a '\' that is no separator.  A forced include is looked for in the
-        // compiler's folder first, as if the prelude were a file there.
-        const IncludeFrame& includer = *input_.current_frame();
-        const bool bottom = input_.current_index() == 0;
-        std::string folder = bottom && in_prelude_                           ? settings_.working_folder
-                             : bottom && includer.file_name == source_path_ ? source_folder_
-                                                                            : directory_prefix(includer.file_name);
-        std::string joined = folder + name;
-        try_open(joined);
-        if (file != nullptr) pushed_name = std::move(joined);
-    }
-    if (file == nullptr && (delimiter == '"' || delimiter == '<')) {
-        for (const project::SearchFolder& folder : delimiter == '"' ? quoted_search_ : bracketed_search_) {
-            std::string path = folder.prefix + name;
-            try_open(path);
-            if (file == nullptr) continue;
-            if (!folder.configured) pushed_name = std::move(path);
-            break;
-        }
-    }
-    if (file == nullptr) try_open(name);
-    if (file == nullptr) {
+    FoundFile found = find_input_file(name, delimiter, next);
+    if (found.file == nullptr) {
         diag_.error(msg::CANNOT_OPEN, name);
         return {};
     }
-    input_.push_file(std::move(file), pushed_name);
-    return opened;
+    input_.push_file(std::move(found.file), found.pushed_name);
+    input_.frame_or_bottom().search_index = found.search_index;
+    return found.opened;
+}
+
+bool FileSession::header_exists(const std::string& name, char delimiter, bool next) {
+    return find_input_file(name, delimiter, next).file != nullptr;
 }
 
 void FileSession::record_include(std::string_view name, int line, int level) {
@@ -94,7 +121,7 @@ void FileSession::record_include(std::string_view name, int line, int level) {
     for (char c : name) r.file_name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
 }
 
-void FileSession::handle_include() {
+void FileSession::handle_include(bool next) {
     int cls = expander_.skip_expanded_blanks();
     std::string name;
     char delimiter;
@@ -128,7 +155,7 @@ void FileSession::handle_include() {
     record_include(name, input_.frame_or_bottom().line, input_.open_file_count());
     // The rest of the line stays in the includer's input and is read after
     // the included file has ended.
-    include_list_.back().found_path = push_input_file(name, delimiter);
+    include_list_.back().found_path = push_input_file(name, delimiter, next);
 }
 
 }  // namespace quorix::preprocessor

@@ -14,12 +14,6 @@ void InputReader::push_file(std::unique_ptr<platform::InputFile> stream, const s
     files_.push(std::move(stream), name, area_.pushback_level());
 }
 
-void InputReader::unget_char(int c) {
-    area_.push(static_cast<unsigned char>(c));
-    if (c == '\n' && files_.current_frame() != nullptr)
-        files_.current_frame()->line = previous_line_number(files_.current_frame()->line);
-}
-
 void InputReader::unget_text(std::string_view s) {
     // Last character first.  When s lies in the text area below the
     // pushed-back characters, each write lands at or above the byte it
@@ -35,7 +29,7 @@ void InputReader::end_current_file() {
 int InputReader::read_raw_char() {
     for (;;) {
         IncludeFrame* top = files_.current_frame();
-        int floor = top != nullptr ? top->pushback_floor : TEXT_AREA_SIZE;
+        int floor = top != nullptr ? top->pushback_floor : area_.empty_level();
         int c;
         if (area_.pushed_below(floor)) {
             c = area_.pop();
@@ -53,7 +47,7 @@ int InputReader::read_raw_char() {
     }
 }
 
-int InputReader::read_char() {
+int InputReader::read_char_slowly() {
     for (;;) {
         int c = read_raw_char();
         if (c != '\\') return c;

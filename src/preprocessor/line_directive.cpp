@@ -1,8 +1,9 @@
 // #line, #error and #pragma.  #line changes the line number (and, with a
 // string literal, the file name) that messages, __LINE__, __FILE__ and the
 // include record use; the work file keeps following the physical lines.
-// #error reports its text, at most 99 characters of it.  #pragma is
-// accepted and ignored.
+// #error reports its text, at most 99 characters of it; #warning
+// (--modern) reports its text the same way, as a warning.  #pragma, #ident
+// and #sccs are accepted and ignored.
 #include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
@@ -27,7 +28,11 @@ void FileSession::handle_line() {
     tok_.finish_directive();
 }
 
-void FileSession::handle_error() {
+void FileSession::handle_error() { report_directive_text(false); }
+
+void FileSession::handle_warning() { report_directive_text(true); }
+
+void FileSession::report_directive_text(bool as_warning) {
     int c;
     do c = input_.read_char_or_die();
     while (c == ' ' || c == '\t');
@@ -39,7 +44,11 @@ void FileSession::handle_error() {
     }
     // Reported with the directive's own line number.
     input_.unget_char('\n');
-    diag_.error(msg::ERROR_DIRECTIVE, std::string_view(text, static_cast<size_t>(length)));
+    const std::string_view kept(text, static_cast<size_t>(length));
+    if (as_warning)
+        diag_.warning(msg::WARNING_DIRECTIVE, kept);
+    else
+        diag_.error(msg::ERROR_DIRECTIVE, kept);
     input_.read_char_or_die();
     tok_.line_feed_read();
     work_.write_line_feed(input_.open_file_count());

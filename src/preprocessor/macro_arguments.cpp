@@ -15,7 +15,20 @@ bool is_argument_blank(int cls) { return cls == ' ' || cls == '\t' || cls == '\f
 
 }  // namespace
 
-MacroArguments::End MacroArguments::collect() {
+MacroArguments::End MacroArguments::collect(int param_count, bool variadic) {
+    if (!modern_) return collect_classic();
+    cls_ = tok_.skip_blanks_and_newlines();
+    if (cls_ == ')' && param_count == 0) return End::Closed;
+    for (;;) {
+        if (count_ == MAX_MACRO_ARGS) return End::TooMany;
+        if (!collect_one(variadic && count_ == param_count - 1)) return End::InputEnded;
+        if (cls_ != ',') return End::Closed;
+        any_comma_ = true;
+        cls_ = tok_.skip_blanks_and_newlines();
+    }
+}
+
+MacroArguments::End MacroArguments::collect_classic() {
     cls_ = tok_.skip_blanks_and_newlines();
     while (cls_ != ')') {
         if (count_ == MAX_MACRO_ARGS) return End::TooMany;
@@ -27,7 +40,7 @@ MacroArguments::End MacroArguments::collect() {
     return End::Closed;
 }
 
-bool MacroArguments::collect_one() {
+bool MacroArguments::collect_one(bool rest) {
     const int start = area_.mark();
     int depth = 0;
     for (;;) {
@@ -36,7 +49,7 @@ bool MacroArguments::collect_one() {
             unfinished_end_ = area_.mark();
             return false;
         }
-        if (depth == 0 && (cls_ == ',' || cls_ == ')')) break;
+        if (depth == 0 && ((cls_ == ',' && !rest) || cls_ == ')')) break;
         if (cls_ == '(')
             ++depth;
         else if (cls_ == ')')
@@ -69,6 +82,13 @@ std::string_view MacroArguments::expanded(int index, int level) {
         area_.keep_byte(0);
     }
     return area_.text(expanded_start_[index], expanded_start_[index] + expanded_length_[index]);
+}
+
+bool MacroArguments::has_tokens(int index, int level) {
+    if (index >= count_) return false;
+    for (char c : expanded(index, level))
+        if (!is_blank_class(static_cast<unsigned char>(c))) return true;
+    return false;
 }
 
 void MacroArguments::give_back() const {

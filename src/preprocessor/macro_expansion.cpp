@@ -5,6 +5,8 @@
 // is released to the name's position.
 #include "preprocessor/internal/macro_expander.hpp"
 
+#include <utility>
+
 #include "common/format.hpp"
 #include "platform/encoding.hpp"
 #include "preprocessor/internal/macro_arguments.hpp"
@@ -69,13 +71,15 @@ bool MacroExpander::expand_macro(MacroEntry& e, int level, int& result) {
     KeptText kept(area_);  // the whole invocation, until its replacement is pushed back
     const Invocation call{kept.mark(), static_cast<int>(area_.token().size()), input_.current_index(),
                           input_.frame_or_bottom().line};
-    MacroArguments args(tok_, input_, area_, *this);
+    MacroArguments args(tok_, input_, area_, *this, host_ != nullptr);
     if (e.param_count >= 0) {
         area_.keep_token();  // keep the name
         if (!open_argument_list(call, result)) return false;
-        switch (args.collect()) {
+        switch (args.collect(e.param_count, e.variadic)) {
             case MacroArguments::End::Closed:
-                if (args.count() != e.param_count) diag_.error(msg::ARGUMENT_COUNT, call.name(area_));
+                // The variable part of a variadic macro may be missing.
+                if (e.variadic ? args.count() < e.param_count - 1 : args.count() != e.param_count)
+                    diag_.error(msg::ARGUMENT_COUNT, call.name(area_));
                 break;
             case MacroArguments::End::TooMany:
                 // The invocation is dropped; the token at hand is the result.
@@ -134,21 +138,42 @@ int MacroExpander::give_back_unfinished(const Invocation& call, MacroArguments& 
 }
 
 // Pushes the body back, last byte first, with the arguments in place of
-// the parameter references, and the end mark after it.
+// the parameter references, and the end mark after it.  The marks of a
+// variadic macro's body: a __VA_OPT__ group stays (without its marks) only
+// when the variable part has tokens once expanded; a reference with the
+// comma-drop flag takes the comma before it away when the variable part is
+// missing: not given at all, or empty in a macro whose only parameter it
+// is.
 void MacroExpander::push_replacement(const MacroEntry& e, MacroArguments& args, int level) {
     const std::string& body = e.body;
     if (!body.empty() && is_word_char(static_cast<unsigned char>(body.back()))) separate_from_next_word();
     input_.unget_char(END_OF_EXPANSION);
 
+    bool drop_comma = false;
     for (size_t i = body.size(); i-- > 0;) {
         if (i < 2 || static_cast<unsigned char>(body[i - 2]) != PARAM_MARK) {
+            if (std::exchange(drop_comma, false) && body[i] == ',') continue;
             input_.unget_char(static_cast<unsigned char>(body[i]));
             continue;
         }
-        // A parameter reference: mark, flag letter, '0' + index.
-        const int flags = static_cast<unsigned char>(body[i - 1]) - PARAM_FLAG_BASE;
+        // A parameter reference or a mark: PARAM_MARK, flag byte, '0' + index.
+        const unsigned char flag_byte = static_cast<unsigned char>(body[i - 1]);
         const int index = static_cast<unsigned char>(body[i]) - '0';
         i -= 2;
+        if (flag_byte == VA_OPT_OPEN) continue;
+        if (flag_byte == VA_OPT_CLOSE) {
+            if (args.has_tokens(index, level)) continue;
+            // The group goes: on to the byte before its opening mark.
+            while (i >= 3 && !(static_cast<unsigned char>(body[i - 3]) == PARAM_MARK &&
+                               static_cast<unsigned char>(body[i - 2]) == VA_OPT_OPEN))
+                --i;
+            i = i >= 3 ? i - 3 : 0;
+            continue;
+        }
+        const int flags = flag_byte - PARAM_FLAG_BASE;
+        if ((flags & PARAM_COMMA_DROP) &&
+            (index >= args.count() || (args.text(index).empty() && e.param_count == 1)))
+            drop_comma = true;
         push_argument(args, index, flags, level);
     }
     if (area_.peek() == '#') input_.unget_char(NO_EXPAND_MARK);
@@ -181,7 +206,8 @@ void MacroExpander::push_raw(std::string_view arg) {
 
 // The argument's text as the inside of a string literal: every double
 // quote gets a backslash, and so does a backslash inside a literal of the
-// argument; a double-byte character is kept whole; the marks are dropped.
+// argument; a double-byte character is kept whole (in the classic mode;
+// --modern reads bytes as the host compiler does); the marks are dropped.
 // The escaped text is built above the mark and pushed back from there.
 void MacroExpander::push_stringized(std::string_view arg) {
     const int start = area_.mark();
@@ -191,7 +217,7 @@ void MacroExpander::push_stringized(std::string_view arg) {
     for (size_t i = 0; i < arg.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(arg[i]);
         if (c == NO_EXPAND_MARK || c == TOKEN_SEPARATOR) continue;
-        if (platform::is_sjis_lead(c) && i + 1 < arg.size()) {
+        if (host_ == nullptr && platform::is_sjis_lead(c) && i + 1 < arg.size()) {
             out(arg[i]);
             out(arg[++i]);
             continue;
@@ -218,14 +244,19 @@ void MacroExpander::push_stringized(std::string_view arg) {
     input_.unget_text(area_.text(start, end));
 }
 
+// A file name between double quotes, exactly as stored.
+void MacroExpander::push_file_name(std::string_view name) {
+    input_.unget_char('"');
+    input_.unget_text(name);
+    input_.unget_char('"');
+}
+
 void MacroExpander::run_builtin(Builtin handler) {
     const IncludeFrame& frame = input_.frame_or_bottom();
     const platform::LocalTime& t = build_time_;
     switch (handler) {
         case Builtin::File:
-            input_.unget_char('"');
-            input_.unget_text(frame.file_name);
-            input_.unget_char('"');
+            push_file_name(frame.file_name);
             break;
         case Builtin::Line:
             input_.unget_text(format("%d", frame.line));
@@ -238,6 +269,33 @@ void MacroExpander::run_builtin(Builtin handler) {
             break;
         case Builtin::Eval:
             eval_.expand_eval();
+            break;
+        case Builtin::HasAttribute:
+        case Builtin::HasCAttribute:
+        case Builtin::HasBuiltin:
+        case Builtin::HasInclude:
+        case Builtin::HasIncludeNext:
+            feature_test(handler);
+            break;
+        case Builtin::Pragma:
+            pragma_operator();
+            break;
+        case Builtin::Counter:
+            input_.unget_text(std::to_string(counter_++));
+            break;
+        case Builtin::IncludeLevel:
+            input_.unget_text(std::to_string(input_.open_file_count() > 0 ? input_.open_file_count() - 1 : 0));
+            break;
+        case Builtin::BaseFile:
+            push_file_name(base_file_);
+            break;
+        case Builtin::FileName:
+            push_file_name(std::string_view(frame.file_name).substr(frame.file_name.find_last_of("/\\") + 1));
+            break;
+        case Builtin::Timestamp:
+            // What the host compiler gives when it cannot tell the time of
+            // the file.
+            input_.unget_text("\"??? ??? ?? ??:??:?? ????\"");
             break;
         case Builtin::None:
             break;

@@ -34,9 +34,10 @@ void MacroTable::define_builtin(std::string_view name, Builtin handler) {
     e.body.clear();
     e.flags = MACRO_ENABLED | MACRO_BUILTIN;
     e.param_count = -1;
+    e.variadic = false;
 }
 
-void MacroTable::define_macro(std::string_view name, std::string_view body, int param_count) {
+void MacroTable::define_macro(std::string_view name, std::string_view body, int param_count, bool variadic) {
     MacroEntry& e = intern_macro(name);
     if (e.flags & MACRO_ENABLED) {
         if (name == DEFINED_NAME)
@@ -48,6 +49,7 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
     e.handler = Builtin::None;
     e.flags = MACRO_ENABLED;
     e.param_count = param_count;
+    e.variadic = variadic;
 }
 
 void MacroTable::free_macro_table() {

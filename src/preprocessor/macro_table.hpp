@@ -6,7 +6,10 @@
 // A stored body is the replacement text with blank runs reduced to one
 // blank, none at either end, and each parameter reference encoded as three
 // bytes: PARAM_MARK, 'P' plus the parameter flags (stringized 'Q', pasted
-// 'R'), and '0' plus the parameter's index.
+// 'R'), and '0' plus the parameter's index.  With --modern a macro may be
+// variadic: its last parameter takes the rest of the arguments, and its
+// body may hold the marks of a __VA_OPT__ group and of a comma that goes
+// when the rest is missing (pp_constants.hpp).
 #pragma once
 
 #include <array>
@@ -22,9 +25,32 @@ namespace quorix::preprocessor {
 inline constexpr int MACRO_BUCKETS = 512;
 inline constexpr std::uint8_t MACRO_ENABLED = 1;
 inline constexpr std::uint8_t MACRO_BUILTIN = 2;
+// Set while the macro's replacement is being read: it is disabled then,
+// but still defined.
+inline constexpr std::uint8_t MACRO_EXPANDING = 4;
 
-// The routine that produces a built-in macro's replacement.
-enum class Builtin : std::uint8_t { None, File, Line, Time, Date, Eval };
+// The routine that produces a built-in macro's replacement.  Those after
+// Eval exist with --modern only: the feature tests of #if, the _Pragma
+// operator and the further built-ins of the host compiler.
+enum class Builtin : std::uint8_t {
+    None,
+    File,
+    Line,
+    Time,
+    Date,
+    Eval,
+    HasAttribute,
+    HasCAttribute,
+    HasBuiltin,
+    HasInclude,
+    HasIncludeNext,
+    Pragma,
+    Counter,
+    IncludeLevel,
+    BaseFile,
+    FileName,
+    Timestamp,
+};
 
 // The name under which the "defined" operator is registered: an
 // object-like macro whose body is its own name.
@@ -36,7 +62,8 @@ struct MacroEntry {
     std::string body;
     Builtin handler = Builtin::None;
     std::uint8_t flags = 0;
-    int param_count = 0;  // -1: object-like (and built-ins)
+    int param_count = 0;    // -1: object-like (and built-ins)
+    bool variadic = false;  // the last parameter takes the rest of the arguments
 };
 
 class MacroTable {
@@ -52,7 +79,7 @@ public:
     void define_builtin(std::string_view name, Builtin handler);
     // Defines or redefines an ordinary macro, warning as a redefinition
     // deserves.
-    void define_macro(std::string_view name, std::string_view body, int param_count);
+    void define_macro(std::string_view name, std::string_view body, int param_count, bool variadic = false);
     // Releases every entry; the table is empty afterwards.
     void free_macro_table();
 

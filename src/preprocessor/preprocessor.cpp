@@ -36,7 +36,7 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
     if (file_end_hook_) file_end_hook_(file.macros());
 }
 
-std::int32_t Preprocessor::evaluate_expression_for_test(const std::string& expression,
+std::int64_t Preprocessor::evaluate_expression_for_test(const std::string& expression,
                                                         const std::string& output_base) {
     include_list_.clear();
     FileSession file(ctx_, opener_, *output_files_, clock_(), include_list_, CLASSIC_SETTINGS);

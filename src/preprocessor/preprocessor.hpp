@@ -71,7 +71,7 @@ public:
     // Test seam: the value of expression as the condition of an #if line
     // in a source of its own named "EXPR"; messages go to
     // output_base + ".ERR" with -E.
-    std::int32_t evaluate_expression_for_test(const std::string& expression, const std::string& output_base);
+    std::int64_t evaluate_expression_for_test(const std::string& expression, const std::string& output_base);
 
 private:
     const RunContext& ctx_;

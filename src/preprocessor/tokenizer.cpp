@@ -2,8 +2,12 @@
 // where a lead byte and the byte after it (like a backslash and the byte
 // after it) are taken together; a line feed is never taken as the second
 // byte of such a pair, so a literal always ends at the end of its line and
-// every line keeps its line feed.
+// every line keeps its line feed.  With --modern a literal is read byte by
+// byte, as the host compiler reads today's (UTF-8) sources: a byte that
+// would lead a Shift-JIS pair never takes the closing quote along.
 #include "preprocessor/internal/tokenizer.hpp"
+
+#include <array>
 
 #include "platform/encoding.hpp"
 
@@ -15,9 +19,12 @@ int Tokenizer::scan_token() {
     const int c = read_token_start();
     int cls = c;
     int ending = c;  // the character that ends the token
-    if (is_letter(c) || c == '_') {
+    if (starts_identifier(c)) {
         cls = TOKEN_IDENTIFIER;
         ending = scan_identifier(c, end);
+    } else if (c == '\\' && modern_ && take_universal_character_name(end)) {
+        cls = TOKEN_IDENTIFIER;
+        ending = scan_identifier(0, end);
     } else if (is_digit(c)) {
         cls = TOKEN_NUMBER;
         ending = scan_number(c, end);
@@ -48,26 +55,84 @@ int Tokenizer::read_token_start() {
     return c;
 }
 
-// Letters, digits, '_' and the no-expand mark.
+bool Tokenizer::starts_identifier(int c) const {
+    return is_letter(c) || c == '_' || (modern_ && c >= 0x80 && c != NO_EXPAND_MARK);
+}
+
+bool Tokenizer::continues_identifier(int c) const {
+    return is_word_char(c) || c == NO_EXPAND_MARK || (modern_ && c >= 0x80);
+}
+
+namespace {
+
+bool is_hex_digit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+// After a backslash: a universal character name, \u and four hexadecimal
+// digits or \U and eight, is kept at end; anything else is read again.
+bool Tokenizer::take_universal_character_name(int& end) {
+    const int u = input_.read_char();
+    const int digits = u == 'u' ? 4 : u == 'U' ? 8 : 0;
+    int read[8];
+    int count = 0;
+    while (count < digits) {
+        const int d = input_.read_char();
+        read[count++] = d;
+        if (!is_hex_digit(d)) break;
+    }
+    if (digits == 0 || count < digits || !is_hex_digit(read[count - 1])) {
+        while (count > 0) input_.unget_char(read[--count]);
+        input_.unget_char(u);
+        return false;
+    }
+    area_.put(end++, '\\');
+    area_.put(end++, static_cast<unsigned char>(u));
+    for (int i = 0; i < count; ++i) area_.put(end++, static_cast<unsigned char>(read[i]));
+    return true;
+}
+
+// Letters, digits, '_' and the no-expand mark (with --modern also the
+// bytes beyond ASCII and universal character names); c, when not 0, is
+// the first character, not yet kept.
 int Tokenizer::scan_identifier(int c, int& end) {
-    area_.put(end++, static_cast<unsigned char>(c));
+    if (c != 0) area_.put(end++, static_cast<unsigned char>(c));
+    // The fast path: the rest of the name straight from the text, when the
+    // byte after it needs no rule of its own; that byte is read and pushed
+    // back as below.
+    const std::string_view text = input_.unread_text();
+    size_t n = 0;
+    while (n < text.size()) {
+        const int t = static_cast<unsigned char>(text[n]);
+        if (!continues_identifier(t) || is_dropped_input_byte(t)) break;
+        ++n;
+    }
+    if (n < text.size() && text[n] != '\\' && !is_dropped_input_byte(static_cast<unsigned char>(text[n]))) {
+        for (size_t i = 0; i < n; ++i) area_.put(end++, static_cast<unsigned char>(text[i]));
+        c = static_cast<unsigned char>(text[n]);
+        input_.pass_text(n + 1, c == '\n' ? 1 : 0);
+        input_.unget_char(c);
+        return c;
+    }
     for (;;) {
         c = input_.read_char();
-        if (!is_word_char(c) && c != NO_EXPAND_MARK) break;
+        if (c == '\\' && modern_ && take_universal_character_name(end)) continue;
+        if (!continues_identifier(c)) break;
         area_.put(end++, static_cast<unsigned char>(c));
     }
     input_.unget_char(c);
     return c;
 }
 
-// Letters, digits, '_' and '.', and a sign right after an 'e' or 'E'.
+// Letters, digits, '_' and '.', and a sign right after an 'e' or 'E' (with
+// --modern also after a 'p' or 'P').
 int Tokenizer::scan_number(int c, int& end) {
     area_.put(end++, static_cast<unsigned char>(c));
     for (;;) {
         c = input_.read_char();
         if (!is_word_char(c) && c != '.') break;
         area_.put(end++, static_cast<unsigned char>(c));
-        if (c == 'e' || c == 'E') {
+        if (c == 'e' || c == 'E' || (modern_ && (c == 'p' || c == 'P'))) {
             int d = input_.read_char();
             if (d == '+' || d == '-')
                 area_.put(end++, static_cast<unsigned char>(d));
@@ -81,7 +146,8 @@ int Tokenizer::scan_number(int c, int& end) {
 
 // A string literal or character constant up to its closing quote, or up to
 // the line feed that ends it unclosed (pushed back, not part of the text).
-// A backslash or a Shift-JIS lead byte takes the byte after it along.
+// A backslash (and in the classic mode a Shift-JIS lead byte) takes the
+// byte after it along.
 int Tokenizer::scan_literal(int quote, int& end) {
     area_.put(end++, static_cast<unsigned char>(quote));
     for (;;) {
@@ -92,7 +158,7 @@ int Tokenizer::scan_literal(int quote, int& end) {
         }
         area_.put(end++, static_cast<unsigned char>(d));
         if (d == quote) return d;
-        if (d == '\\' || platform::is_sjis_lead(static_cast<unsigned char>(d))) {
+        if (d == '\\' || (!modern_ && platform::is_sjis_lead(static_cast<unsigned char>(d)))) {
             int e = input_.read_char_or_die();
             if (e == '\n') {
                 input_.unget_char(e);
@@ -129,6 +195,22 @@ namespace {
 // The bytes the reader drops from an input file.
 bool is_dropped_byte(unsigned char c) { return c == 0x00 || c == 0x7F || c == 0xFF; }
 
+// The opener and closer rules of a block comment, for the character c read
+// after prev: "*/" closes a level and, where comments nest, "/*" opens one.
+// Returns what stands for c as the next prev: 0 where c ended an opener or
+// closer, which it cannot share with another.
+int comment_step(int prev, int c, bool nested, int& depth) {
+    if (prev == '*' && c == '/') {
+        --depth;
+        return 0;
+    }
+    if (nested && prev == '/' && c == '*') {
+        ++depth;
+        return 0;
+    }
+    return c;
+}
+
 }  // namespace
 
 // Looks ahead, without reading, at the rest of the source line after a
@@ -159,21 +241,44 @@ bool Tokenizer::code_follows_comment() const {
         // A block comment: the same opener and closer rules as when it is read.
         int depth = 1;
         int prev = 0;
-        for (;;) {
-            int e = next();
+        while (depth > 0) {
+            const int e = next();
             if (e == -1 || e == '\n') return false;
-            if (prev == '*' && e == '/') {
-                if (--depth == 0) break;
-                e = 0;
-            } else if (nested && prev == '/' && e == '*') {
-                ++depth;
-                e = 0;
-            }
-            prev = e;
+            prev = comment_step(prev, e, nested, depth);
         }
     }
     return false;
 }
+
+namespace {
+
+// The bytes a comment is read by one at a time: those that open or close
+// it, the backslash of a spliced line, and those an input file never
+// delivers.
+bool is_comment_stop(unsigned char c) { return c == '*' || c == '/' || c == '\\' || is_dropped_byte(c); }
+
+struct PassedText {
+    int last = -1;  // the last byte passed over; -1 when none
+    int line_feeds = 0;
+};
+
+// The fast path of a comment: passes over the top file's text up to its
+// next stop in one step, counting the line feeds as lines.
+PassedText pass_comment_text(InputReader& input) {
+    const std::string_view text = input.unread_text();
+    PassedText passed;
+    size_t n = 0;
+    while (n < text.size() && !is_comment_stop(static_cast<unsigned char>(text[n]))) {
+        if (text[n] == '\n') ++passed.line_feeds;
+        ++n;
+    }
+    if (n == 0) return passed;
+    passed.last = static_cast<unsigned char>(text[n - 1]);
+    input.pass_text(n, passed.line_feeds);
+    return passed;
+}
+
+}  // namespace
 
 void Tokenizer::block_comment() {
     const int start_frame = input_.current_index();
@@ -184,15 +289,20 @@ void Tokenizer::block_comment() {
     int depth = 1;
     int prev = 0;
     for (;;) {
+        // Outside the first line of a column-1 comment of the main source
+        // (whose text is kept), only the stops need a look of their own.
+        if (last_char != '\n' || input_.open_file_count() != 1) {
+            const PassedText passed = pass_comment_text(input_);
+            if (passed.last != -1) prev = passed.last;
+            if (passed.line_feeds > 0 && input_.open_file_count() == 1) {
+                for (int i = 0; i < passed.line_feeds; ++i) work_.write_char('\n');
+                last_char = 0;
+            }
+        }
         int c = input_.read_char();
         if (c == 0) diag_.fatal_at(msg::UNCLOSED_COMMENT, {}, &input_.frame_at(start_frame).file_name, start_line);
-        if (prev == '*' && c == '/') {
-            if (--depth == 0) break;
-            c = 0;  // this '/' cannot start a new opener
-        } else if (nested && prev == '/' && c == '*') {
-            ++depth;
-            c = 0;  // nor this '*' a closer
-        }
+        c = comment_step(prev, c, nested, depth);
+        if (depth == 0) break;
         bool main_only = input_.open_file_count() == 1;
         if (c == '\n' && main_only) {
             emit_comment_line();
@@ -258,8 +368,274 @@ int Tokenizer::skip_blanks_or_end() {
 }
 
 void Tokenizer::finish_directive() {
-    while (last_token_class_ != '\n') next_token_or_die();
+    // The fast path is tried again only once reading has passed the place
+    // where it last gave up (counted as the bytes left in the text).
+    size_t blocked = std::string_view::npos;
+    while (last_token_class_ != '\n' && !pass_plain_line_rest(blocked)) next_token_or_die();
     work_.write_line_feed(input_.open_file_count());
+}
+
+namespace {
+
+// How the fast paths of whole lines see a byte.  A backslash may splice
+// two lines (it then reads as if it and its line feed were not there); a
+// stop is a byte an input file never delivers, which makes the character
+// reader's own rules apply.
+enum LineByte : unsigned char { PLAIN, LINE_FEED, SLASH, QUOTE, BACKSLASH, STOP };
+
+constexpr std::array<unsigned char, 256> LINE_BYTES = [] {
+    std::array<unsigned char, 256> classes{};
+    classes['\n'] = LINE_FEED;
+    classes['/'] = SLASH;
+    classes['"'] = QUOTE;
+    classes['\''] = QUOTE;
+    classes['\\'] = BACKSLASH;
+    classes[0x00] = STOP;
+    classes[0x7F] = STOP;
+    classes[0xFF] = STOP;
+    return classes;
+}();
+
+LineByte line_byte(char c) { return static_cast<LineByte>(LINE_BYTES[static_cast<unsigned char>(c)]); }
+
+// The blanks before a '#' that starts a directive: in a skipped group those
+// skip_blanks passes over, in ordinary text also the carriage return.
+bool is_blank_before_directive(unsigned char c, LineStart start) {
+    return start == LineStart::SkippedGroup ? is_blank_class(c) : is_blank_class(c) || c == '\r';
+}
+
+// Passes over the plain bytes from i on.
+size_t pass_plain_bytes(std::string_view text, size_t i) {
+    while (i < text.size() && line_byte(text[i]) == PLAIN) ++i;
+    return i;
+}
+
+// Passes over the bytes of a block comment from i on that can neither
+// open nor close one: all but '*', '/', the line feed, the backslash and
+// the stops.
+size_t pass_comment_bytes(std::string_view text, size_t i) {
+    while (i < text.size() && text[i] != '*' && (line_byte(text[i]) == PLAIN || line_byte(text[i]) == QUOTE)) ++i;
+    return i;
+}
+
+// True when a backslash at i splices its line to the next.
+bool splices_at(std::string_view text, size_t i) { return i + 1 < text.size() && text[i + 1] == '\n'; }
+
+}  // namespace
+
+PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std::string* work_text) const {
+    PlainLine line;
+    const auto give_up = [&](size_t at) {
+        line.end = std::string_view::npos;
+        line.stop = at;
+        return line;
+    };
+    // A removed line feed counts as a line and reaches the work file at once.
+    const auto splice = [&](size_t& at) {
+        at += 2;
+        ++line.inner_line_feeds;
+    };
+    const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
+    const bool column_one = last_char == '\n' && input_.open_file_count() == 1;
+    // Every token lies in a run of bytes between comments; the longest
+    // token, its terminator and a pushed-back character must fit below the
+    // pushed-back characters with room to spare, or reading the token could
+    // find the area full.
+    const size_t room = static_cast<size_t>(area_.pushback_level() - area_.mark());
+    const auto run_fits = [&](size_t run_start, size_t at) { return at - run_start + 8 < room; };
+    bool first_token = start != LineStart::Within;  // no token but blanks read yet on the line
+    size_t run_start = 0;
+    size_t i = 0;
+    // The work file gets every token but literals; a comment's line feeds,
+    // then its blank.
+    const auto keep = [&](size_t from, size_t to) {
+        if (work_text != nullptr) work_text->append(text, from, to - from);
+    };
+    for (;;) {
+        if (!first_token) {
+            const size_t from = i;
+            i = pass_plain_bytes(text, i);
+            keep(from, i);
+        }
+        if (i == text.size()) return give_up(i);
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (line_byte(static_cast<char>(c))) {
+            case PLAIN:
+                if (!is_blank_before_directive(c, start)) {
+                    if (c == '#') return give_up(text.size());
+                    first_token = false;
+                }
+                keep(i, i + 1);
+                ++i;
+                break;
+            case LINE_FEED:
+                if (!run_fits(run_start, i)) return give_up(text.size());
+                keep(i, i + 1);
+                line.end = i;
+                return line;
+            case STOP: return give_up(i);
+            case BACKSLASH:
+                // A splice joins what stands around it: before a '#' it may
+                // start a directive, after a '/' a comment.
+                // The line feed a splice removes reaches the work file while
+                // the token around it is read: the main source's lines that
+                // hold one are read token by token.
+                if (!splices_at(text, i)) {
+                    if (i + 1 == text.size()) return give_up(i);
+                    first_token = false;
+                    keep(i, i + 1);
+                    ++i;
+                } else {
+                    if (first_token || work_text != nullptr || (i > 0 && text[i - 1] == '/')) return give_up(text.size());
+                    splice(i);
+                }
+                break;
+            case QUOTE:
+                // Up to the closing quote or before the line feed; a
+                // backslash or (without --modern) a Shift-JIS lead byte takes
+                // the byte after it along (where that byte is a backslash
+                // too, the character reader decides).
+                first_token = false;
+                for (++i;;) {
+                    if (i == text.size()) return give_up(i);
+                    const unsigned char d = static_cast<unsigned char>(text[i]);
+                    if (d == '\\' && splices_at(text, i)) {
+                        if (work_text != nullptr) return give_up(text.size());
+                        splice(i);
+                        continue;
+                    }
+                    if (d == '\n') break;
+                    if (line_byte(static_cast<char>(d)) == STOP) return give_up(i);
+                    ++i;
+                    if (d == c) break;
+                    if (d == '\\' || (!modern_ && platform::is_sjis_lead(d))) {
+                        if (i == text.size()) return give_up(i);
+                        if (text[i] == '\n') break;
+                        if (line_byte(text[i]) == STOP || line_byte(text[i]) == BACKSLASH) return give_up(i);
+                        ++i;
+                    }
+                }
+                break;
+            case SLASH: {
+                if (i + 1 == text.size()) return give_up(i + 1);
+                const char d = text[i + 1];
+                if (d == '\\') return give_up(i + 1);
+                if (d != '*' && d != '/') {
+                    first_token = false;
+                    keep(i, i + 1);
+                    ++i;
+                    break;
+                }
+                // A comment in column 1 of the main source keeps its text.
+                if (column_one && i == 0) return give_up(text.size());
+                if (!run_fits(run_start, i)) return give_up(text.size());
+                i += 2;
+                if (d == '/') {
+                    // To the line feed, which a splice moves to the next line.
+                    for (;;) {
+                        if (i == text.size()) return give_up(i);
+                        const LineByte b = line_byte(text[i]);
+                        if (b == LINE_FEED) break;
+                        if (b == STOP) return give_up(i);
+                        if (b == BACKSLASH && splices_at(text, i)) {
+                            if (work_text != nullptr) return give_up(text.size());
+                            splice(i);
+                        } else {
+                            ++i;
+                        }
+                    }
+                    keep(i, i + 1);
+                    line.end = i;
+                    return line;
+                }
+                // A block comment, with the opener and closer rules of
+                // block_comment; it reads as a blank.  Only '*', '/', line
+                // feeds and backslashes need a look of their own, and a
+                // splice leaves the character before it in place.
+                int depth = 1;
+                int prev = 0;
+                for (;;) {
+                    const size_t plain_end = pass_comment_bytes(text, i);
+                    if (plain_end != i) {
+                        prev = 0;
+                        i = plain_end;
+                    }
+                    if (i == text.size()) return give_up(i);
+                    const int e = static_cast<unsigned char>(text[i]);
+                    if (line_byte(static_cast<char>(e)) == STOP) return give_up(i);
+                    if (e == '\\') {
+                        if (splices_at(text, i)) {
+                            if (work_text != nullptr) return give_up(text.size());
+                            splice(i);
+                        } else {
+                            if (i + 1 == text.size()) return give_up(i);
+                            prev = 0;
+                            ++i;
+                        }
+                        continue;
+                    }
+                    ++i;
+                    if (e == '\n') {
+                        ++line.inner_line_feeds;
+                        keep(i - 1, i);
+                    }
+                    prev = comment_step(prev, e, nested, depth);
+                    if (depth == 0) break;
+                }
+                if (work_text != nullptr) work_text->push_back(' ');
+                run_start = i;
+                break;
+            }
+        }
+    }
+}
+
+void Tokenizer::pass_line(const PlainLine& line) {
+    input_.pass_text(line.end + 1, line.inner_line_feeds + 1);
+    for (int i = 0; i < line.inner_line_feeds; ++i) work_.write_line_feed(input_.open_file_count());
+}
+
+bool Tokenizer::pass_plain_line_rest(size_t& blocked) {
+    const std::string_view text = input_.unread_text();
+    if (text.empty() || text.size() >= blocked) return false;
+    const PlainLine line = scan_plain_line(text, LineStart::Within);
+    if (line.end == std::string_view::npos) {
+        blocked = text.size() - line.stop;
+        return false;
+    }
+    pass_line(line);
+    // The line feed is the last token read, as if it had been scanned.
+    comment_end_mark_ = false;
+    token_file_count_ = input_.open_file_count();
+    area_.put(area_.mark(), '\n');
+    area_.finish_token(area_.mark() + 1);
+    last_char = '\n';
+    last_token_class_ = '\n';
+    return true;
+}
+
+void Tokenizer::pass_plain_lines() { pass_lines(LineStart::SkippedGroup); }
+
+void Tokenizer::pass_ordinary_lines() {
+    if (input_.open_file_count() > 1) return pass_lines(LineStart::Text);
+    // The main source: each line's tokens go to the work file as a whole.
+    std::string work_text;
+    for (;;) {
+        work_text.clear();
+        const PlainLine line = scan_plain_line(input_.unread_text(), LineStart::Text, &work_text);
+        if (line.end == std::string_view::npos) return;
+        input_.pass_text(line.end + 1, line.inner_line_feeds + 1);
+        work_.write_text(work_text);
+    }
+}
+
+void Tokenizer::pass_lines(LineStart start) {
+    for (;;) {
+        const PlainLine line = scan_plain_line(input_.unread_text(), start);
+        if (line.end == std::string_view::npos) return;
+        pass_line(line);
+        work_.write_line_feed(input_.open_file_count());
+    }
 }
 
 }  // namespace quorix::preprocessor

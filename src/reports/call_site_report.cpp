@@ -35,8 +35,13 @@ std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
     std::vector<const FunctionRecord*> sorted;
     for (const FunctionRecord& r : table.records())
         if (r.kind > analysis::KIND_DEFINITION) sorted.push_back(&r);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
+    // Functions of one name that are local to different files (--modern)
+    // are groups of their own: the run-wide one first, then the local ones
+    // in the order they were found.
+    auto group = [](const FunctionRecord* r) { return r->entry->scope == nullptr ? -1 : r->entry->serial; };
+    std::stable_sort(sorted.begin(), sorted.end(), [&group](const FunctionRecord* a, const FunctionRecord* b) {
         if (const int c = a->entry->name.compare(b->entry->name); c != 0) return c < 0;
+        if (group(a) != group(b)) return group(a) < group(b);
         if (const int c = a->file->compare(*b->file); c != 0) return c < 0;
         return a->line < b->line;
     });

@@ -33,9 +33,12 @@ bool is_call(const FunctionRecord& r) { return r.kind > KIND_DEFINITION; }
 class CallTreeWriter {
 public:
     CallTreeWriter(const RunContext& ctx, const FunctionTable& table, platform::OutputFile& out)
-        : ctx_(ctx), table_(table), out_(out), sorted_(sort_by_place(table)), expanded_at_root_(sorted_.size(), 0) {
-        for (size_t i = 0; i < sorted_.size(); ++i)
-            if (sorted_[i]->kind == KIND_DEFINITION) first_definition_.try_emplace(sorted_[i]->entry, static_cast<int>(i));
+        : ctx_(ctx), out_(out), sorted_(sort_by_place(table)), expanded_at_root_(sorted_.size(), 0) {
+        for (size_t i = 0; i < sorted_.size(); ++i) {
+            if (sorted_[i]->kind != KIND_DEFINITION) continue;
+            first_definition_.try_emplace(sorted_[i]->entry, static_cast<int>(i));
+            first_definition_of_name_.try_emplace(sorted_[i]->entry->name, static_cast<int>(i));
+        }
     }
 
     void write_roots() {
@@ -60,9 +63,11 @@ private:
         auto it = first_definition_.find(e);
         return it == first_definition_.end() ? -1 : it->second;
     }
+    // A listed name: the first definition of that name in place order,
+    // whichever function of that name it defines.
     int find_definition_index(const std::string& name) const {
-        const FunctionEntry* e = table_.find_function_entry(name);
-        return e == nullptr ? -1 : find_definition_index(e);
+        auto it = first_definition_of_name_.find(name);
+        return it == first_definition_of_name_.end() ? -1 : it->second;
     }
 
     void print_tree_root(int i) {
@@ -102,7 +107,8 @@ private:
             out_.write(call.entry->name);
 
             ++current_depth_;
-            // One entry per name, so comparing entries compares names.
+            // One entry per function: one per name, but for the functions
+            // local to a file (--modern), which are other functions.
             const bool recursive = std::find(ancestor_path_.begin(), ancestor_path_.begin() + current_depth_,
                                              call.entry) != ancestor_path_.begin() + current_depth_;
             ancestor_path_.resize(current_depth_);
@@ -136,10 +142,10 @@ private:
     }
 
     const RunContext& ctx_;
-    const FunctionTable& table_;
     platform::OutputFile& out_;
     std::vector<const FunctionRecord*> sorted_;
     std::unordered_map<const FunctionEntry*, int> first_definition_;
+    std::unordered_map<std::string, int> first_definition_of_name_;
     // expanded_at_root_[k] == root_serial_: k's subtree is already written
     // under the current root.
     std::vector<int> expanded_at_root_;

@@ -5,6 +5,11 @@
 // per-function continuation (four tabs, three spaces) puts it at column 35.
 #include "reports/xref_writer.hpp"
 
+#include <string>
+#include <string_view>
+
+#include "common/format.hpp"
+
 namespace quorix::reports {
 
 using analysis::XrefFile;
@@ -23,13 +28,19 @@ void write_xref_tree(OutputFile& out, XrefTree& tree, const XrefLayout& layout) 
 void write_xref_files(OutputFile& out, std::vector<XrefFile>& files, const std::string& name,
                       const XrefLayout& layout) {
     bool first = true;
+    std::string row;
     for (XrefFile& entry : files) {
-        if (layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE)
-            out.print(layout.right_align ? "%11s : " : "%-11s : ", entry.file->c_str());
+        row.clear();
+        if (layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE) {
+            append_padded(row, *entry.file, 11, layout.right_align);
+            row += " : ";
+        }
         // The name is written once per identifier; later rows leave the
         // column blank.
-        out.print(layout.right_align ? "%32s : " : "%-32s : ", first ? name.c_str() : " ");
+        append_padded(row, first ? std::string_view(name) : std::string_view(" "), 32, layout.right_align);
+        row += " : ";
         first = false;
+        out.write(row);
         write_xref_lines(out, entry.lines, layout);
         out.write("\n");
     }
@@ -40,13 +51,16 @@ void write_xref_lines(OutputFile& out, std::vector<XrefLine>& lines, const XrefL
     const char* continuation =
         layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE ? "\n\t\t\t\t\t\t " : "\n\t\t\t\t   ";
     int row_count = -1;
+    std::string text;
     for (const XrefLine& line : lines) {
         if (++row_count == layout.references_per_line) {
-            out.write(continuation);
+            text += continuation;
             row_count = 0;
         }
-        out.print(" %4d", line.line);
+        text.push_back(' ');
+        append_decimal(text, line.line, 4);
     }
+    out.write(text);
     lines = {};
 }
 

@@ -86,6 +86,59 @@ TEST_F(ExtractionFixture, DefinitionsDeclaredStaticAreFileLocal) {
     EXPECT_FALSE(table.find_function_entry("f")->file_local);  // its static prototype stands in another file
 }
 
+// With --modern a function declared static in a file is a function of
+// that file: its own entry, with its own places, and every call in that
+// file (also one before the definition) goes to it.  Calls from other files
+// go to the run-wide function of the name.
+TEST_F(ExtractionFixture, StaticFunctionsAreLocalToTheirFileWithModern) {
+    ctx.extended.modern = true;
+    extract("A.C",
+            "int main(void) { helper(); return 0; }\n"
+            "static int helper(void) { return 1; }\n");
+    extract("B.C",
+            "static int helper(void);\n"
+            "int main(void) { return helper(); }\n"
+            "int helper(void) { return 2; }\n");
+    extract("C.C",
+            "int helper(void) { return 3; }\n"
+            "int use(void) { return helper(); }\n");
+    extract("D.C", "int other(void) { return helper(); }\n");
+    // Place, and which entry a record belongs to: the file it is local to,
+    // or "run" for a function of the whole run.
+    std::string out;
+    for (const FunctionRecord& r : table.records())
+        out += format("%d %s@%s %s:%d\n", r.kind, r.entry->name.c_str(),
+                      r.entry->scope == nullptr ? "run" : r.entry->scope->c_str(), r.file->c_str(), r.line);
+    EXPECT_EQ(out,
+              "0 main@run A.C:1\n"
+              "1 helper@A.C A.C:1\n"
+              "0 helper@A.C A.C:2\n"
+              // B.C's prototype record became its definition record.
+              "0 helper@B.C B.C:3\n"
+              "0 main@run B.C:2\n"
+              "1 helper@B.C B.C:2\n"
+              "0 helper@run C.C:1\n"
+              "0 use@run C.C:2\n"
+              "1 helper@run C.C:2\n"
+              "0 other@run D.C:1\n"
+              "1 helper@run D.C:1\n");
+    const FunctionEntry* in_b = table.find_function_entry("helper", &names[1]);
+    ASSERT_NE(in_b, nullptr);
+    EXPECT_EQ(format("%s:%d %s:%d", in_b->prototype_file->c_str(), in_b->prototype_line,
+                     in_b->definition_file->c_str(), in_b->definition_line),
+              "B.C:1 B.C:3");
+    EXPECT_EQ(entry("helper"), "C.C:1 C.C:1 []");
+    EXPECT_EQ(table.definition_count(), 7);
+}
+
+TEST_F(ExtractionFixture, WithoutModernAllFunctionsOfANameAreOne) {
+    extract("A.C", "static int helper(void) { return 1; }\n");
+    extract("B.C", "static int helper(void) { return 2; }\n");
+    EXPECT_EQ(records(), "0 helper A.C:1\n0 helper B.C:1\n");
+    EXPECT_EQ(table.records().front().entry, table.records().back().entry);
+    EXPECT_EQ(entry("helper"), "A.C:1 B.C:1 []");
+}
+
 TEST_F(ExtractionFixture, PlaceOfADefinitionIsTheLineOfItsDecidingCharacter) {
     // Old style: the letter of the parameter declaration decides.
     extract("A.C", "int f(a, b)\nint a;\n{\n}\n");

@@ -42,6 +42,18 @@ TEST_F(ScannerFixture, LongNamesKeepThirtyCharactersAndAMark) {
         EXPECT_EQ(scanner.identifier_buffer, c.held);
         EXPECT_EQ(in->get(), ';') << "the whole name is consumed";
     }
+    // A name whose first character was pushed back, and one whose "->"
+    // reaches the limit, with -s.
+    auto in = InputFile::from_bytes(std::string(35, 'd') + ";");
+    in->unget(in->get());
+    scanner.read_identifier(*in);
+    EXPECT_EQ(scanner.identifier_buffer, std::string(30, 'd') + "#");
+    EXPECT_EQ(in->get(), ';');
+    ctx.options.mode_flags |= MODE_WHOLE_STRUCT_NAMES;
+    in = InputFile::from_bytes(std::string(29, 'e') + "->f.g;");
+    scanner.read_identifier(*in);
+    EXPECT_EQ(scanner.identifier_buffer, std::string(29, 'e') + "-#");
+    EXPECT_EQ(in->get(), ';');
 }
 
 TEST_F(ScannerFixture, StructureMembersSplitUnlessWholeNamesAreAsked) {

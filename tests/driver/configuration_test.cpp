@@ -85,6 +85,52 @@ TEST_F(ConfigFixture, LongLinesArriveIn79BytePieces) {
     EXPECT_EQ(ctx.keywords.words(), (std::vector<std::string>{std::string(79, 'x'), "next"}));
 }
 
+// The host compiler's sections: [define] keeps each line whole, however
+// long, in file order; the answer sections keep "NAME VALUE" lines and pass
+// over lines of any other form.  They are sections of their own, so their
+// lines never reach the section before them, and the classic sections
+// after them keep their 79-byte pieces.
+TEST_F(ConfigFixture, HostCompilerSectionsKeepWholeLines) {
+    const std::string long_body = "(" + std::string(120, 'x') + ")";
+    EXPECT_EQ(read("[include]\n"
+                   "inc\n"
+                   "[DEFINE]\n"
+                   "__STDC__ 1\n"
+                   "__INT64_C(c) c ## L\n"
+                   "LONG " + long_body + "\n"
+                   ";comment\n"
+                   "\n"
+                   "[has_attribute]\n"
+                   "packed 1\n"
+                   "gnu::packed 1\n"
+                   "no value\n"
+                   "novalue\n"
+                   "big 99999999999999999999\n"
+                   "[has_c_attribute]\n"
+                   "nodiscard 202003\n"
+                   "[has_builtin]\n"
+                   "__builtin_expect 1\n"
+                   "[keywords]\n" +
+                   std::string(100, 'k') + "\n"),
+              "<no fatal error>");
+    EXPECT_EQ(ctx.include_paths, std::vector<std::string>{"inc\\"});
+    EXPECT_EQ(ctx.host.predefined_macros,
+              (std::vector<std::string>{"__STDC__ 1", "__INT64_C(c) c ## L", "LONG " + long_body}));
+    EXPECT_EQ(ctx.host.attributes.size(), 3u);
+    EXPECT_EQ(ctx.host.attributes.answer("packed"), 1);
+    EXPECT_EQ(ctx.host.attributes.answer("gnu::packed"), 1);
+    EXPECT_EQ(ctx.host.attributes.answer("big"), INT64_MAX);
+    EXPECT_EQ(ctx.host.attributes.answer("aligned"), 0) << "a name not listed";
+    EXPECT_EQ(ctx.host.c_attributes.answer("nodiscard"), 202003);
+    EXPECT_EQ(ctx.host.builtins.answer("__builtin_expect"), 1);
+    EXPECT_EQ(ctx.keywords.words(), (std::vector<std::string>{std::string(79, 'k'), std::string(21, 'k')}));
+
+    // A configuration without them (or read again) has none.
+    read("[keywords]\nint\n");
+    EXPECT_TRUE(ctx.host.predefined_macros.empty());
+    EXPECT_EQ(ctx.host.builtins.size(), 0u);
+}
+
 TEST_F(ConfigFixture, LineBeginningWithNulIsEmpty) {
     using namespace std::string_literals;
     EXPECT_EQ(read("[work]\n\0\n[keywords]\n\0int\nif\n[include]\n\0inc\n"s), "<no fatal error>");

@@ -49,5 +49,22 @@ TEST(ShippedConfiguration, KeywordsAreTheReservedWordsOfCAndTheGnuKeywords) {
     EXPECT_EQ(extra, std::vector<std::string>{}) << "words in [keywords] that are not reserved (or listed twice)";
 }
 
+// The build asks the host C compiler: its predefined macros and its
+// answers to __has_attribute and __has_builtin reach the configuration.
+TEST(ShippedConfiguration, HostCompilerSectionsHoldWhatTheCompilerTold) {
+    test::CaptureConsole console;
+    RunContext ctx{console};
+    ASSERT_EQ(test::fatal_text_of([&] { read_configuration(ctx, QUORIX_BUILT_CONFIG_DIR "/quorix"); }),
+              "<no fatal error>");
+    const auto& defines = ctx.host.predefined_macros;
+    EXPECT_NE(std::find(defines.begin(), defines.end(), "__STDC__ 1"), defines.end());
+    EXPECT_TRUE(std::is_sorted(defines.begin(), defines.end()));
+    EXPECT_EQ(ctx.host.attributes.answer("packed"), 1);
+    EXPECT_EQ(ctx.host.attributes.answer("gnu::packed"), 1);
+    EXPECT_EQ(ctx.host.attributes.answer("no_such_attribute_at_all"), 0);
+    EXPECT_EQ(ctx.host.builtins.answer("__builtin_expect"), 1);
+    EXPECT_GT(ctx.host.c_attributes.answer("deprecated"), 1) << "a standard attribute answers with its date";
+}
+
 }  // namespace
 }  // namespace quorix::driver

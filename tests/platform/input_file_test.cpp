@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/output_file.hpp"
 #include "platform/paths.hpp"
@@ -27,6 +29,9 @@ TEST(InputFile, TextModeJoinsCrLfAndStopsAtCtrlZ) {
         {"ab\x1a" "cd", "ab"},
         {std::string("x\0y", 3), std::string("x\0y", 3)},  // NUL bytes are left to the readers
         {"\r\r\n", "\r\n"},
+        {"\r\na\r\n\r", "\na\n\r"},  // at the start, and a lone one at the end
+        {"a\r\x1a\n", "a\r"},  // Ctrl-Z ends the text before the line feed
+        {"\x1a\r\n", ""},
     };
     for (const Case& c : cases) {
         auto in = InputFile::from_bytes(c.raw);
@@ -69,6 +74,33 @@ TEST(InputFile, OpensWithoutRegardToCaseAndBackslashes) {
     EXPECT_FALSE(InputFile::open("sub/other.c"));
     EXPECT_FALSE(InputFile::open("sub")) << "a directory is not a text file";
     EXPECT_FALSE(InputFile::open(""));
+}
+
+// A file is read whole whatever its size: a regular file into the room its
+// size asks for, a pipe (which tells no size) in growing pieces.
+TEST(InputFile, ReadsLargeFilesAndPipesWhole) {
+    test::TempDir dir(true);
+    std::string raw, text;
+    for (int i = 0; raw.size() < 300000; ++i) {
+        raw += "line " + std::to_string(i) + "\r\n";
+        text += "line " + std::to_string(i) + "\n";
+    }
+    test::write_file("big.c", raw);
+    auto in = InputFile::open("big.c");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->text(), text);
+
+    ASSERT_EQ(::mkfifo("pipe.c", 0600), 0);
+    std::thread writer([&] {
+        std::FILE* f = std::fopen("pipe.c", "wb");
+        std::fwrite(raw.data(), 1, raw.size(), f);
+        std::fclose(f);
+    });
+    in = InputFile::open("pipe.c");
+    writer.join();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->text(), text);
+    EXPECT_FALSE(in->error());
 }
 
 TEST(InputFile, ReadErrorSetsTheIndicator) {

@@ -44,6 +44,26 @@ TEST(InputReader, MarkBytesOfAFileAreDropped) {
     EXPECT_EQ(p.rest(), "abcd");
 }
 
+// Where reading leaves its fast path: a backslash pushed back joins the line
+// feed that follows in the text, one that ends an included file joins the
+// line feed after the place the file was opened, and a mark byte pushed
+// back is delivered while the same byte in a file is dropped.
+TEST(InputReader, SplicesAndMarksAcrossPushBackAndFileEnds) {
+    PreprocessorParts p;
+    p.open("\nb\n", "MAIN.C");
+    p.input.unget_char('\\');
+    EXPECT_EQ(p.input.read_char(), 'b');
+    EXPECT_EQ(p.files.current_frame()->line, 2);
+    p.open("h\\", "H.H");
+    EXPECT_EQ(p.rest(), "h");
+    EXPECT_EQ(p.files.bottom_frame().line, 3);
+
+    PreprocessorParts q;
+    q.open("x\\\n\x7Fy\\");
+    q.input.unget_char(preprocessor::END_OF_EXPANSION);
+    EXPECT_EQ(q.rest(), "\x7Fxy\\");
+}
+
 TEST(InputReader, EndOfInputWhereTextIsRequired) {
     PreprocessorParts p;
     p.open("x");

@@ -58,6 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"SplicedIdentifier", "ab\\\ncd", "a:abcd|"}),
     [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
+// A name read from the text in one piece still runs on past the end of an
+// included file and over a mark byte, and the character after it is read
+// again with its line counted once.
+TEST(TokenizerNames, NamesEndWhereTheCharacterReaderSaysSo) {
+    PreprocessorParts p;
+    p.open("cd e\nf", "MAIN.C");
+    p.open("ab", "H.H");
+    EXPECT_EQ(p.tok.next_token(), TOKEN_IDENTIFIER);
+    EXPECT_EQ(p.area.token(), "abcd");
+    EXPECT_EQ(p.tok.next_token(), ' ');
+    EXPECT_EQ(p.tok.next_token(), TOKEN_IDENTIFIER);
+    EXPECT_EQ(p.files.current_frame()->line, 1);
+    EXPECT_EQ(p.tok.next_token(), '\n');
+    EXPECT_EQ(p.files.current_frame()->line, 2);
+
+    PreprocessorParts q;
+    q.open("ab\x7F" "cd+");
+    EXPECT_EQ(tokens_of(q), "a:abcd|+:+|");
+}
+
 TEST(TokenizerMarks, EndOfExpansionEndsTheExpansionAndIsNoToken) {
     PreprocessorParts p;
     preprocessor::MacroEntry& m = p.macros.intern_macro("M");

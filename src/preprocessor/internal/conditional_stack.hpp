@@ -1,12 +1,13 @@
 // The open conditional groups: where each began (the file and line of the
-// #if, #ifdef or #ifndef that opened it), innermost on top, at most 20.
+// #if, #ifdef or #ifndef that opened it), innermost on top, at most 20 (or
+// the limit given when the stack is made).
 // Whether a group is taken is implicit in who is reading it (the directive
 // loop or the skipped-group reader); the stack is kept for the message at
 // the end of input and for the "#if がありません" checks.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/internal/include_stack.hpp"
@@ -21,16 +22,17 @@ public:
         int line = 0;
     };
 
-    explicit ConditionalStack(Diagnostics& diag) : diag_(diag) {}
+    explicit ConditionalStack(Diagnostics& diag, int limit = MAX_CONDITIONAL_DEPTH) : diag_(diag), limit_(limit) {}
 
     int depth() const { return depth_; }
     // Notes a group that opens at where; beyond the limit that is an error
     // and the group is not noted.
     void open(const IncludeFrame& where) {
-        if (depth_ == MAX_CONDITIONAL_DEPTH) {
+        if (depth_ == limit_) {
             diag_.error(msg::IF_TOO_DEEP);
             return;
         }
+        if (depth_ == static_cast<int>(entries_.size())) entries_.emplace_back();
         Entry& entry = entries_[depth_++];
         entry.file_name = where.file_name;
         entry.line = where.line;
@@ -43,7 +45,8 @@ public:
 
 private:
     Diagnostics& diag_;
-    std::array<Entry, MAX_CONDITIONAL_DEPTH> entries_;
+    const int limit_;
+    std::vector<Entry> entries_;
     int depth_ = 0;
 };
 

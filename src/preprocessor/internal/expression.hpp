@@ -2,7 +2,9 @@
 // parenthesised expression after "__eval__".  The parser owns the state of
 // an evaluation (the current token, whether undefined names are reported,
 // how deeply it is nested); "__eval__" enters it again while it parses, so
-// that state is saved and restored around each entry.
+// that state is saved and restored around each entry.  The values are
+// 32-bit signed ones, or with --modern the 64-bit ones of C
+// (expression.cpp says more).
 #pragma once
 
 #include <cstdint>
@@ -20,30 +22,51 @@ namespace quorix::preprocessor {
 class ExpressionParser {
 public:
     ExpressionParser(MacroExpander& expander, Tokenizer& tok, InputReader& input, TextArea& area,
-                     const MacroTable& macros, Diagnostics& diag)
-        : expander_(expander), tok_(tok), input_(input), area_(area), macros_(macros), diag_(diag) {}
+                     const MacroTable& macros, Diagnostics& diag, bool modern = false)
+        : expander_(expander),
+          tok_(tok),
+          input_(input),
+          area_(area),
+          macros_(macros),
+          diag_(diag),
+          modern_(modern) {}
     ExpressionParser(const ExpressionParser&) = delete;
     ExpressionParser& operator=(const ExpressionParser&) = delete;
 
+    // A value: its bits, and whether its type is unsigned (--modern only;
+    // a classic value is a 32-bit signed one, sign-extended).
+    struct Value {
+        std::uint64_t bits = 0;
+        bool is_unsigned = false;
+    };
+
     // The value of the rest of an #if or #elif line, which is read through
-    // its line feed; 0 after a syntax error.
-    std::int32_t evaluate_condition();
+    // its line feed; 0 after a syntax error.  A classic value is the
+    // 32-bit one, sign-extended; a modern one the 64 bits.
+    std::int64_t evaluate_condition();
     // "__eval__" has been read: pushes back the decimal value of the
     // parenthesised expression after it.
     void expand_eval();
 
 private:
-    std::int32_t evaluate_expression_line();
-    std::int32_t parse_expression(int level);
-    std::int32_t parse_level(int level);
-    std::int32_t parse_operand();
-    std::int32_t parse_defined();
+    std::int64_t evaluate_expression_line();
+    std::int64_t result(Value v) const;
+    Value parse_expression(int level);
+    Value parse_level(int level);
+    Value parse_operand();
+    Value parse_defined();
+    bool names_macro(std::string_view name) const;
+    static bool is_char_prefix(std::string_view word);
     void next_expression_token();
     void next_raw_expression_token();
     int fold_operator(int code);
     void expect_token(int code);
     [[noreturn]] void expression_error();
+    // Leaves the expression without a message of its own.
+    [[noreturn]] void abandon_expression();
     std::int32_t parse_number(std::string_view text);
+    Value modern_number(std::string_view text);
+    Value modern_char_constant(std::string_view prefix, std::string_view text);
 
     MacroExpander& expander_;
     Tokenizer& tok_;
@@ -51,6 +74,7 @@ private:
     TextArea& area_;
     const MacroTable& macros_;
     Diagnostics& diag_;
+    const bool modern_;
 
     int expr_token_ = '\n';
     bool report_undefined_ = false;  // set while __eval__ evaluates

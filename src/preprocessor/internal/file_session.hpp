@@ -12,9 +12,14 @@
 // The handlers are spread over one file per concern: the directive loop
 // and dispatch (file_session.cpp), #define and #undef
 // (define_directive.cpp), conditional compilation (conditional.cpp),
-// #include and the file search (include_directive.cpp), #line, #error
-// and #pragma (line_directive.cpp), and what is read before the main
-// source's first line (source_prelude.cpp).
+// #include and the file search (include_directive.cpp), #line, #error,
+// #warning and #pragma (line_directive.cpp), and what is read before the
+// main source's first line (source_prelude.cpp).
+//
+// With --modern (ctx.extended.modern) a session reads today's C: the host
+// compiler's predefined macros are defined before the source is read, the
+// limits are those of MODERN_LIMITS, and the parts take the forms of
+// today's C (variadic macros, 64-bit #if arithmetic, the feature tests).
 #pragma once
 
 #include <cstdint>
@@ -48,7 +53,7 @@ namespace quorix::preprocessor {
 // without regard to case.
 bool is_clock_device(std::string_view name);
 
-class FileSession final : private EvalExpansion {
+class FileSession final : private EvalExpansion, private HeaderSearch {
 public:
     // The built-in macros and "defined" are registered at once, and the
     // macro settings of the source are taken up; the #include records are
@@ -65,12 +70,13 @@ public:
                     const std::string& output_base);
     // The value of expression as the condition of an #if line in a source
     // of its own named "EXPR"; messages go to output_base + ".ERR" with -E.
-    std::int32_t evaluate(const std::string& expression, const std::string& output_base);
+    std::int64_t evaluate(const std::string& expression, const std::string& output_base);
 
     const MacroTable& macros() const { return macros_; }
 
 private:
     void expand_eval() override { parser_.expand_eval(); }
+    bool header_exists(const std::string& name, char delimiter, bool next) override;
 
     // source_prelude.cpp
     // Macro settings to apply before the source is read, after those taken
@@ -82,17 +88,31 @@ private:
     // file_session.cpp
     void run_directive_loop();
     void dispatch_directive();
+    // The macros of the host compiler and of the standard (--modern).
+    void define_host_macros();
+    // Reads text made of directive lines, as if it stood before the source.
+    void read_directive_text(const std::string& text);
 
     // include_directive.cpp
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
+    // A file found by the search for an include of name.
+    struct FoundFile {
+        std::unique_ptr<platform::InputFile> file;  // null when it is found nowhere
+        std::string opened;                         // the path it was opened under
+        std::string pushed_name;                    // the name it is known by
+        int search_index = FOUND_OUTSIDE_SEARCH;
+    };
+    // The search for an #include of name (an #include_next with next).
+    FoundFile find_input_file(const std::string& name, char delimiter, bool next);
     // Opens name and pushes it; returns the path it was opened under, or
     // an empty text when it was refused or not found.
-    std::string push_input_file(const std::string& name, char delimiter);
+    std::string push_input_file(const std::string& name, char delimiter, bool next = false);
     // Whether name is refused as the CLOCK device: in the classic mode
     // only; a source read as today's compilers read it (--modern) may well
     // include a clock.c or clock.h.
     bool refused_as_clock_device(std::string_view name) const;
-    void handle_include();
+    // #include, or #include_next (--modern) with next.
+    void handle_include(bool next = false);
     void record_include(std::string_view name, int line, int level);
 
     // define_directive.cpp
@@ -112,11 +132,17 @@ private:
     // line_directive.cpp
     void handle_line();
     void handle_error();
+    void handle_warning();
     void handle_pragma();
+    // Reports the text of an #error or #warning line (at most 99
+    // characters) and ends the line.
+    void report_directive_text(bool as_warning);
 
     const RunContext& ctx_;
     const Preprocessor::InputOpener& opener_;
     platform::OutputFiles& output_files_;
+    const bool modern_;
+    const Limits limits_;
     IncludeStack files_;
     Diagnostics diag_;
     TextArea area_;

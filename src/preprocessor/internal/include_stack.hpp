@@ -1,5 +1,6 @@
 // The open input files: the main source and the files it includes, one
-// frame each, innermost on top.  A frame is where a file is read and what
+// frame each, innermost on top, at most 16 (or the limit given when the
+// stack is made).  A frame is where a file is read and what
 // its messages name: the stream, the file's name and its line counter.
 // When the last file has ended the bottom frame keeps the main source's
 // name and final line, for the messages that come after.  The stack holds
@@ -7,7 +8,7 @@
 // their locations from it.
 #pragma once
 
-#include <array>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -16,17 +17,27 @@
 
 namespace quorix::preprocessor {
 
+// Where a file was found, besides the index of a folder of the search
+// (counted over the folders of quoted names): beside the file that
+// included it, or not through the search (the main source, a name opened
+// as written).  #include_next goes on after the folder a file was found in.
+inline constexpr int FOUND_BESIDE_INCLUDER = -1;
+inline constexpr int FOUND_OUTSIDE_SEARCH = -2;
+
 struct IncludeFrame {
     std::unique_ptr<platform::InputFile> stream;
     std::string file_name;  // as opened, path included; #line may replace it
     int line = 0;           // 1 when opened
-    int pushback_floor = TEXT_AREA_SIZE;
+    int pushback_floor = 0;  // set when the file is opened
+    int search_index = FOUND_OUTSIDE_SEARCH;
 };
 
 class IncludeStack {
 public:
+    explicit IncludeStack(int limit = INCLUDE_STACK_SIZE) : limit_(limit) {}
+
     int open_file_count() const { return count_; }
-    bool full() const { return count_ == INCLUDE_STACK_SIZE; }
+    bool full() const { return count_ == limit_; }
     // The top frame, or none when every file has ended.
     IncludeFrame* current_frame() { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
     const IncludeFrame* current_frame() const { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
@@ -42,11 +53,14 @@ public:
     // Puts an opened file on top, with line 1; characters pushed back
     // below pushback_floor belong to the files below it.
     void push(std::unique_ptr<platform::InputFile> stream, const std::string& name, int pushback_floor) {
+        // Frames stay in place while more are added.
+        if (count_ == static_cast<int>(frames_.size())) frames_.emplace_back();
         IncludeFrame& f = frames_[count_];
         f.stream = std::move(stream);
         f.file_name = name;
         f.line = 1;
         f.pushback_floor = pushback_floor;
+        f.search_index = FOUND_OUTSIDE_SEARCH;
         ++count_;
     }
     // Takes the top file off; its frame keeps its name and line.
@@ -57,7 +71,8 @@ public:
     }
 
 private:
-    std::array<IncludeFrame, INCLUDE_STACK_SIZE> frames_;
+    const int limit_;
+    std::deque<IncludeFrame> frames_ = std::deque<IncludeFrame>(1);
     int count_ = 0;
 };
 

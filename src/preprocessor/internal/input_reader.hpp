@@ -5,10 +5,12 @@
 // to the file below and are read again only after the file has ended.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/line_counter.hpp"
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/internal/include_stack.hpp"
@@ -36,7 +38,11 @@ public:
     // read after it has ended.
     void push_file(std::unique_ptr<platform::InputFile> stream, const std::string& name);
 
-    void unget_char(int c);
+    void unget_char(int c) {
+        area_.push(static_cast<unsigned char>(c));
+        if (c == '\n' && files_.current_frame() != nullptr)
+            files_.current_frame()->line = previous_line_number(files_.current_frame()->line);
+    }
     // Pushes s back so that it is read next, first character first.
     void unget_text(std::string_view s);
 
@@ -44,11 +50,50 @@ public:
     int read_raw_char();
     // read_raw_char with backslash-newline removed; the removed line feed
     // is written to the work file at once while only the main source is open.
-    int read_char();
+    int read_char() {
+        // The fast path: a character that needs none of the rules of
+        // read_char_slowly (no backslash, no byte an input file never
+        // delivers, no end of a file) is taken at once, from the push-back
+        // of the top file or else from its text.
+        IncludeFrame* top = files_.current_frame();
+        if (top != nullptr) {
+            int c;
+            if (area_.pushed_below(top->pushback_floor)) {
+                c = area_.peek();
+                if (c == '\\') return read_char_slowly();
+                area_.pop();
+            } else {
+                const std::string_view text = top->stream->unread_text();
+                if (text.empty()) return read_char_slowly();
+                c = static_cast<unsigned char>(text[0]);
+                if (c == '\\' || is_dropped_input_byte(c)) return read_char_slowly();
+                top->stream->skip(1);
+            }
+            if (c == '\n') top->line = next_line_number(top->line);
+            return c;
+        }
+        return read_char_slowly();
+    }
+    // The fast path of whole stretches: the rest of the top file's text when
+    // nothing is pushed back for it (else nothing), and passing over its
+    // first n bytes, line_feeds line feeds among them (counted as lines,
+    // written nowhere).
+    std::string_view unread_text() const {
+        const IncludeFrame* top = files_.current_frame();
+        if (top == nullptr || area_.pushed_below(top->pushback_floor)) return {};
+        return top->stream->unread_text();
+    }
+    void pass_text(std::size_t n, int line_feeds) {
+        IncludeFrame* top = files_.current_frame();
+        top->stream->skip(n);
+        for (int i = 0; i < line_feeds; ++i) top->line = next_line_number(top->line);
+    }
+
     // read_char; the end of input is fatal.
     int read_char_or_die();
 
 private:
+    int read_char_slowly();
     void end_current_file();
 
     IncludeStack& files_;

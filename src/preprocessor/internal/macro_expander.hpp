@@ -6,10 +6,19 @@
 // operands, #if and #elif expressions and the expression of "__eval__".
 // The built-in macros are here too; "__eval__" is handed to the
 // expression parser through EvalExpansion.
+//
+// With --modern (a HostCompiler given) the expander also reads variadic
+// macros and the built-ins of today's C: __has_attribute,
+// __has_c_attribute and __has_builtin, answered from the host compiler's
+// answers; __has_include and __has_include_next, answered by the file
+// search through HeaderSearch; and the _Pragma operator, which is removed.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "common/host_compiler.hpp"
 #include "platform/clock.hpp"
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
@@ -34,10 +43,23 @@ protected:
     ~EvalExpansion() = default;
 };
 
+// What the expander asks for when it meets __has_include or
+// __has_include_next: whether an #include (or #include_next) of name,
+// written between double quotes or angle brackets (delimiter '"' or '<'),
+// would find a file from where reading stands.
+class HeaderSearch {
+public:
+    virtual bool header_exists(const std::string& name, char delimiter, bool next) = 0;
+
+protected:
+    ~HeaderSearch() = default;
+};
+
 class MacroExpander {
 public:
     MacroExpander(Tokenizer& tok, InputReader& input, TextArea& area, MacroTable& macros, ExpansionStack& expansions,
-                  Diagnostics& diag, platform::LocalTime build_time, EvalExpansion& eval)
+                  Diagnostics& diag, platform::LocalTime build_time, EvalExpansion& eval,
+                  const HostCompiler* host = nullptr, HeaderSearch* headers = nullptr)
         : tok_(tok),
           input_(input),
           area_(area),
@@ -45,7 +67,9 @@ public:
           expansions_(expansions),
           diag_(diag),
           build_time_(build_time),
-          eval_(eval) {}
+          eval_(eval),
+          host_(host),
+          headers_(headers) {}
     MacroExpander(const MacroExpander&) = delete;
     MacroExpander& operator=(const MacroExpander&) = delete;
 
@@ -60,6 +84,9 @@ public:
     // tabs and 0x1A; a line feed is returned.
     int skip_expanded_blanks();
 
+    // The name __BASE_FILE__ gives: the main source's (--modern).
+    void set_base_file(const std::string& name) { base_file_ = name; }
+
 private:
     struct Invocation;
 
@@ -72,6 +99,14 @@ private:
     void push_raw(std::string_view arg);
     void push_stringized(std::string_view arg);
     void run_builtin(Builtin handler);
+    void push_file_name(std::string_view name);
+
+    // feature_tests.cpp (--modern)
+    void feature_test(Builtin which);
+    std::int64_t attribute_answer(const FeatureAnswers& answers, int& cls);
+    std::int64_t header_answer(int& cls, bool next);
+    void pragma_operator();
+    bool skip_to_close_paren(int cls);
 
     Tokenizer& tok_;
     InputReader& input_;
@@ -81,6 +116,10 @@ private:
     Diagnostics& diag_;
     const platform::LocalTime build_time_;  // taken once before the file is read
     EvalExpansion& eval_;
+    const HostCompiler* host_;  // --modern only
+    HeaderSearch* headers_;
+    std::string base_file_;
+    int counter_ = 0;  // the next value of __COUNTER__
 };
 
 }  // namespace quorix::preprocessor

@@ -12,6 +12,8 @@
 // fourth byte that input leaves free, and the stored body form is fixed.
 #pragma once
 
+#include <climits>
+
 namespace quorix::preprocessor {
 
 inline constexpr int TEXT_AREA_SIZE = 5000;    // token text and push-back share it
@@ -21,6 +23,21 @@ inline constexpr int MAX_MACRO_ARGS = 100;
 inline constexpr int MAX_EXPANSION_DEPTH = 50;
 inline constexpr int MAX_CONDITIONAL_DEPTH = 20;
 inline constexpr int MAX_ERROR_TEXT = 99;
+
+// The sizes that bound a file's preprocessing.  The classic ones are the
+// sizes above; --modern reads today's headers, whose macros and nesting
+// are far larger, so its bounds are guards against runaway input only: a
+// text area of 16 MiB, 200 open files (the main source and 199 nested
+// includes), #if nesting bounded only by memory, and a deep expansion
+// guard.
+struct Limits {
+    int text_area_size;
+    int open_files;
+    int conditional_depth;
+    int expansion_depth;
+};
+inline constexpr Limits CLASSIC_LIMITS{TEXT_AREA_SIZE, INCLUDE_STACK_SIZE, MAX_CONDITIONAL_DEPTH, MAX_EXPANSION_DEPTH};
+inline constexpr Limits MODERN_LIMITS{16 << 20, 200, INT_MAX, 100000};
 
 // Token classes.  Every other token is a single character whose class is
 // that character (0..255).
@@ -39,6 +56,14 @@ inline constexpr unsigned char PARAM_MARK = 0x7F;
 inline constexpr unsigned char PARAM_FLAG_BASE = 'P';
 inline constexpr unsigned char PARAM_STRINGIZE = 1;
 inline constexpr unsigned char PARAM_RAW = 2;
+// --modern: the variable part of a variadic macro after ", ##": when it is
+// missing, the comma before it goes too.
+inline constexpr unsigned char PARAM_COMMA_DROP = 4;
+// --modern: the flag bytes of the marks that open and close a __VA_OPT__
+// group (their third byte is the variable parameter's position); the
+// group stays only when the variable part has tokens.
+inline constexpr unsigned char VA_OPT_OPEN = 'X';
+inline constexpr unsigned char VA_OPT_CLOSE = 'Y';
 // The parameters a #define may have: the next index would be written as
 // the byte PARAM_MARK itself.
 inline constexpr int MAX_DEFINABLE_PARAMS = PARAM_MARK - '0';

@@ -1,4 +1,5 @@
-// The one 5000-byte buffer in which the preprocessor keeps all its text.
+// The one buffer in which the preprocessor keeps all its text: 5000 bytes,
+// or a larger size given when it is made (--modern).
 // Two stacks share it and grow towards each other: token text upward from
 // the bottom, pushed-back characters downward from the top.
 //
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "preprocessor/diagnostics.hpp"
@@ -25,7 +27,10 @@ namespace quorix::preprocessor {
 
 class TextArea {
 public:
-    explicit TextArea(Diagnostics& diag) : diag_(diag) { bytes_[0] = 0; }
+    explicit TextArea(Diagnostics& diag, int size = TEXT_AREA_SIZE)
+        : diag_(diag), size_(size), pushback_top_(size), bytes_(new char[static_cast<size_t>(size)]) {
+        bytes_[0] = 0;
+    }
     TextArea(const TextArea&) = delete;
     TextArea& operator=(const TextArea&) = delete;
 
@@ -35,7 +40,7 @@ public:
     // The current token's text.
     std::string_view token() const { return text(token_text_, token_end_); }
     std::string_view text(int from, int to) const {
-        return std::string_view(bytes_ + from, static_cast<size_t>(to - from));
+        return std::string_view(bytes_.get() + from, static_cast<size_t>(to - from));
     }
     // The text kept above an earlier mark.
     std::string_view kept_since(int earlier_mark) const { return text(earlier_mark, token_text_); }
@@ -82,14 +87,17 @@ public:
     // token's text down to that mark.
     void release_keeping_token(int earlier_mark) {
         const int length = token_end_ - token_text_;
-        std::memmove(bytes_ + earlier_mark, bytes_ + token_text_, static_cast<size_t>(length));
+        std::memmove(bytes_.get() + earlier_mark, bytes_.get() + token_text_, static_cast<size_t>(length));
         token_text_ = earlier_mark;
         finish_token(earlier_mark + length);
     }
 
     // The push-back side.  Pushing back needs the mark + 1 below the
-    // lowest pushed-back character.
+    // lowest pushed-back character.  A level is a position of the lowest
+    // pushed-back character; empty_level() is the level with nothing
+    // pushed back.
     int pushback_level() const { return pushback_top_; }
+    int empty_level() const { return size_; }
     void push(unsigned char c) {
         if (token_text_ + 1 >= pushback_top_) full();
         bytes_[--pushback_top_] = static_cast<char>(c);
@@ -102,10 +110,11 @@ private:
     [[noreturn]] void full() { diag_.fatal(msg::TEXT_AREA_FULL); }
 
     Diagnostics& diag_;
+    const int size_;
     int token_text_ = 0;  // the mark
     int token_end_ = 0;   // the terminator of the current token
-    int pushback_top_ = TEXT_AREA_SIZE;
-    char bytes_[TEXT_AREA_SIZE];
+    int pushback_top_;
+    std::unique_ptr<char[]> bytes_;
 };
 
 // Text kept above the mark the area had when the scope began.  However the

@@ -5,7 +5,16 @@
 // work file.  On top of it: next_token (which ends macro expansions as
 // their end marks are read), the blank-skipping readers and
 // finish_directive.
+//
+// With --modern identifiers and numbers are those of C11: an identifier
+// may hold universal character names (\uXXXX, \UXXXXXXXX) and the bytes of
+// characters beyond ASCII (0x80 to 0xFE, as UTF-8 writes them), and a sign
+// continues a number after p or P as after e or E.
 #pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "common/run_context.hpp"
 #include "common/work_text.hpp"
@@ -17,11 +26,33 @@
 
 namespace quorix::preprocessor {
 
+// Where a line that the fast path of whole lines reads begins: within a
+// line (the rest of a directive), or at the start of a line of a skipped
+// group or of ordinary text, where a '#' after blanks would start a
+// directive.
+enum class LineStart { Within, SkippedGroup, Text };
+
+// What the fast path of whole lines found: the index of the line feed
+// that ends the line (npos where the line must be read token by token,
+// stop then being where the fast path gave up), and the line feeds before
+// it, inside its comments or removed with their backslash.
+struct PlainLine {
+    size_t end = 0;
+    size_t stop = 0;
+    int inner_line_feeds = 0;
+};
+
 class Tokenizer {
 public:
     Tokenizer(InputReader& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag, ExpansionStack& expansions,
-              const RunOptions& options)
-        : input_(input), area_(area), work_(work), diag_(diag), expansions_(expansions), options_(options) {}
+              const RunOptions& options, bool modern = false)
+        : input_(input),
+          area_(area),
+          work_(work),
+          diag_(diag),
+          expansions_(expansions),
+          options_(options),
+          modern_(modern) {}
 
     // The next token's class; its text is the text area's current token.
     int scan_token();
@@ -38,6 +69,20 @@ public:
     // Drops the rest of a directive line through its line feed and writes
     // that line feed while only the main source is open.
     void finish_directive();
+    // Right after finish_directive in a skipped group: passes over the
+    // following lines that do not start a directive, as reading them token
+    // by token would, each line feed written while only the main source is
+    // open.  Lines that hold a mark byte, a comment of the main source in
+    // column 1, a token too long for the text area or a spliced line that
+    // could join into a comment or a directive are left to be read token by
+    // token (finish_directive passes over the rest of a line in the same
+    // way).
+    void pass_plain_lines();
+    // The same in ordinary text, right after a line feed: passes over the
+    // lines that do not start a directive; those of the main source go to
+    // the work file as their tokens would (the main source's lines with a
+    // splice are left to be read token by token).
+    void pass_ordinary_lines();
 
     // Writes the current token to the work file when it belongs to the
     // main source.  The blank of a column-1 comment that code follows on
@@ -51,6 +96,9 @@ public:
     }
 
     int last_token_class() const { return last_token_class_; }
+    // The character that ended the last token (for an identifier or a
+    // number, the one read next).
+    int ending_char() const { return last_char; }
 
     // A directive has read the line feed that ends its line as a
     // character: the next line still starts in column 1.
@@ -59,6 +107,9 @@ public:
 private:
     int read_token_start();
     int scan_identifier(int c, int& end);
+    bool starts_identifier(int c) const;
+    bool continues_identifier(int c) const;
+    bool take_universal_character_name(int& end);
     int scan_number(int c, int& end);
     int scan_literal(int quote, int& end);
     void block_comment();
@@ -66,6 +117,11 @@ private:
     void keep_comment_char(int c);
     bool emit_comment_line();
     bool code_follows_comment() const;
+    // With work_text, also appends what the line writes to the work file.
+    PlainLine scan_plain_line(std::string_view text, LineStart start, std::string* work_text = nullptr) const;
+    void pass_lines(LineStart start);
+    void pass_line(const PlainLine& line);
+    bool pass_plain_line_rest(size_t& blocked);
 
     InputReader& input_;
     TextArea& area_;
@@ -73,6 +129,7 @@ private:
     Diagnostics& diag_;
     ExpansionStack& expansions_;
     const RunOptions& options_;
+    const bool modern_;
 
     // The character that ended the last token; a line feed here makes the
     // next comment a column-1 comment.  A source starts as after one.

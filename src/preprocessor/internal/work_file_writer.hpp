@@ -32,6 +32,11 @@ public:
         if (file_ == nullptr) return;
         file_->put(c == 0x1A ? ' ' : static_cast<char>(c));
     }
+    // Text of the main source that holds no mark byte and no 0x1A, written
+    // as it stands.
+    void write_text(std::string_view s) {
+        if (file_ != nullptr) file_->write(s);
+    }
     // The token s read while owner_file_count files were open.
     void write_token(std::string_view s, int owner_file_count) {
         if (owner_file_count != 1 || s.empty() || s[0] == '"' || s[0] == '\'') return;

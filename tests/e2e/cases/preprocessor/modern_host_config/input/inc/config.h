@@ -1,0 +1,2 @@
+#define LEVEL 3
+#ident "config 1.0"

@@ -1,0 +1,7 @@
+static int helper(void);
+int main(void) {
+    return helper();
+}
+static int helper(void) {
+    return 1;
+}

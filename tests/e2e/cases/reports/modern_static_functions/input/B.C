@@ -1,0 +1,6 @@
+int main(void) {
+    return helper();
+}
+static int helper(void) {
+    return shared();
+}

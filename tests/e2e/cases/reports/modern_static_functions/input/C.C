@@ -1,0 +1,6 @@
+int helper(void) {
+    return 3;
+}
+int shared(void) {
+    return helper();
+}
