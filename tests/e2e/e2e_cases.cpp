@@ -1,6 +1,7 @@
 #include "e2e_cases.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "e2e_case_names.hpp"
@@ -47,6 +48,13 @@ std::vector<std::string> case_names() {
 }
 
 fs::path case_folder(const std::string& name) { return fs::path(QUORIX_CASES_DIR) / name; }
+
+std::string case_test_name(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return out;
+}
 
 std::string replace_escapes(std::string text) {
     std::string out;

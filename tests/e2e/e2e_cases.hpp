@@ -12,6 +12,10 @@ namespace quorix::test {
 std::vector<std::string> case_names();
 std::filesystem::path case_folder(const std::string& name);
 
+// The name of a case as a test's name: its letters and digits, '_' for
+// every other character.
+std::string case_test_name(const std::string& name);
+
 // "\e" in a case's console text stands for the escape character.
 std::string replace_escapes(std::string text);
 

@@ -113,11 +113,6 @@ TEST_P(EndToEnd, ReportsMatch) { run_case(GetParam(), Encoding::Classic); }
 TEST_P(EndToEnd, Utf8ReportsMatch) { run_case(GetParam(), Encoding::Utf8); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return quorix::test::case_test_name(info.param); });
 
 }  // namespace

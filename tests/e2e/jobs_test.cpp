@@ -95,12 +95,7 @@ TEST_P(EveryCase, SameBytesWithOneJobAndWithEight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EveryCase, ::testing::ValuesIn(cases_with_arguments()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return quorix::test::case_test_name(info.param); });
 
 // ---------------------------------------------------------------------------
 // A tree of 40 sources: src/core, src/net and src/util, two of them named
