@@ -194,14 +194,14 @@ TEST(GeneratedTree, EveryWayOfNamingSourcesGivesTheSameBytes) {
     EXPECT_EQ(recursive.status, 0);
     EXPECT_TRUE(recursive.files.contains("out/core/util.NST") && recursive.files.contains("out/util/util.NST"));
 
-    // A list in an order of its own.
+    // A list in an order of its own, every report and the console in UTF-8.
     expect_same_with_one_and_eight_jobs([](const fs::path& dir) {
         write_tree(dir);
         std::string list;
         for (int k = SOURCE_COUNT; k >= 1; k -= 3) list += "src/" + source_path(k) + "\n";
         for (int k = 1; k <= SOURCE_COUNT; ++k) list += "src/" + source_path(k) + "\n";
         write_file(dir / "list.txt", list);
-        return CaseRun{with_every_output({"--include-dir=include", "--files-from=list.txt"}), {}};
+        return CaseRun{with_every_output({"--utf8", "--include-dir=include", "--files-from=list.txt"}), {}};
     });
     // A compilation database, each entry with its own macros.
     expect_same_with_one_and_eight_jobs([](const fs::path& dir) {
