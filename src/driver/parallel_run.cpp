@@ -1,6 +1,7 @@
 #include "driver/parallel_run.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "common/limits.hpp"
 #include "platform/folder_identity.hpp"
@@ -60,11 +61,16 @@ void ParallelRun::start() {
     const unsigned jobs = run_jobs(run_.ctx.extended);
     if (jobs <= 1) return;
     run_.input_folders.set_guard(this);
-    pipeline_ = std::make_unique<OrderedPipeline<Item, PreparedSource>>(
-        jobs, 2 * static_cast<std::size_t>(jobs), [this](const Item& item) { return prepare(item); },
-        [this](Item& item, const std::function<PreparedSource&()>& prepared) {
-            process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared(); });
-        });
+    try {
+        pipeline_ = std::make_unique<OrderedPipeline<Item, PreparedSource>>(
+            jobs, 2 * static_cast<std::size_t>(jobs), [this](const Item& item) { return prepare(item); },
+            [this](Item& item, const std::function<PreparedSource&()>& prepared) {
+                process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared(); });
+            });
+    } catch (const std::system_error&) {
+        // No thread to be had: the sources are processed one after the other.
+        run_.input_folders.set_guard(nullptr);
+    }
 }
 
 void ParallelRun::add(const FoundSource& source) {
