@@ -1,5 +1,6 @@
 #include "driver/prepared_source.hpp"
 
+#include "listings/nesting_listing.hpp"
 #include "preprocessor/preprocessor.hpp"
 
 namespace quorix::driver {
@@ -21,6 +22,18 @@ PreparedSource prepare_source(const RunContext& ctx, platform::InputFolders& fol
         // A fatal error, a refused lookup, no memory: the source's turn
         // preprocesses it again and meets the same end, if any, for real.
         prepared.complete = false;
+        return prepared;
+    }
+    if (!ctx.options.output(OUT_NESTING)) return prepared;
+    try {
+        for (const platform::CapturedOutputFiles::File& file : prepared.files.files()) {
+            if (!file.is_private) continue;
+            std::unique_ptr<platform::InputFile> work = platform::InputFile::from_bytes(file.bytes);
+            listings::write_nesting_listing(ctx, *work, prepared.nesting, output_base);
+            prepared.nesting_complete = true;
+        }
+    } catch (...) {
+        prepared.nesting_complete = false;
     }
     return prepared;
 }

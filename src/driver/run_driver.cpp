@@ -82,6 +82,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     if (prepared != nullptr && prepared->complete && prepared->files.write_to_disk(platform::disk_output_files())) {
         includes = std::move(prepared->includes);
     } else {
+        prepared = nullptr;
         preprocessor::Preprocessor preprocessor(ctx);
         preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
             return platform::InputFile::open(path, kind, run.input_folders);
@@ -98,7 +99,10 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     }
     if (o.output(OUT_NESTING)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
-        listings::write_nesting_listing(ctx, work_path, output_base);
+        // Made ahead from the work file just written, or made now.
+        if (prepared == nullptr || !prepared->nesting_complete ||
+            !prepared->nesting.write_to_disk(platform::disk_output_files()))
+            listings::write_nesting_listing(ctx, work_path, output_base);
     }
     if (o.output(OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
