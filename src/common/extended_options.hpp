@@ -26,6 +26,7 @@ struct ExtendedOptions {
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
     bool modern = false;                     // --modern (implied by --compile-commands): today's C, with the host compiler's macros and answers
+    unsigned jobs = 0;                       // --jobs: sources prepared at a time; 0 for one per processor
 
     // Outputs for today's tools, written from the run's results.
     bool utf8 = false;             // --utf8: reports and console texts in UTF-8

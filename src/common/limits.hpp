@@ -13,6 +13,7 @@ inline constexpr int MAX_TREE_DEPTH = 99;
 inline constexpr int CONFIG_PIECE_BYTES = 79;    // one read of a configuration or list line
 inline constexpr int COMMENT_BUFFER_SIZE = 150;  // 149 characters of comment text
 inline constexpr int MAX_LISTING_DEPTH = 19;
+inline constexpr unsigned MAX_JOBS = 256;        // sources prepared at a time (--jobs)
 
 inline constexpr const char* DEFAULT_COMBINED_NAME = "QUORIX";
 inline constexpr const char* CONFIG_FILE_NAME = "QUORIX.CFG";

@@ -2,6 +2,7 @@
 #include "driver/long_options.hpp"
 
 #include "common/fatal.hpp"
+#include "common/limits.hpp"
 #include "common/messages.hpp"
 
 namespace quorix::driver {
@@ -10,6 +11,19 @@ namespace {
 
 void request_info(ExtendedOptions& s, InfoRequest request) {
     if (s.info_request == InfoRequest::None) s.info_request = request;
+}
+
+// --jobs: a count from 1 to MAX_JOBS, in decimal.
+void set_jobs(ExtendedOptions& s, const LongOptionUse& u) {
+    const std::string& digits = u.non_empty_value();
+    unsigned value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') u.reject();
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > MAX_JOBS) u.reject();
+    }
+    if (value == 0) u.reject();
+    s.jobs = value;
 }
 
 void add_macro(ExtendedOptions& s, const LongOptionUse& u, const std::optional<MacroSetting>& setting) {
@@ -51,6 +65,9 @@ const LongOption LONG_OPTIONS[] = {
      "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
      "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
      "files apart"},
+    {"jobs", "N", set_jobs,
+     "prepare N sources at a time, on as many processors (default: every processor the run may use); the "
+     "reports and the console are the same for every N"},
     {"utf8", "", [](ExtendedOptions& s, const LongOptionUse&) { s.utf8 = true; },
      "write every report and console text in UTF-8 instead of Shift-JIS"},
     {"json", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.json_path = u.non_empty_value(); },

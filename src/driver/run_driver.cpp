@@ -14,6 +14,7 @@
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
 #include "driver/options.hpp"
+#include "driver/parallel_run.hpp"
 #include "driver/usage.hpp"
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
@@ -41,11 +42,6 @@ namespace {
 
 // Every output: what a run that names no output option makes.
 constexpr std::uint8_t ALL_OUTPUTS = 0xFF;
-// The outputs made from the work file: all but the conditional-compilation
-// listing, which reads the source itself.  The preprocessor runs for a file
-// only when one of them is asked for.
-constexpr std::uint8_t WORK_FILE_OUTPUTS = OUT_CALL_TREE | OUT_NESTING | OUT_CALL_SITES | OUT_DEFINITIONS | OUT_XREF |
-                                           OUT_FUNCTION_XREF | OUT_INCLUDE_TREE;
 static_assert((ALL_OUTPUTS & ~WORK_FILE_OUTPUTS) == OUT_CONDITIONALS);
 
 }  // namespace
@@ -60,6 +56,11 @@ std::string make_output_base(const std::string& output_path, const std::string& 
 }
 
 void process_file(RunState& run, const FoundSource& source, const std::string& output_base) {
+    process_file(run, source, output_base, {});
+}
+
+void process_file(RunState& run, const FoundSource& source, const std::string& output_base,
+                  const PreparedLookup& prepared_lookup) {
     RunContext& ctx = run.ctx;
     run.kept_sources.begin_source(ctx, run.input_folders, source.folder, source.name, source.shown);
     if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
@@ -74,22 +75,34 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
         run.interrupts->arm(work_path, run.work_folder_lock.descriptor());
 
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
-    preprocessor::Preprocessor preprocessor(ctx);
-    preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
-        return platform::InputFile::open(path, kind, run.input_folders);
-    });
-    preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
+    preprocessor::IncludeList includes;
+    PreparedSource* prepared = prepared_lookup ? prepared_lookup() : nullptr;
+    // What was preprocessed ahead is written as the preprocessor would have
+    // made it; anything else is preprocessed now.
+    if (prepared != nullptr && prepared->complete && prepared->files.write_to_disk(platform::disk_output_files())) {
+        includes = std::move(prepared->includes);
+    } else {
+        prepared = nullptr;
+        preprocessor::Preprocessor preprocessor(ctx);
+        preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
+            return platform::InputFile::open(path, kind, run.input_folders);
+        });
+        preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
+        includes = preprocessor.take_include_list();
+    }
     // The include tree listing releases the list; the exports keep a copy.
-    run.kept_sources.keep_includes(run.input_folders, preprocessor.include_list());
+    run.kept_sources.keep_includes(run.input_folders, includes);
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
-        preprocessor::IncludeList includes = preprocessor.take_include_list();
         listings::write_include_tree(ctx, work_path, output_base, file_name_copy, includes);
     }
     if (o.output(OUT_NESTING)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
-        listings::write_nesting_listing(ctx, work_path, output_base);
+        // Made ahead from the work file just written, or made now.
+        if (prepared == nullptr || !prepared->nesting_complete ||
+            !prepared->nesting.write_to_disk(platform::disk_output_files()))
+            listings::write_nesting_listing(ctx, work_path, output_base);
     }
     if (o.output(OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
@@ -152,11 +165,27 @@ FoundSource found_source(RunState& run, const std::string& folder, const std::st
     return source;
 }
 
+// A source found: from now on no argument is an option.  It is processed
+// in its turn.
 void process_source(RunState& run, const FoundSource& source) {
-    const RunOptions& o = run.ctx.options;
     run.any_file_found = true;
+    if (run.parallel != nullptr)
+        run.parallel->add(source);
+    else
+        process_found_source(run, source, make_output_base(run.ctx.options.output_path, source.shown), {});
+}
+
+// Before the walk reads a folder for sources.
+void before_walk(RunState& run, std::string_view core_folder, bool below) {
+    if (run.parallel != nullptr) run.parallel->before_walk(core_folder, below);
+}
+
+}  // namespace
+
+void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
+                          const PreparedLookup& prepared) {
+    const RunOptions& o = run.ctx.options;
     run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", source.shown.c_str()));
-    std::string output_base = make_output_base(o.output_path, source.shown);
     // The reports of a source shown with a folder go into that folder under
     // the output folder, made as needed.
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
@@ -164,8 +193,10 @@ void process_source(RunState& run, const FoundSource& source) {
     if (o.output(OUT_CONDITIONALS))
         listings::write_conditional_listing(run.ctx, platform::listed_file_path(source.folder, source.name),
                                             output_base);
-    process_file(run, source, output_base);
+    process_file(run, source, output_base, prepared);
 }
+
+namespace {
 
 void process_file_argument(RunState& run, const std::string& argument) {
     begin_file_argument(run);
@@ -192,6 +223,7 @@ void process_listed_path(RunState& run, const std::string& path) {
     const RunOptions& o = run.ctx.options;
     const std::string core = platform::host_path(path).starts_with('/') ? path : o.input_path + path;
     const std::string folder(platform::pattern_folder(core));
+    before_walk(run, folder, false);
     std::optional<std::string> name = run.input_folders.find_named_file(folder, core.substr(folder.size()));
     if (!name) return;
     project::SourceSettings settings =
@@ -207,6 +239,7 @@ void process_compile_entry(RunState& run, const project::CompileEntry& entry) {
     // Its folder in the form that reaches the host unchanged.
     const std::string folder =
         slash == std::string::npos ? std::string() : platform::listed_file_path("", file.substr(0, slash + 1));
+    before_walk(run, folder, false);
     std::optional<std::string> name = run.input_folders.find_named_file(folder, file.substr(slash + 1));
     if (!name) return;
     project::SourceSettings settings = entry.settings;
@@ -218,6 +251,7 @@ void process_compile_entry(RunState& run, const project::CompileEntry& entry) {
 
 std::vector<std::string> matching_files(RunState& run, const RunContext& ctx, const std::string& argument) {
     const std::string pattern = ctx.options.input_path + argument;
+    before_walk(run, platform::pattern_folder(pattern), ctx.extended.recursive);
     if (ctx.extended.recursive) return platform::find_matching_files_below(run.input_folders, pattern);
     return run.input_folders.find_matching_files(pattern);
 }
@@ -262,6 +296,9 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // console would.
     platform::InterruptCleanup interrupts(console.as_written(platform::SHOW_CURSOR));
     run.interrupts = &interrupts;
+    // Made after interrupts: its workers are joined before the handlers go.
+    ParallelRun parallel(run);
+    run.parallel = &parallel;
     if (!print_banner(console, static_cast<int>(args.size()))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
@@ -271,6 +308,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
 
     walk_arguments(run, args);
     process_listed_sources(run);
+    parallel.drain();
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)

@@ -3,14 +3,22 @@
 // closing texts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "driver/prepared_source.hpp"
 #include "driver/run_state.hpp"
 #include "platform/console.hpp"
 #include "project/source_settings.hpp"
 
 namespace quorix::driver {
+
+// The outputs made from the work file: all but the conditional-compilation
+// listing, which reads the source itself.  The preprocessor runs for a file
+// only when one of them is asked for.
+inline constexpr std::uint8_t WORK_FILE_OUTPUTS = OUT_CALL_TREE | OUT_NESTING | OUT_CALL_SITES | OUT_DEFINITIONS |
+                                                  OUT_XREF | OUT_FUNCTION_XREF | OUT_INCLUDE_TREE;
 
 // Runs QUORIX with args[0] the program path.  Returns the exit status of a
 // run that ends normally or after --help or --version (0), or after the
@@ -49,7 +57,20 @@ struct FoundSource {
     project::SourceSettings settings;
 };
 
-// The per-file steps after the conditional-compilation listing.
+// What was preprocessed ahead for a source, asked for at its preprocessing
+// step (it may have to wait for it); empty when nothing was.
+using PreparedLookup = std::function<PreparedSource*()>;
+
+// The per-file steps after the conditional-compilation listing.  With a
+// prepared source, its work file and check report are written from what was
+// preprocessed ahead, when that is complete and can be written.
 void process_file(RunState& run, const FoundSource& source, const std::string& output_base);
+void process_file(RunState& run, const FoundSource& source, const std::string& output_base,
+                  const PreparedLookup& prepared);
+
+// A source in its turn: its progress line, its report folder, the
+// conditional-compilation listing and the per-file steps.
+void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
+                          const PreparedLookup& prepared);
 
 }  // namespace quorix::driver

@@ -22,6 +22,8 @@
 
 namespace quorix::driver {
 
+class ParallelRun;
+
 struct RunState {
     explicit RunState(RunContext& context) : ctx(context), scanner(context) {}
 
@@ -57,6 +59,8 @@ struct RunState {
     platform::FolderLock work_folder_lock;
     // What an interrupt does, when the run has installed it.
     platform::InterruptCleanup* interrupts = nullptr;
+    // Where the walk hands every source found (driver/parallel_run.hpp).
+    ParallelRun* parallel = nullptr;
 
     const std::string& save_file_name(const std::string& name) {
         file_names.push_back(name);

@@ -181,23 +181,14 @@ private:
     int repeat_count_ = 0;
 };
 
-}  // namespace
-
-void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
-                           const std::string& output_base) {
-    (void)ctx;
-    auto out = create_output_or_fail(output_base + ".NST", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
-    write_listing_heading(*out, MSG_TITLE_NESTING);
-
-    auto in = platform::InputFile::open(work_path);
-    if (!in) fatal_error(MSG_WORK_FILE);
-
+// The listing of in, after its heading, to its end.
+void list_nesting(platform::InputFile& in, platform::OutputFile& out) {
     NestingListingState state;
-    RepeatFolder folder(*out);
+    RepeatFolder folder(out);
     std::string line;
     std::string expanded;
     std::string listing;
-    while (in->read_line(line)) {
+    while (in.read_line(line)) {
         ++state.line_number;
         if (!line.empty() && line.back() == '\n') line.pop_back();
 
@@ -227,18 +218,39 @@ void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
         folder.add(state.line_number, listing);
 
         if (!line.empty() && line[0] == '}') {
-            if (state.nest_depth > 0) out->print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_ABOVE]);
+            if (state.nest_depth > 0) out.print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_ABOVE]);
             state.nest_depth = 0;
             state.previous_depth = 0;
         }
     }
 
     folder.flush(state.line_number);
-    out->write("\n\n");
+    out.write("\n\n");
     if (state.nest_depth > 0)
-        out->print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_FILE]);
+        out.print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_FILE]);
     else
-        out->write("\n");
+        out.write("\n");
+}
+
+}  // namespace
+
+void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
+                           const std::string& output_base) {
+    auto out = create_output_or_fail(output_base + ".NST", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
+    write_listing_heading(*out, MSG_TITLE_NESTING);
+
+    auto in = platform::InputFile::open(work_path);
+    if (!in) fatal_error(MSG_WORK_FILE);
+    list_nesting(*in, *out);
+    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+}
+
+void write_nesting_listing(const RunContext& ctx, platform::InputFile& work, platform::OutputFiles& files,
+                           const std::string& output_base) {
+    auto out = files.create(output_base + ".NST", report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
+    write_listing_heading(*out, MSG_TITLE_NESTING);
+    list_nesting(work, *out);
     close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
 }
 

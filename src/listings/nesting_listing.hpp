@@ -7,11 +7,16 @@
 #include <string>
 
 #include "common/run_context.hpp"
+#include "platform/input_file.hpp"
+#include "platform/output_files.hpp"
 
 namespace quorix::listings {
 
 // Reads the work file; writes output_base + ".NST".
 void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
+                           const std::string& output_base);
+// The same from the work file as read already, made through files.
+void write_nesting_listing(const RunContext& ctx, platform::InputFile& work, platform::OutputFiles& files,
                            const std::string& output_base);
 
 }  // namespace quorix::listings

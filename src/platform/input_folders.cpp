@@ -35,34 +35,48 @@ void InputFolders::index_names(Listing& l) {
     for (std::size_t i = 0; i < l.entries.size(); ++i) l.by_lower_name[lower_case(l.entries[i].name)].push_back(i);
 }
 
+bool InputFolders::read_entries(const std::string& folder, FolderId id, Listing& l) const {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return false;
+    auto skip = left_out_.find(id);
+    while (struct dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == ".." || (skip != left_out_.end() && name == skip->second)) continue;
+        l.entries.push_back(Entry{std::move(name), e->d_type, -1});
+    }
+    ::closedir(d);
+    std::sort(l.entries.begin(), l.entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    index_names(l);
+    return true;
+}
+
 InputFolders::Listing& InputFolders::listing(const std::string& host_folder) {
     auto known = by_spelling_.find(host_folder);
     if (known != by_spelling_.end()) return *known->second;
 
     const std::string folder = folder_or_current(host_folder);
-    Listing* result = nullptr;
     struct stat st;
-    DIR* d = ::stat(folder.c_str(), &st) == 0 ? ::opendir(folder.c_str()) : nullptr;
-    if (d == nullptr) {
-        unreadable_.push_back(std::make_unique<Listing>());
-        result = unreadable_.back().get();
-    } else {
-        FolderId id{st.st_dev, st.st_ino};
-        auto [it, fresh] = by_folder_.try_emplace(id);
-        result = &it->second;
-        if (fresh) {
-            auto skip = left_out_.find(id);
-            while (struct dirent* e = ::readdir(d)) {
-                std::string name = e->d_name;
-                if (name == "." || name == ".." || (skip != left_out_.end() && name == skip->second)) continue;
-                result->entries.push_back(Entry{std::move(name), e->d_type, -1});
-            }
-            std::sort(result->entries.begin(), result->entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.name < b.name; });
-            index_names(*result);
+    const bool exists_now = ::stat(folder.c_str(), &st) == 0;
+    const FolderId id{exists_now ? st.st_dev : 0, exists_now ? st.st_ino : 0};
+    Listing* result = nullptr;
+    if (exists_now) {
+        auto read = by_folder_.find(id);
+        if (read != by_folder_.end()) result = &read->second;
+    }
+    if (result == nullptr && guard_ != nullptr && !guard_->keeps_listing(host_folder)) {
+        unkept_ = Listing{};
+        if (exists_now) read_entries(folder, id, unkept_);
+        return unkept_;
+    }
+    if (result == nullptr) {
+        Listing read;
+        if (exists_now && read_entries(folder, id, read)) {
+            result = &by_folder_.emplace(id, std::move(read)).first->second;
+        } else {
+            unreadable_.push_back(std::make_unique<Listing>());
+            result = unreadable_.back().get();
         }
     }
-    if (d != nullptr) ::closedir(d);
     by_spelling_.emplace(host_folder, result);
     return *result;
 }
@@ -95,7 +109,19 @@ bool InputFolders::is_folder(const std::string& host_folder, const Entry& entry)
     return ::lstat((host_folder + entry.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+void InputFolders::set_guard(Guard* guard) {
+    std::lock_guard lock(mutex_);
+    guard_ = guard;
+}
+
+bool InputFolders::has_listing(std::string_view core_folder) {
+    std::lock_guard lock(mutex_);
+    return by_spelling_.contains(host_path(core_folder));
+}
+
 std::optional<std::string> InputFolders::resolve(std::string_view core_path) {
+    std::lock_guard lock(mutex_);
+    if (guard_ != nullptr) guard_->before_lookup(core_path);
     std::string key(core_path);
     auto known = resolved_.find(key);
     if (known != resolved_.end()) return known->second;
@@ -140,6 +166,7 @@ std::optional<std::string> InputFolders::resolve_uncached(std::string_view core_
 }
 
 std::vector<std::string> InputFolders::find_matching_files(std::string_view core_pattern) {
+    std::lock_guard lock(mutex_);
     std::string_view core_folder = pattern_folder(core_pattern);
     std::string_view name_pattern = core_pattern.substr(core_folder.size());
     std::string folder = host_path(core_folder);
@@ -162,6 +189,7 @@ std::vector<std::string> InputFolders::find_matching_files(std::string_view core
 }
 
 std::vector<std::string> InputFolders::subfolders(std::string_view core_folder) {
+    std::lock_guard lock(mutex_);
     std::string folder = host_path(core_folder);
     std::vector<std::string> found;
     for (const Entry& e : listing(folder).entries)
@@ -170,6 +198,8 @@ std::vector<std::string> InputFolders::subfolders(std::string_view core_folder) 
 }
 
 std::optional<std::string> InputFolders::find_named_file(std::string_view core_folder, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (guard_ != nullptr) guard_->before_lookup(listed_file_path(core_folder, name));
     std::string folder = host_path(core_folder);
     Listing& l = listing(folder);
     auto it = l.by_lower_name.find(lower_case(name));
@@ -186,6 +216,7 @@ std::optional<std::string> InputFolders::find_named_file(std::string_view core_f
 }
 
 void InputFolders::leave_out(std::string_view core_path) {
+    std::lock_guard lock(mutex_);
     std::string host = host_path(core_path);
     size_t slash = host.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);

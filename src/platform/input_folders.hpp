@@ -13,11 +13,18 @@
 // files and folders are looked up here; the work file, which the run itself
 // creates and removes, is read without it and is left out of every listing
 // of its folder (see leave_out).
+//
+// The memory is shared by the threads of a run that preprocesses sources in
+// parallel: every call may come from any thread, and a folder is still read
+// only once.  A guard, when set, is told of each lookup, and may refuse it
+// by throwing, and of each folder before it is first read, and may keep its
+// listing out of the memory (see Guard).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +36,30 @@ namespace quorix::platform {
 
 class InputFolders {
 public:
+    // What a run that reads ahead of its turn watches: a lookup whose
+    // answer could depend on when it is made, and the first reading of a
+    // folder whose listing could.  Each is called before the memory is
+    // asked or changed, while the memory is held for the calling thread:
+    // a guard must not call back into it.  An exception it throws leaves
+    // the memory as it was and ends the lookup.
+    class Guard {
+    public:
+        virtual ~Guard() = default;
+        // Before core_path is looked up (resolve, find_named_file).
+        virtual void before_lookup(std::string_view core_path) = 0;
+        // Before the folder host_folder (in host form, "" for the current
+        // folder) is read, or found unreadable, for the first time: whether
+        // its listing is kept.  One that is not kept answers the lookup
+        // that read it and is read again for the next.
+        virtual bool keeps_listing(const std::string& host_folder) = 0;
+    };
+
+    // The guard of the lookups from now on; null for none.
+    void set_guard(Guard* guard);
+
+    // Whether the listing of core_folder (as written) is held already.
+    bool has_listing(std::string_view core_folder);
+
     // The host path of the file core_path names: the exact name when it
     // exists, otherwise the first entry (in byte order) of each folder level
     // that matches without regard to ASCII case; none when nothing matches.
@@ -68,6 +99,10 @@ private:
     using FolderId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
 
     static void index_names(Listing& listing);
+    // Reads the entries of the folder (host form, "." for the current one)
+    // whose identity is id into l, sorted and indexed, leaving out the one
+    // left out there; false when it cannot be read.
+    bool read_entries(const std::string& folder, FolderId id, Listing& l) const;
     Listing& listing(const std::string& host_folder);
     // The entry of host_folder equal to name without regard to ASCII case,
     // the smallest in byte order; empty when there is none.
@@ -81,6 +116,10 @@ private:
     std::vector<std::unique_ptr<Listing>> unreadable_;       // folders that could not be read
     std::unordered_map<std::string, std::optional<std::string>> resolved_;
     std::map<FolderId, std::string> left_out_;
+
+    std::mutex mutex_;  // held through every call
+    Guard* guard_ = nullptr;
+    Listing unkept_;    // a listing the guard did not keep, for the call that read it
 };
 
 }  // namespace quorix::platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <string>
 
 #include "platform/paths.hpp"
@@ -11,7 +12,7 @@
 namespace quorix::platform {
 
 OutputFile::OutputFile(std::FILE* f, TextEncoding encoding) : file_(f), encoding_(encoding) {
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(std::string_view core_path, TextEncoding encoding) {
@@ -32,6 +33,15 @@ std::unique_ptr<OutputFile> OutputFile::create_private(std::string_view core_pat
         return nullptr;
     }
     return std::unique_ptr<OutputFile>(new OutputFile(f, TextEncoding::ShiftJis));
+}
+
+std::unique_ptr<OutputFile> OutputFile::in_memory(std::string& target, TextEncoding encoding) {
+    target.clear();
+    std::unique_ptr<OutputFile> out(new OutputFile(nullptr, encoding));
+    out->memory_target_ = &target;
+    out->file_ = ::open_memstream(&out->memory_, &out->memory_size_);
+    if (out->file_ == nullptr) return nullptr;
+    return out;
 }
 
 OutputFile::~OutputFile() { close(); }
@@ -75,6 +85,11 @@ bool OutputFile::close() {
     bool failed = std::ferror(file_) != 0;
     if (std::fclose(file_) != 0) failed = true;
     file_ = nullptr;
+    if (memory_target_ != nullptr) {
+        if (memory_ != nullptr) memory_target_->assign(memory_, memory_size_);
+        std::free(memory_);
+        memory_ = nullptr;
+    }
     return !failed;
 }
 

@@ -4,12 +4,18 @@
 // for UTF-8 (--utf8) takes the same Shift-JIS bytes and writes them
 // converted, so every width and column of the formats stays as it was
 // counted in Shift-JIS.
+//
+// A file can also be made in memory: it takes the same calls, with the same
+// buffered stream underneath, and on closing hands its bytes (as they would
+// stand on disk) to the text it was made for.  A run that prepares a step's
+// output ahead of writing it uses such files.
 #pragma once
 
 #include <stdio.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/encoding.hpp"
@@ -28,6 +34,10 @@ public:
     // may read and write, failing rather than following a link or reusing a
     // file that appears meanwhile.  Null when that fails.
     static std::unique_ptr<OutputFile> create_private(std::string_view core_path);
+
+    // A file in memory: when it is closed (or destroyed), target holds the
+    // bytes a file on disk would hold.  Null only when no memory is left.
+    static std::unique_ptr<OutputFile> in_memory(std::string& target, TextEncoding encoding = TextEncoding::ShiftJis);
 
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -63,6 +73,10 @@ private:
     std::FILE* file_;
     TextEncoding encoding_;
     SjisDecoder decoder_;
+    // A file in memory: the stream's buffer, and where its bytes go.
+    char* memory_ = nullptr;
+    std::size_t memory_size_ = 0;
+    std::string* memory_target_ = nullptr;
 };
 
 }  // namespace quorix::platform

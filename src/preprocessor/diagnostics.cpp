@@ -9,8 +9,9 @@
 
 namespace quorix::preprocessor {
 
-void Diagnostics::open_report(const std::string& path, platform::TextEncoding encoding) {
-    report_ = platform::OutputFile::create(path, encoding);
+void Diagnostics::open_report(const std::string& path, platform::TextEncoding encoding,
+                              platform::OutputFiles& files) {
+    report_ = files.create(path, encoding);
     if (report_ == nullptr) fatal_error(MSG_OUTPUT_OPEN);
     report_->write(REPORT_BANNER);
     report_->write(MessageTable[MSG_TITLE_PREPROCESS]);

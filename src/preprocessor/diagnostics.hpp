@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/run_context.hpp"
-#include "platform/output_file.hpp"
+#include "platform/output_files.hpp"
 
 namespace quorix::preprocessor {
 
@@ -63,7 +63,7 @@ public:
     Diagnostics(const RunOptions& options, const IncludeStack& files) : options_(options), files_(&files) {}
 
     // Creates the check report and writes its heading; with -E only.
-    void open_report(const std::string& path, platform::TextEncoding encoding);
+    void open_report(const std::string& path, platform::TextEncoding encoding, platform::OutputFiles& files);
     // Closes the report; a failed close ends the run (its own message
     // cannot be written any more).
     void close_report();

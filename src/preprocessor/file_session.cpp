@@ -12,10 +12,11 @@
 namespace quorix::preprocessor {
 
 FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener,
-                         const platform::LocalTime& build_time, IncludeList& include_list,
-                         const project::SourceSettings& settings)
+                         platform::OutputFiles& output_files, const platform::LocalTime& build_time,
+                         IncludeList& include_list, const project::SourceSettings& settings)
     : ctx_(ctx),
       opener_(opener),
+      output_files_(output_files),
       modern_(ctx.extended.modern),
       limits_(modern_ ? MODERN_LIMITS : CLASSIC_LIMITS),
       files_(limits_.open_files),
@@ -88,9 +89,10 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     std::unique_ptr<platform::InputFile> source =
         open_input(platform::listed_file_path(source_folder, source_name), platform::InputKind::Source);
     if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
-    std::unique_ptr<platform::OutputFile> work = platform::OutputFile::create_private(work_path);
+    std::unique_ptr<platform::OutputFile> work = output_files_.create_private(work_path);
     if (work == nullptr) fatal_error(MSG_WORK_FILE);
-    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
+    if (ctx_.options.mode(MODE_ERROR_REPORT))
+        diag_.open_report(output_base + ".ERR", report_encoding(ctx_), output_files_);
     if (refused_as_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
     // Nothing of the prelude reaches the work file, which is handed over
     // only afterwards.
@@ -104,7 +106,8 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
 }
 
 std::int64_t FileSession::evaluate(const std::string& expression, const std::string& output_base) {
-    if (ctx_.options.mode(MODE_ERROR_REPORT)) diag_.open_report(output_base + ".ERR", report_encoding(ctx_));
+    if (ctx_.options.mode(MODE_ERROR_REPORT))
+        diag_.open_report(output_base + ".ERR", report_encoding(ctx_), output_files_);
     input_.push_file(platform::InputFile::from_bytes(expression + "\n"), "EXPR");
     const std::int64_t value = parser_.evaluate_condition();
     diag_.close_report();

@@ -31,7 +31,7 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
                                    const std::string& work_path, const std::string& output_base,
                                    const project::SourceSettings& settings) {
     include_list_.clear();
-    FileSession file(ctx_, opener_, clock_(), include_list_, settings);
+    FileSession file(ctx_, opener_, *output_files_, clock_(), include_list_, settings);
     file.preprocess(source_folder, source_name, work_path, output_base);
     if (file_end_hook_) file_end_hook_(file.macros());
 }
@@ -39,7 +39,7 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
 std::int64_t Preprocessor::evaluate_expression_for_test(const std::string& expression,
                                                         const std::string& output_base) {
     include_list_.clear();
-    FileSession file(ctx_, opener_, clock_(), include_list_, CLASSIC_SETTINGS);
+    FileSession file(ctx_, opener_, *output_files_, clock_(), include_list_, CLASSIC_SETTINGS);
     return file.evaluate(expression, output_base);
 }
 

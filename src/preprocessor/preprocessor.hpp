@@ -20,6 +20,7 @@
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
+#include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "project/source_settings.hpp"
@@ -60,6 +61,9 @@ public:
         std::function<std::unique_ptr<platform::InputFile>(const std::string& core_path, platform::InputKind kind)>;
     void set_input_opener(InputOpener opener) { opener_ = std::move(opener); }
     void set_clock(std::function<platform::LocalTime()> clock) { clock_ = std::move(clock); }
+    // Where the work file and the check report are made (on disk by
+    // default); files must outlast the calls that use it.
+    void set_output_files(platform::OutputFiles& files) { output_files_ = &files; }
     // Test seam: called with the macro table when a file has been read,
     // before the table is released.
     void set_file_end_hook(std::function<void(const MacroTable&)> hook) { file_end_hook_ = std::move(hook); }
@@ -73,6 +77,7 @@ private:
     const RunContext& ctx_;
     InputOpener opener_;
     std::function<platform::LocalTime()> clock_;
+    platform::OutputFiles* output_files_ = &platform::disk_output_files();
     std::function<void(const MacroTable&)> file_end_hook_;
     IncludeList include_list_;
 };

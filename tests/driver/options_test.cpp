@@ -139,6 +139,9 @@ TEST(LongOptions, EachArgumentChangesTheSettingsAsItsRowSays) {
         {.args = {"--include-dir", "-n"}, .settings = {.include_dirs = {"-n"}}},
         {.args = {"--define=A", "--undefine=B", "--define=C=", "--define", "D=2", "--undefine", "A"},
          .settings = {.macros = {define("A", "1"), undefine("B"), define("C", ""), define("D", "2"), undefine("A")}}},
+        {.args = {"--jobs=1"}, .settings = {.jobs = 1}},
+        {.args = {"--jobs", "8", "--jobs=012"}, .settings = {.jobs = 12}},
+        {.args = {"--jobs=256"}, .settings = {.jobs = 256}},
         {.args = {"--help"}, .settings = {.info_request = InfoRequest::Help}},
         {.args = {"--version", "--help"}, .settings = {.info_request = InfoRequest::Version}},
         // Long options and letters mix; the letters keep RunOptions.
@@ -169,6 +172,13 @@ TEST(LongOptions, EachArgumentChangesTheSettingsAsItsRowSays) {
         {.args = {"--define=F(a,a)=1"}, .fatal = named("--define=F(a,a)=1")},
         {.args = {"--undefine=A=1"}, .fatal = named("--undefine=A=1")},
         {.args = {"--undefine="}, .fatal = named("--undefine=")},
+        {.args = {"--jobs=0"}, .fatal = named("--jobs=0")},
+        {.args = {"--jobs=257"}, .fatal = named("--jobs=257")},
+        {.args = {"--jobs=99999999999"}, .fatal = named("--jobs=99999999999")},
+        {.args = {"--jobs=-1"}, .fatal = named("--jobs=-1")},
+        {.args = {"--jobs=2x"}, .fatal = named("--jobs=2x")},
+        {.args = {"--jobs="}, .fatal = named("--jobs=")},
+        {.args = {"--jobs"}, .fatal = option_error},
     };
 
     test::TempDir dir(true);

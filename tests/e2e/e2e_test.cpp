@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_case_names.hpp"
+#include "e2e_cases.hpp"
 #include "platform/console.hpp"
 #include "platform/encoding.hpp"
 #include "support/program_run.hpp"
@@ -46,51 +46,10 @@ using quorix::test::describe_difference;
 using quorix::test::lines_of;
 using quorix::test::read_file;
 using quorix::test::write_file;
+using quorix::test::case_names;
+using quorix::test::replace_escapes;
 
 namespace {
-
-std::string replace_escapes(std::string text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'e') {
-            out.push_back('\x1b');
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-std::string with_run_dir(std::string text, const std::string& run_dir) {
-    const std::string mark = "@RUN_DIR@";
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + run_dir.size()))
-        text.replace(at, mark.size(), run_dir);
-    return text;
-}
-
-void copy_input(const fs::path& from, const fs::path& to) {
-    const std::string run_dir = fs::canonical(to).string();
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        fs::path rel = fs::relative(entry.path(), from);
-        if (entry.is_directory()) {
-            fs::create_directories(to / rel);
-            continue;
-        }
-        std::string name = rel.string();
-        const std::string text = with_run_dir(read_file(entry.path()), run_dir);
-        if (name.size() > 3 && name.substr(name.size() - 3) == ".u8")
-            write_file(to / name.substr(0, name.size() - 3), utf8_to_sjis(text));
-        else
-            write_file(to / rel, text);
-    }
-}
-
-std::vector<std::string> case_names() {
-    std::vector<std::string> names(std::begin(E2E_CASE_NAMES), std::end(E2E_CASE_NAMES));
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 enum class Encoding { Classic, Utf8 };
 
@@ -100,25 +59,18 @@ std::string as_written(const std::string& shift_jis, Encoding encoding) {
 }
 
 void run_case(const std::string& name, Encoding encoding) {
-    fs::path case_dir = fs::path(QUORIX_CASES_DIR) / name;
+    fs::path case_dir = quorix::test::case_folder(name);
     quorix::test::TempDir run_dir;
     fs::path dir = run_dir.path();
 
-    std::optional<std::string> config;
-    if (!fs::exists(case_dir / "no_config"))
-        config = fs::exists(case_dir / "QUORIX.CFG") ? read_file(case_dir / "QUORIX.CFG") : quorix::test::default_test_config();
-    quorix::test::install_program(dir, config);
-    if (fs::exists(case_dir / "input")) copy_input(case_dir / "input", dir);
-
-    std::vector<std::string> args;
-    for (const std::string& line : lines_of(read_file(case_dir / "args"))) args.push_back(utf8_to_sjis(line));
+    quorix::test::CaseRun run = quorix::test::set_up_case(name, dir);
+    std::vector<std::string>& args = run.args;
     if (encoding == Encoding::Utf8) {
         // Without arguments the run shows the help text; an argument would change that.
         if (args.empty()) GTEST_SKIP() << "a run without arguments";
         args.insert(args.begin(), "--utf8");
     }
-    std::vector<std::string> env;
-    if (fs::exists(case_dir / "env")) env = lines_of(read_file(case_dir / "env"));
+    const std::vector<std::string>& env = run.env;
 
     quorix::test::RunResult result = quorix::test::run_program(dir, args, env);
 
@@ -161,11 +113,6 @@ TEST_P(EndToEnd, ReportsMatch) { run_case(GetParam(), Encoding::Classic); }
 TEST_P(EndToEnd, Utf8ReportsMatch) { run_case(GetParam(), Encoding::Utf8); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return quorix::test::case_test_name(info.param); });
 
 }  // namespace

@@ -58,8 +58,9 @@ public:
     // The built-in macros and "defined" are registered at once, and the
     // macro settings of the source are taken up; the #include records are
     // added to include_list, which outlasts the session.
-    FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener, const platform::LocalTime& build_time,
-                IncludeList& include_list, const project::SourceSettings& settings);
+    FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener, platform::OutputFiles& output_files,
+                const platform::LocalTime& build_time, IncludeList& include_list,
+                const project::SourceSettings& settings);
     FileSession(const FileSession&) = delete;
     FileSession& operator=(const FileSession&) = delete;
 
@@ -139,6 +140,7 @@ private:
 
     const RunContext& ctx_;
     const Preprocessor::InputOpener& opener_;
+    platform::OutputFiles& output_files_;
     const bool modern_;
     const Limits limits_;
     IncludeStack files_;

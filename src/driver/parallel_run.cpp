@@ -1,0 +1,137 @@
+#include "driver/parallel_run.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/limits.hpp"
+#include "platform/folder_identity.hpp"
+#include "platform/directory.hpp"
+#include "platform/paths.hpp"
+#include "platform/processors.hpp"
+#include "platform/text_case.hpp"
+
+namespace quorix::driver {
+
+namespace {
+
+// A lookup a worker leaves to the source's turn.
+struct LookupRefused {};
+
+// What the run writes while it processes its sources, by the end of the
+// name: the per-file reports and the work file.
+constexpr std::string_view RUN_WRITTEN_ENDINGS[] = {".nst", ".mcr", ".ict", ".err", ".xrf", "quorix.tmp"};
+
+bool ends_without_case(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    text = text.substr(text.size() - ending.size());
+    for (size_t i = 0; i < ending.size(); ++i)
+        if (platform::ascii_lower(text[i]) != ending[i]) return false;
+    return true;
+}
+
+// The host form of the folder part of core_path, ending with '/', or empty.
+std::string host_folder_of(std::string_view core_path) {
+    std::string host = platform::host_path(core_path);
+    const size_t slash = host.rfind('/');
+    return slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+}
+
+}  // namespace
+
+unsigned run_jobs(const ExtendedOptions& settings) {
+    const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::available_processors();
+    return std::min(jobs, MAX_JOBS);
+}
+
+bool is_run_written_name(std::string_view core_path) {
+    return std::any_of(std::begin(RUN_WRITTEN_ENDINGS), std::end(RUN_WRITTEN_ENDINGS),
+                       [core_path](std::string_view ending) { return ends_without_case(core_path, ending); });
+}
+
+ParallelRun::ParallelRun(RunState& run) : run_(run), turn_thread_(std::this_thread::get_id()) {}
+
+ParallelRun::~ParallelRun() {
+    if (pipeline_ == nullptr) return;
+    pipeline_.reset();
+    run_.input_folders.set_guard(nullptr);
+}
+
+void ParallelRun::start() {
+    started_ = true;
+    const unsigned jobs = run_jobs(run_.ctx.extended);
+    if (jobs <= 1) return;
+    run_.input_folders.set_guard(this);
+    try {
+        pipeline_ = std::make_unique<OrderedPipeline<Item, PreparedSource>>(
+            jobs, 2 * static_cast<std::size_t>(jobs), [this](const Item& item) { return prepare(item); },
+            [this](Item& item, const std::function<PreparedSource&()>& prepared) {
+                process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared(); });
+            });
+    } catch (const std::system_error&) {
+        // No thread to be had: the sources are processed one after the other.
+        run_.input_folders.set_guard(nullptr);
+    }
+}
+
+void ParallelRun::add(const FoundSource& source) {
+    if (!started_) start();
+    std::string output_base = make_output_base(run_.ctx.options.output_path, source.shown);
+    if (pipeline_ == nullptr) {
+        process_found_source(run_, source, output_base, {});
+        return;
+    }
+    note_report_folder(output_base);
+    pipeline_->add(Item{source, std::move(output_base)});
+}
+
+void ParallelRun::drain() {
+    if (pipeline_ != nullptr) pipeline_->drain();
+}
+
+PreparedSource ParallelRun::prepare(const Item& item) {
+    const RunContext& ctx = run_.ctx;
+    // Without an output made from the work file, the source's turn does not
+    // preprocess it.
+    if (!ctx.options.output(WORK_FILE_OUTPUTS)) return PreparedSource{};
+    return prepare_source(ctx, run_.input_folders, item.source.folder, item.source.name, item.source.settings,
+                          ctx.options.work_directory + WORK_FILE_NAME, item.output_base);
+}
+
+void ParallelRun::note_report_folder(const std::string& output_base) {
+    const std::string host_folder = host_folder_of(output_base);
+    auto [known, fresh] = identity_of_.try_emplace(host_folder);
+    if (!fresh) return;
+    known->second = platform::folder_identity(host_folder);
+    std::lock_guard lock(folders_mutex_);
+    report_folders_.insert(known->second);
+}
+
+bool ParallelRun::is_report_folder_within(const std::string& identity, bool below) {
+    std::lock_guard lock(folders_mutex_);
+    // A folder that cannot be named may be any of them.
+    if (identity.empty()) return !report_folders_.empty();
+    if (!below) return report_folders_.contains(identity);
+    return std::any_of(report_folders_.begin(), report_folders_.end(),
+                       [&identity](const std::string& folder) { return platform::folder_within(folder, identity); });
+}
+
+void ParallelRun::before_walk(std::string_view core_folder, bool below) {
+    if (pipeline_ == nullptr || pipeline_->waiting() == 0) return;
+    // A listing held already reads the same in every turn: the run of old
+    // read it at the same point of the walk or before, and no worker reads
+    // a report folder.
+    if (!below && run_.input_folders.has_listing(core_folder)) return;
+    if (is_report_folder_within(platform::folder_identity(platform::host_path(core_folder)), below)) drain();
+}
+
+void ParallelRun::before_lookup(std::string_view core_path) {
+    if (std::this_thread::get_id() == turn_thread_) return;
+    if (is_run_written_name(core_path)) throw LookupRefused{};
+}
+
+bool ParallelRun::keeps_listing(const std::string& host_folder) {
+    if (std::this_thread::get_id() == turn_thread_) return true;
+    return !is_report_folder_within(platform::folder_identity(host_folder), false);
+}
+
+}  // namespace quorix::driver

@@ -1,0 +1,97 @@
+// Running the sources of a run on every processor, with the very bytes of a
+// run that takes them one after the other.
+//
+// The walk over the arguments finds the sources in their order, as always,
+// and hands each to add.  With one job the source is processed then and
+// there: the run of old.  With more, it is preprocessed ahead on a worker
+// (prepared_source.hpp), at most twice as many sources ahead as there are
+// jobs, and processed in its turn, strictly in the order found: the
+// progress lines, the conditional listing, the work file and check report
+// written from what the worker made, the include tree, the nesting listing,
+// the function table, the cross-reference tree and the comment carried from
+// file to file all happen exactly as in the run of old.  A source whose
+// preprocessing ended in a fatal error, or whose files cannot be written as
+// made, is preprocessed again in its turn, for real: the run then ends (or
+// goes on) exactly where and as the run of old does, and the sources after
+// a failing one leave nothing.
+//
+// A source read ahead must see its input as it will stand in its turn.  The
+// run itself changes only its report folders (the output folder and the
+// folders made in it for sources shown with a folder) and its work file.  So
+// a worker refuses (and leaves to the source's turn) any lookup of a name
+// the run writes (a report's extension, the work file's name), and does not
+// keep a report folder's listing that it reads first (whose other names read
+// the same at any time): the run's memory keeps it from the first reading in
+// some source's turn, as the run of old did.  And the walk, before it first
+// reads a report folder, lets every source found so far take its turn, as
+// the run of old would have before it got there.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+#include "driver/ordered_pipeline.hpp"
+#include "driver/prepared_source.hpp"
+#include "driver/run_driver.hpp"
+#include "driver/run_state.hpp"
+#include "platform/input_folders.hpp"
+
+namespace quorix::driver {
+
+// The jobs of a run: --jobs, else one per processor the run may use, at
+// most MAX_JOBS.
+unsigned run_jobs(const ExtendedOptions& settings);
+
+// Whether core_path names a file of the kind the run writes while it
+// processes its sources: a per-file report or the work file.
+bool is_run_written_name(std::string_view core_path);
+
+class ParallelRun final : private platform::InputFolders::Guard {
+public:
+    explicit ParallelRun(RunState& run);
+    ~ParallelRun() override;
+    ParallelRun(const ParallelRun&) = delete;
+    ParallelRun& operator=(const ParallelRun&) = delete;
+
+    // A source found by the walk: processed now, or prepared ahead and
+    // processed in its turn.
+    void add(const FoundSource& source);
+    // Before the walk reads the folder core_folder (with below, also the
+    // folders below it) to find sources.
+    void before_walk(std::string_view core_folder, bool below);
+    // Every source added is processed.
+    void drain();
+
+private:
+    struct Item {
+        FoundSource source;
+        std::string output_base;
+    };
+
+    void start();
+    PreparedSource prepare(const Item& item);
+    void note_report_folder(const std::string& output_base);
+    bool is_report_folder_within(const std::string& identity, bool below);
+
+    void before_lookup(std::string_view core_path) override;
+    bool keeps_listing(const std::string& host_folder) override;
+
+    RunState& run_;
+    const std::thread::id turn_thread_;  // the walk's, which processes every source in its turn
+    bool started_ = false;
+
+    std::mutex folders_mutex_;
+    std::set<std::string> report_folders_;                       // as folder_identity spells them
+    std::unordered_map<std::string, std::string> identity_of_;  // host folder -> identity (walk's only)
+
+    // Last: destroyed first, so that no worker outlives what it reads.
+    std::unique_ptr<OrderedPipeline<Item, PreparedSource>> pipeline_;
+};
+
+}  // namespace quorix::driver

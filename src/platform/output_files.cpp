@@ -1,0 +1,51 @@
+#include "platform/output_files.hpp"
+
+namespace quorix::platform {
+
+namespace {
+
+class DiskOutputFiles final : public OutputFiles {
+public:
+    std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) override {
+        return OutputFile::create(core_path, encoding);
+    }
+    std::unique_ptr<OutputFile> create_private(std::string_view core_path) override {
+        return OutputFile::create_private(core_path);
+    }
+};
+
+}  // namespace
+
+OutputFiles& disk_output_files() {
+    // Holds no state: every call makes its file afresh.
+    static DiskOutputFiles disk;
+    return disk;
+}
+
+std::unique_ptr<OutputFile> CapturedOutputFiles::create(std::string_view core_path, TextEncoding encoding) {
+    File& file = files_.emplace_back();
+    file.path = core_path;
+    return OutputFile::in_memory(file.bytes, encoding);
+}
+
+std::unique_ptr<OutputFile> CapturedOutputFiles::create_private(std::string_view core_path) {
+    File& file = files_.emplace_back();
+    file.path = core_path;
+    file.is_private = true;
+    return OutputFile::in_memory(file.bytes);
+}
+
+bool CapturedOutputFiles::write_to_disk(OutputFiles& disk) const {
+    for (const File& file : files_) {
+        // The bytes are final: they are written as they are, whatever the
+        // encoding they were made in.
+        std::unique_ptr<OutputFile> out =
+            file.is_private ? disk.create_private(file.path) : disk.create(file.path, TextEncoding::ShiftJis);
+        if (out == nullptr) return false;
+        out->write(file.bytes);
+        if (!out->close()) return false;
+    }
+    return true;
+}
+
+}  // namespace quorix::platform

@@ -1,0 +1,54 @@
+// Where a step makes its output files.  The preprocessor makes two, the work
+// file and, with -E, the check report; it asks an OutputFiles for them.  On
+// disk they are made as OutputFile makes them.  A CapturedOutputFiles makes
+// them in memory instead and remembers them in the order they were made, so
+// that a source can be preprocessed ahead of its turn and its files written
+// in its turn: write_to_disk then makes the same files, in the same order and
+// in the same way, with the same bytes.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/output_file.hpp"
+
+namespace quorix::platform {
+
+class OutputFiles {
+public:
+    virtual ~OutputFiles() = default;
+    // As OutputFile::create and OutputFile::create_private.
+    virtual std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) = 0;
+    virtual std::unique_ptr<OutputFile> create_private(std::string_view core_path) = 0;
+};
+
+// The files on disk.
+OutputFiles& disk_output_files();
+
+class CapturedOutputFiles final : public OutputFiles {
+public:
+    struct File {
+        std::string path;
+        bool is_private = false;  // made as create_private makes a file
+        std::string bytes;        // as they stand in the file once it is closed
+    };
+
+    std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) override;
+    std::unique_ptr<OutputFile> create_private(std::string_view core_path) override;
+
+    // The files made so far, in order; a file's bytes are complete once the
+    // maker has closed it.
+    const std::deque<File>& files() const { return files_; }
+
+    // Makes every file on disk, in order, and writes its bytes; false as
+    // soon as a file cannot be made or its writing fails (what was written
+    // so far stays, as it would).
+    bool write_to_disk(OutputFiles& disk) const;
+
+private:
+    std::deque<File> files_;  // stable addresses: the open files write into them
+};
+
+}  // namespace quorix::platform
