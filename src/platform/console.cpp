@@ -33,7 +33,15 @@ std::string TerminalRenderer::render(std::string_view bytes) {
             continue;
         }
         if (escape_.size() == 1) {
-            // ESC and one byte: a sequence of two unless it opens a CSI.
+            // ESC and one byte: a sequence of two unless it opens a CSI.  A
+            // byte that can end no sequence (a control or one beyond ASCII)
+            // leaves the ESC on its own, and is text.
+            if (b < 0x20 || b > 0x7E) {
+                out += escape_;
+                escape_.clear();
+                decoder_.decode(std::string_view(&ch, 1), on_char);
+                continue;
+            }
             escape_.push_back(ch);
             if (ch != '[') finish_escape(out);
         } else if (is_csi_final(b)) {

@@ -27,6 +27,14 @@ TEST(TerminalRenderer, CursorSequencesAndOtherEscapes) {
     EXPECT_EQ(r.render("\x1b[>6h"), "\x1b[>6h");
 }
 
+// An ESC whose next byte can end no sequence is a lone ESC: the byte after
+// it is text, so a Shift-JIS character there is still converted.
+TEST(TerminalRenderer, EscapeBeforeAByteThatEndsNoSequence) {
+    TerminalRenderer r;
+    EXPECT_EQ(r.render("\x1b\x8a\x4a[7m"), "\x1b" + u8str(u8"開") + "[7m");
+    EXPECT_EQ(r.render("\x1b\n\x1b\x1b[3D"), "\x1b\n\x1b\x1b[3D");
+}
+
 TEST(TerminalRenderer, CharactersSplitAcrossWrites) {
     std::string whole = "終了\x1b[>5l\x86\xBE★\x1b[3D";
     for (size_t cut = 0; cut <= whole.size(); ++cut) {
