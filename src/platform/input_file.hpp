@@ -63,6 +63,8 @@ public:
         return std::string_view(text_.data() + pos_, text_.size() - pos_);
     }
     void skip(std::size_t n) { pos_ += n; }
+    // True when get() would return END.
+    bool at_end() const { return pushback_.empty() && pos_ >= text_.size(); }
 
     // Pushes c back so that the next get() returns it; END is ignored.
     void unget(int c) {

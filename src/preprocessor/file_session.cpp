@@ -114,6 +114,8 @@ std::int64_t FileSession::evaluate(const std::string& expression, const std::str
 void FileSession::run_directive_loop() {
     bool at_line_start = true;
     for (;;) {
+        if (const IncludeFrame* top = input_.current_frame(); top != nullptr && top->guard_watch == GuardWatch::GroupSkipped)
+            note_guarded_file_end();
         int cls = tok_.next_token();
         if (cls == TOKEN_END) break;
         if (cls == '#' && at_line_start) {
@@ -142,6 +144,7 @@ void FileSession::run_directive_loop() {
 }
 
 void FileSession::dispatch_directive() {
+    const bool first = note_directive();
     switch (directive_kind(area_.token(), modern_)) {
         case Directive::Include: return handle_include();
         case Directive::IncludeNext: return handle_include(true);
@@ -149,7 +152,7 @@ void FileSession::dispatch_directive() {
         case Directive::Undef: return handle_undef();
         case Directive::If: return handle_if();
         case Directive::Ifdef: return handle_ifdef(true);
-        case Directive::Ifndef: return handle_ifdef(false);
+        case Directive::Ifndef: return handle_ifdef(false, first);
         case Directive::Elif:
         case Directive::Else: return handle_else_elif();
         case Directive::Endif: return handle_endif();

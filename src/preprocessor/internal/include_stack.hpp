@@ -24,12 +24,25 @@ namespace quorix::preprocessor {
 inline constexpr int FOUND_BESIDE_INCLUDER = -1;
 inline constexpr int FOUND_OUTSIDE_SEARCH = -2;
 
+// How far the reading of an included file has gone as the reading of a
+// file whose guard is defined goes (include_guard.cpp): no directive yet;
+// its first directive was an #ifndef of a defined name whose group was
+// passed over to its #endif in this file, and no directive came after;
+// anything else.
+enum class GuardWatch : unsigned char { Fresh, GroupSkipped, Spoiled };
+
 struct IncludeFrame {
     std::unique_ptr<platform::InputFile> stream;
     std::string file_name;  // as opened, path included; #line may replace it
     int line = 0;           // 1 when opened
     int pushback_floor = 0;  // set when the file is opened
     int search_index = FOUND_OUTSIDE_SEARCH;
+    // The include-guard shortcut: the path an included file was opened
+    // under (empty for other files), how its reading goes, and the name of
+    // its #ifndef once its group has been passed over.
+    std::string opened_path;
+    GuardWatch guard_watch = GuardWatch::Fresh;
+    std::string guard_name;
 };
 
 class IncludeStack {
@@ -61,6 +74,9 @@ public:
         f.line = 1;
         f.pushback_floor = pushback_floor;
         f.search_index = FOUND_OUTSIDE_SEARCH;
+        f.opened_path.clear();
+        f.guard_watch = GuardWatch::Fresh;
+        f.guard_name.clear();
         ++count_;
     }
     // Takes the top file off; its frame keeps its name and line.

@@ -29,6 +29,7 @@ public:
     int open_file_count() const { return files_.open_file_count(); }
     bool full() const { return files_.full(); }
     const IncludeFrame* current_frame() const { return files_.current_frame(); }
+    IncludeFrame* current_frame() { return files_.current_frame(); }
     IncludeFrame& frame_or_bottom() { return files_.frame_or_bottom(); }
     const IncludeFrame& frame_or_bottom() const { return files_.frame_or_bottom(); }
     int current_index() const { return files_.current_index(); }
@@ -87,6 +88,13 @@ public:
         IncludeFrame* top = files_.current_frame();
         top->stream->skip(n);
         for (int i = 0; i < line_feeds; ++i) top->line = next_line_number(top->line);
+    }
+
+    // True when the top file has been read to its end, nothing of it
+    // pushed back: the next read ends it.
+    bool top_file_exhausted() const {
+        const IncludeFrame* top = files_.current_frame();
+        return top != nullptr && !area_.pushed_below(top->pushback_floor) && top->stream->at_end();
     }
 
     // read_char; the end of input is fatal.
