@@ -76,8 +76,9 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::Preprocessor preprocessor(ctx);
     preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
-        return platform::InputFile::open(path, kind, run.input_folders);
+        return platform::InputFile::open(path, kind, run.input_folders, run.header_texts);
     });
+    preprocessor.set_guarded_headers(&run.guarded_headers);
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     // The include tree listing releases the list; the exports keep a copy.
     run.kept_sources.keep_includes(run.input_folders, preprocessor.include_list());

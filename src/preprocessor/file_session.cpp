@@ -13,7 +13,7 @@ namespace quorix::preprocessor {
 
 FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener,
                          const platform::LocalTime& build_time, IncludeList& include_list,
-                         const project::SourceSettings& settings)
+                         const project::SourceSettings& settings, GuardedHeaders* run_guards)
     : ctx_(ctx),
       opener_(opener),
       modern_(ctx.extended.modern),
@@ -33,7 +33,8 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
       include_list_(include_list),
       settings_(settings),
       quoted_search_(settings.search_folders(true, ctx.include_paths)),
-      bracketed_search_(settings.search_folders(false, ctx.include_paths)) {
+      bracketed_search_(settings.search_folders(false, ctx.include_paths)),
+      run_guards_(run_guards) {
     macros_.define_builtin("__FILE__", Builtin::File);
     macros_.define_builtin("__LINE__", Builtin::Line);
     macros_.define_builtin("__TIME__", Builtin::Time);

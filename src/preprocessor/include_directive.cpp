@@ -55,10 +55,15 @@ FileSession::FoundFile FileSession::find_input_file(const std::string& name, cha
     FoundFile found;
     found.pushed_name = name;
     auto try_open = [&](const std::string& path, int index) {
-        if (pass_over_guarded && passes_over(path))
+        if (pass_over_guarded && passes_over(path)) {
             found.passed_over = true;
-        else
+        } else {
             found.file = open_input(path, kind);
+            if (found.file != nullptr && pass_over_guarded && learn_guard(path, *found.file) && passes_over(path)) {
+                found.file.reset();
+                found.passed_over = true;
+            }
+        }
         if (!found.found()) return false;
         found.opened = path;
         found.search_index = index;

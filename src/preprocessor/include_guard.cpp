@@ -11,15 +11,18 @@
 // of the file's own and without a further directive, that reading has
 // produced nothing: text of an included file outside directives reaches
 // no output, a passed-over group reports nothing, and no file was opened.
-// The file's path is then remembered with the name.
+// The file's path is then remembered with the name, for the rest of the
+// source, and for the rest of the run when the run keeps the file's text
+// (GuardedHeaders).
 //
 // A later #include that finds the file under the same path while the name
 // is defined (and not being expanded) records the include as always and
-// does not open the file: what the reader is left with is what that
+// does not read the file: what the reader is left with is what that
 // reading would have left, the line feed that ended it.  Reading it would
 // give the same result only where it cannot fail, so the shortcut also
 // wants room for one more #if level and room in the text area for the
-// file's longest line.
+// file's longest line.  A file this source has not yet met is opened, and
+// then passed over at once when the run knows it.
 #include <algorithm>
 
 #include "preprocessor/internal/file_session.hpp"
@@ -71,8 +74,11 @@ void FileSession::skip_guard_group() {
 void FileSession::note_guarded_file_end() {
     if (!input_.top_file_exhausted()) return;
     IncludeFrame& top = *input_.current_frame();
-    if (tok_.ending_char() == '\n')
-        guarded_files_[top.opened_path] = GuardedFile{top.guard_name, longest_line(top.stream->text())};
+    if (tok_.ending_char() == '\n') {
+        const HeaderGuard guard{top.guard_name, longest_line(top.stream->text())};
+        if (run_guards_ != nullptr && top.stream->shared()) run_guards_->note(top.opened_path, guard);
+        guarded_files_.insert_or_assign(top.opened_path, guard);
+    }
     top.guard_watch = GuardWatch::Spoiled;
 }
 
@@ -80,9 +86,17 @@ bool FileSession::passes_over(const std::string& path) const {
     if (guarded_files_.empty()) return false;
     const auto it = guarded_files_.find(path);
     if (it == guarded_files_.end()) return false;
+    if (it->second.name.empty()) return false;
     const size_t room = static_cast<size_t>(area_.pushback_level() - area_.mark());
-    return macros_.find_enabled_macro(it->second.guard) != nullptr &&
+    return macros_.find_enabled_macro(it->second.name) != nullptr &&
            conditionals_.depth() < limits_.conditional_depth && it->second.longest_line + TOKEN_ROOM_MARGIN < room;
+}
+
+bool FileSession::learn_guard(const std::string& path, const platform::InputFile& file) {
+    if (run_guards_ == nullptr || !file.shared() || guarded_files_.contains(path)) return false;
+    const std::optional<HeaderGuard> known = run_guards_->find(path);
+    guarded_files_.emplace(path, known.value_or(HeaderGuard{}));
+    return known.has_value();
 }
 
 }  // namespace quorix::preprocessor

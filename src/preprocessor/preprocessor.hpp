@@ -20,6 +20,7 @@
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
+#include "preprocessor/guarded_headers.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "project/source_settings.hpp"
@@ -60,6 +61,9 @@ public:
         std::function<std::unique_ptr<platform::InputFile>(const std::string& core_path, platform::InputKind kind)>;
     void set_input_opener(InputOpener opener) { opener_ = std::move(opener); }
     void set_clock(std::function<platform::LocalTime()> clock) { clock_ = std::move(clock); }
+    // What the run knows of guarded headers, shared by every source of the
+    // run (none by default: each source finds out for itself).
+    void set_guarded_headers(GuardedHeaders* headers) { guarded_headers_ = headers; }
     // Test seam: called with the macro table when a file has been read,
     // before the table is released.
     void set_file_end_hook(std::function<void(const MacroTable&)> hook) { file_end_hook_ = std::move(hook); }
@@ -74,6 +78,7 @@ private:
     InputOpener opener_;
     std::function<platform::LocalTime()> clock_;
     std::function<void(const MacroTable&)> file_end_hook_;
+    GuardedHeaders* guarded_headers_ = nullptr;
     IncludeList include_list_;
 };
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "platform/input_folders.hpp"
+#include "platform/text_cache.hpp"
 #include "pp_fixture.hpp"
 
 namespace quorix::test {
@@ -164,6 +166,33 @@ TEST_F(IncludeGuardTest, CounterInAGuardedHeader) {
               "\n\n\n\nok\n\n");
     EXPECT_EQ(messages(), "C.H 4: 警告: #warning: first\n");
     EXPECT_EQ(opens["C.H"], 2);
+}
+
+// What one source found out holds for the later sources of the run, for
+// the headers whose text the run keeps: the next source opens the header
+// once, to read it while its guard is undefined, and passes over it after.
+TEST_F(IncludeGuardTest, LaterSourcesOfTheRunKnowTheGuard) {
+    file("G.H", "#ifndef G_H\n#define G_H\n#error read\n#endif\n");
+    const std::string three = "#include \"G.H\"\n#include \"G.H\"\n#include \"G.H\"\n";
+    file("A.C", three);
+    file("B.C", three);
+    platform::InputFolders folders;
+    for (const bool kept : {true, false}) {
+        opens.clear();
+        preprocessor::GuardedHeaders run_guards;
+        platform::TextCache cache;
+        pp().set_input_opener([&](const std::string& path, platform::InputKind kind) {
+            ++opens[path];
+            return kept ? platform::InputFile::open(path, kind, folders, cache) : platform::InputFile::open(path, kind);
+        });
+        pp().set_guarded_headers(&run_guards);
+        for (const char* source : {"A.C", "B.C"}) {
+            run_existing(source);
+            EXPECT_EQ(messages(), "G.H 3: #error: read\n") << source;
+            EXPECT_EQ(records(), "1 1 G.H\n2 1 G.H\n3 1 G.H\n") << source;
+        }
+        EXPECT_EQ(opens["G.H"], kept ? 3 : 4) << kept;
+    }
 }
 
 }  // namespace

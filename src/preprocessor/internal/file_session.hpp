@@ -33,6 +33,7 @@
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
+#include "preprocessor/guarded_headers.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/internal/conditional_stack.hpp"
 #include "preprocessor/internal/directive.hpp"
@@ -58,9 +59,12 @@ class FileSession final : private EvalExpansion, private HeaderSearch {
 public:
     // The built-in macros and "defined" are registered at once, and the
     // macro settings of the source are taken up; the #include records are
-    // added to include_list, which outlasts the session.
+    // added to include_list, which outlasts the session.  What the run
+    // knows of guarded headers is asked and told through run_guards, when
+    // given.
     FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener, const platform::LocalTime& build_time,
-                IncludeList& include_list, const project::SourceSettings& settings);
+                IncludeList& include_list, const project::SourceSettings& settings,
+                GuardedHeaders* run_guards = nullptr);
     FileSession(const FileSession&) = delete;
     FileSession& operator=(const FileSession&) = delete;
 
@@ -102,6 +106,9 @@ private:
     // Whether the file opened under path is a guarded one whose reading
     // would now pass over all of it.
     bool passes_over(const std::string& path) const;
+    // After file has been opened under path: true when the run knew it as
+    // guarded and this source did not; the source knows it now.
+    bool learn_guard(const std::string& path, const platform::InputFile& file);
     // The macros of the host compiler and of the standard (--modern).
     void define_host_macros();
     // Reads text made of directive lines, as if it stood before the source.
@@ -183,14 +190,10 @@ private:
     bool in_prelude_ = false;     // the prelude is being read
 
     // The included files known to be guarded, by the path they were
-    // opened under: the name of the #ifndef whose group is all the file
-    // holds, and the length of the file's longest line (splices joined),
-    // which bounds its tokens.
-    struct GuardedFile {
-        std::string guard;
-        size_t longest_line = 0;
-    };
-    std::unordered_map<std::string, GuardedFile> guarded_files_;
+    // opened under (an empty name: the run was asked and did not know the
+    // file), and what the run knows.
+    std::unordered_map<std::string, HeaderGuard> guarded_files_;
+    GuardedHeaders* const run_guards_;
 
     std::string source_folder_;  // where the main source was found
     std::string source_path_;    // the name it is known by: source_folder_ + its listed name
