@@ -1,17 +1,44 @@
-// Lookup walks one hash chain and compares whole names, case included.
+// The index hashes a name eight bytes at a time, and a slot holds an entry
+// whose hash is compared before its name.
 #include "preprocessor/macro_table.hpp"
 
-#include "common/name_hash.hpp"
+#include <cstring>
 
 namespace quorix::preprocessor {
 
-static_assert(MACRO_BUCKETS == NAME_HASH_BUCKETS);
-
-MacroEntry* MacroTable::find_macro(std::string_view name) const {
-    for (MacroEntry* e = buckets_[name_hash(name)]; e != nullptr; e = e->next)
-        if (e->name == name) return e;
-    return nullptr;
+std::uint64_t MacroTable::hash(std::string_view name) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (i < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, name.size() - i);
+        h = (h ^ word) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+    }
+    return h ^ (h >> 32);
 }
+
+// The slot that holds name, or the empty one where it would go.
+std::size_t MacroTable::slot_of(std::string_view name, std::uint64_t h) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const MacroEntry* e = slots_[i];
+        if (e == nullptr || (e->name_hash == h && e->name == name)) return i;
+    }
+}
+
+void MacroTable::grow() {
+    slots_.assign(slots_.size() * 2, nullptr);
+    for (MacroEntry& e : entries_) slots_[slot_of(e.name, e.name_hash)] = &e;
+}
+
+MacroEntry* MacroTable::find_macro(std::string_view name) const { return slots_[slot_of(name, hash(name))]; }
 
 MacroEntry* MacroTable::find_enabled_macro(std::string_view name) const {
     MacroEntry* e = find_macro(name);
@@ -19,12 +46,14 @@ MacroEntry* MacroTable::find_enabled_macro(std::string_view name) const {
 }
 
 MacroEntry& MacroTable::intern_macro(std::string_view name) {
-    if (MacroEntry* e = find_macro(name)) return *e;
+    const std::uint64_t h = hash(name);
+    MacroEntry*& slot = slots_[slot_of(name, h)];
+    if (slot != nullptr) return *slot;
     MacroEntry& e = entries_.emplace_back();
     e.name = name;
-    int h = name_hash(name);
-    e.next = buckets_[h];
-    buckets_[h] = &e;
+    e.name_hash = h;
+    slot = &e;
+    if (entries_.size() * 2 > slots_.size()) grow();
     return e;
 }
 
@@ -53,7 +82,7 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
 }
 
 void MacroTable::free_macro_table() {
-    buckets_.fill(nullptr);
+    slots_.assign(INITIAL_SLOTS, nullptr);
     entries_.clear();
 }
 

@@ -1,7 +1,9 @@
 // The macros known while one source file is preprocessed: the built-in
-// macros, the "defined" operator and every #define, in 512 hash chains.
-// An entry is never removed during a file: #undef clears MACRO_ENABLED and
-// a later #define reuses the entry.
+// macros, the "defined" operator and every #define, found by name through
+// a hash index that grows with them (today's headers define tens of
+// thousands of macros per source, and every identifier of a condition is
+// looked up).  An entry is never removed during a file: #undef clears
+// MACRO_ENABLED and a later #define reuses the entry.
 //
 // A stored body is the replacement text with blank runs reduced to one
 // blank, none at either end, and each parameter reference encoded as three
@@ -12,17 +14,17 @@
 // when the rest is missing (pp_constants.hpp).
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "preprocessor/diagnostics.hpp"
 
 namespace quorix::preprocessor {
 
-inline constexpr int MACRO_BUCKETS = 512;
 inline constexpr std::uint8_t MACRO_ENABLED = 1;
 inline constexpr std::uint8_t MACRO_BUILTIN = 2;
 // Set while the macro's replacement is being read: it is disabled then,
@@ -57,7 +59,7 @@ enum class Builtin : std::uint8_t {
 inline constexpr std::string_view DEFINED_NAME = "defined";
 
 struct MacroEntry {
-    MacroEntry* next = nullptr;  // the next entry of the same bucket
+    std::uint64_t name_hash = 0;  // of name, for the index
     std::string name;
     std::string body;
     Builtin handler = Builtin::None;
@@ -68,7 +70,7 @@ struct MacroEntry {
 
 class MacroTable {
 public:
-    explicit MacroTable(Diagnostics& diag) : diag_(diag) { buckets_.fill(nullptr); }
+    explicit MacroTable(Diagnostics& diag) : diag_(diag), slots_(INITIAL_SLOTS, nullptr) {}
     MacroTable(const MacroTable&) = delete;
     MacroTable& operator=(const MacroTable&) = delete;
 
@@ -84,8 +86,15 @@ public:
     void free_macro_table();
 
 private:
+    // The index: open addressing over a power-of-two number of slots, at
+    // most half of them used.
+    static constexpr std::size_t INITIAL_SLOTS = 1024;
+    static std::uint64_t hash(std::string_view name);
+    std::size_t slot_of(std::string_view name, std::uint64_t h) const;
+    void grow();
+
     Diagnostics& diag_;
-    std::array<MacroEntry*, MACRO_BUCKETS> buckets_;
+    std::vector<MacroEntry*> slots_;
     std::deque<MacroEntry> entries_;
 };
 
