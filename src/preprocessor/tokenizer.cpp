@@ -67,6 +67,17 @@ namespace {
 
 bool is_hex_digit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// The bytes that continue a name as continues_identifier has them, less
+// those an input file never delivers: what the fast path of a name passes.
+constexpr std::array<bool, 256> name_bytes(bool modern) {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[c] = (is_word_char(c) || (modern && c >= 0x80)) && !is_dropped_input_byte(c);
+    return bytes;
+}
+constexpr std::array<bool, 256> CLASSIC_NAME_BYTES = name_bytes(false);
+constexpr std::array<bool, 256> MODERN_NAME_BYTES = name_bytes(true);
+
 }  // namespace
 
 // After a backslash: a universal character name, \u and four hexadecimal
@@ -101,14 +112,12 @@ int Tokenizer::scan_identifier(int c, int& end) {
     // byte after it needs no rule of its own; that byte is read and pushed
     // back as below.
     const std::string_view text = input_.unread_text();
+    const auto& continues = modern_ ? MODERN_NAME_BYTES : CLASSIC_NAME_BYTES;
     size_t n = 0;
-    while (n < text.size()) {
-        const int t = static_cast<unsigned char>(text[n]);
-        if (!continues_identifier(t) || is_dropped_input_byte(t)) break;
-        ++n;
-    }
+    while (n < text.size() && continues[static_cast<unsigned char>(text[n])]) ++n;
     if (n < text.size() && text[n] != '\\' && !is_dropped_input_byte(static_cast<unsigned char>(text[n]))) {
-        for (size_t i = 0; i < n; ++i) area_.put(end++, static_cast<unsigned char>(text[i]));
+        area_.put_text(end, text.substr(0, n));
+        end += static_cast<int>(n);
         c = static_cast<unsigned char>(text[n]);
         input_.pass_text(n + 1, c == '\n' ? 1 : 0);
         input_.unget_char(c);

@@ -48,15 +48,17 @@ struct IncludeFrame {
 class IncludeStack {
 public:
     explicit IncludeStack(int limit = INCLUDE_STACK_SIZE) : limit_(limit) {}
+    IncludeStack(const IncludeStack&) = delete;
+    IncludeStack& operator=(const IncludeStack&) = delete;
 
     int open_file_count() const { return count_; }
     bool full() const { return count_ == limit_; }
     // The top frame, or none when every file has ended.
-    IncludeFrame* current_frame() { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
-    const IncludeFrame* current_frame() const { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
+    IncludeFrame* current_frame() { return top_; }
+    const IncludeFrame* current_frame() const { return top_; }
     // The top frame, or the bottom frame when no file is open.
-    IncludeFrame& frame_or_bottom() { return frames_[current_index()]; }
-    const IncludeFrame& frame_or_bottom() const { return frames_[current_index()]; }
+    IncludeFrame& frame_or_bottom() { return top_ != nullptr ? *top_ : frames_.front(); }
+    const IncludeFrame& frame_or_bottom() const { return top_ != nullptr ? *top_ : frames_.front(); }
     const IncludeFrame& bottom_frame() const { return frames_[0]; }
     // Index of frame_or_bottom(); a frame keeps its name and line after its
     // file has ended, until another file is opened in its place.
@@ -78,11 +80,13 @@ public:
         f.guard_watch = GuardWatch::Fresh;
         f.guard_name.clear();
         ++count_;
+        top_ = &f;
     }
     // Takes the top file off; its frame keeps its name and line.
     std::unique_ptr<platform::InputFile> pop() {
-        std::unique_ptr<platform::InputFile> stream = std::move(frames_[count_ - 1].stream);
+        std::unique_ptr<platform::InputFile> stream = std::move(top_->stream);
         --count_;
+        top_ = count_ > 0 ? &frames_[count_ - 1] : nullptr;
         return stream;
     }
 
@@ -90,6 +94,7 @@ private:
     const int limit_;
     std::deque<IncludeFrame> frames_ = std::deque<IncludeFrame>(1);
     int count_ = 0;
+    IncludeFrame* top_ = nullptr;  // frames_[count_ - 1]; a deque keeps its frames in place
 };
 
 }  // namespace quorix::preprocessor

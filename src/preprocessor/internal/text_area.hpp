@@ -53,6 +53,12 @@ public:
         if (pos + 1 >= pushback_top_) full();
         bytes_[pos] = static_cast<char>(c);
     }
+    // Writes s from pos on; pos + s.size() must stay below the pushed-back
+    // characters, as for put.
+    void put_text(int pos, std::string_view s) {
+        if (static_cast<size_t>(pushback_top_ - pos) <= s.size()) full();
+        std::memcpy(bytes_.get() + pos, s.data(), s.size());
+    }
     // Ends the current token's text, written from the mark, at end.
     void finish_token(int end) {
         if (end + 1 >= pushback_top_) full();
