@@ -145,7 +145,7 @@ int MacroExpander::give_back_unfinished(const Invocation& call, MacroArguments& 
 // missing: not given at all, or empty in a macro whose only parameter it
 // is.
 void MacroExpander::push_replacement(const MacroEntry& e, MacroArguments& args, int level) {
-    const std::string& body = e.body;
+    const std::string_view body = e.body;
     if (!body.empty() && is_word_char(static_cast<unsigned char>(body.back()))) separate_from_next_word();
     input_.unget_char(END_OF_EXPANSION);
 

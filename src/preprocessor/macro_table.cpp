@@ -1,5 +1,6 @@
 // The index hashes a name eight bytes at a time, and a slot holds an entry
-// whose hash is compared before its name.
+// whose hash is compared before its name.  A text longer than a quarter of
+// a block gets a block of its own, so that little of a block goes unused.
 #include "preprocessor/macro_table.hpp"
 
 #include <cstring>
@@ -38,6 +39,23 @@ void MacroTable::grow() {
     for (MacroEntry& e : entries_) slots_[slot_of(e.name, e.name_hash)] = &e;
 }
 
+std::string_view MacroTable::keep(std::string_view text) {
+    if (text.empty()) return {};
+    char* at;
+    if (text.size() > TEXT_BLOCK_SIZE / 4) {
+        at = own_blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
+    } else {
+        if (TEXT_BLOCK_SIZE - block_used_ < text.size()) {
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(TEXT_BLOCK_SIZE));
+            block_used_ = 0;
+        }
+        at = blocks_.back().get() + block_used_;
+        block_used_ += text.size();
+    }
+    std::memcpy(at, text.data(), text.size());
+    return std::string_view(at, text.size());
+}
+
 MacroEntry* MacroTable::find_macro(std::string_view name) const { return slots_[slot_of(name, hash(name))]; }
 
 MacroEntry* MacroTable::find_enabled_macro(std::string_view name) const {
@@ -50,7 +68,7 @@ MacroEntry& MacroTable::intern_macro(std::string_view name) {
     MacroEntry*& slot = slots_[slot_of(name, h)];
     if (slot != nullptr) return *slot;
     MacroEntry& e = entries_.emplace_back();
-    e.name = name;
+    e.name = keep(name);
     e.name_hash = h;
     slot = &e;
     if (entries_.size() * 2 > slots_.size()) grow();
@@ -60,7 +78,7 @@ MacroEntry& MacroTable::intern_macro(std::string_view name) {
 void MacroTable::define_builtin(std::string_view name, Builtin handler) {
     MacroEntry& e = intern_macro(name);
     e.handler = handler;
-    e.body.clear();
+    e.body = {};
     e.flags = MACRO_ENABLED | MACRO_BUILTIN;
     e.param_count = -1;
     e.variadic = false;
@@ -74,7 +92,7 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
         else if ((e.flags & MACRO_BUILTIN) || e.body != body)
             diag_.warning(msg::REDEFINED, name);
     }
-    e.body = body;
+    if (e.body != body) e.body = keep(body);
     e.handler = Builtin::None;
     e.flags = MACRO_ENABLED;
     e.param_count = param_count;
@@ -84,6 +102,9 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
 void MacroTable::free_macro_table() {
     slots_.assign(INITIAL_SLOTS, nullptr);
     entries_.clear();
+    blocks_.clear();
+    own_blocks_.clear();
+    block_used_ = TEXT_BLOCK_SIZE;
 }
 
 }  // namespace quorix::preprocessor

@@ -3,7 +3,9 @@
 // a hash index that grows with them (today's headers define tens of
 // thousands of macros per source, and every identifier of a condition is
 // looked up).  An entry is never removed during a file: #undef clears
-// MACRO_ENABLED and a later #define reuses the entry.
+// MACRO_ENABLED and a later #define reuses the entry.  Names and bodies
+// are kept in large blocks of text that live as long as the table, not
+// one allocation each.
 //
 // A stored body is the replacement text with blank runs reduced to one
 // blank, none at either end, and each parameter reference encoded as three
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +63,8 @@ inline constexpr std::string_view DEFINED_NAME = "defined";
 
 struct MacroEntry {
     std::uint64_t name_hash = 0;  // of name, for the index
-    std::string name;
-    std::string body;
+    std::string_view name;        // kept by the table
+    std::string_view body;        // kept by the table
     Builtin handler = Builtin::None;
     std::uint8_t flags = 0;
     int param_count = 0;    // -1: object-like (and built-ins)
@@ -92,10 +95,18 @@ private:
     static std::uint64_t hash(std::string_view name);
     std::size_t slot_of(std::string_view name, std::uint64_t h) const;
     void grow();
+    // A copy of text that lives as long as the table.
+    std::string_view keep(std::string_view text);
 
     Diagnostics& diag_;
     std::vector<MacroEntry*> slots_;
     std::deque<MacroEntry> entries_;
+    // The blocks of kept text, the last one filled from block_used_ on,
+    // and the long texts that have a block of their own.
+    static constexpr std::size_t TEXT_BLOCK_SIZE = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = TEXT_BLOCK_SIZE;
+    std::vector<std::unique_ptr<char[]>> own_blocks_;
 };
 
 }  // namespace quorix::preprocessor

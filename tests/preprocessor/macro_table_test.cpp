@@ -32,7 +32,9 @@ TEST(MacroTableLookup, WholeNamesLetterCaseAndGrowth) {
     EXPECT_EQ(table.find_macro("A"), nullptr);
     table.find_macro(first)->flags = 0;
     EXPECT_EQ(table.find_enabled_macro(first), nullptr);
-    // Far more names than the index starts with, long and short.
+    // Far more names than the index starts with, and bodies long and short.
+    const std::string long_body(100000, 'x');
+    table.define_macro("LONG", long_body, -1);
     for (int i = 0; i < 5000; ++i) table.define_macro("CONFIG_OPTION_NUMBER_" + std::to_string(i), std::to_string(i), -1);
     for (int i = 0; i < 5000; ++i) {
         const MacroEntry* e = table.find_macro("CONFIG_OPTION_NUMBER_" + std::to_string(i));
@@ -40,6 +42,7 @@ TEST(MacroTableLookup, WholeNamesLetterCaseAndGrowth) {
         EXPECT_EQ(e->body, std::to_string(i));
     }
     EXPECT_EQ(table.find_macro(other)->body, "2");
+    EXPECT_EQ(table.find_macro("LONG")->body, long_body);
     EXPECT_EQ(table.find_macro("CONFIG_OPTION_NUMBER_5000"), nullptr);
     table.free_macro_table();
     EXPECT_EQ(table.find_macro(other), nullptr);
