@@ -10,6 +10,7 @@
 #include <array>
 
 #include "platform/encoding.hpp"
+#include "preprocessor/internal/byte_scan.hpp"
 
 namespace quorix::preprocessor {
 
@@ -413,18 +414,17 @@ bool is_blank_before_directive(unsigned char c, LineStart start) {
     return start == LineStart::SkippedGroup ? is_blank_class(c) : is_blank_class(c) || c == '\r';
 }
 
-// Passes over the plain bytes from i on.
+// Passes over the plain bytes from i on: all but those LINE_BYTES gives a
+// class of their own.
 size_t pass_plain_bytes(std::string_view text, size_t i) {
-    while (i < text.size() && line_byte(text[i]) == PLAIN) ++i;
-    return i;
+    return find_first_of_bytes<'\n', '/', '"', '\'', '\\', 0x00, 0x7F, 0xFF>(text, i);
 }
 
 // Passes over the bytes of a block comment from i on that can neither
 // open nor close one: all but '*', '/', the line feed, the backslash and
 // the stops.
 size_t pass_comment_bytes(std::string_view text, size_t i) {
-    while (i < text.size() && text[i] != '*' && (line_byte(text[i]) == PLAIN || line_byte(text[i]) == QUOTE)) ++i;
-    return i;
+    return find_first_of_bytes<'*', '\n', '/', '\\', 0x00, 0x7F, 0xFF>(text, i);
 }
 
 // True when a backslash at i splices its line to the next.
