@@ -70,6 +70,13 @@ public:
         return std::string_view(text_.data() + pos_, text_.size() - pos_);
     }
     void skip(std::size_t n) { pos_ += n; }
+    // Steps back over the byte read last when it is c and nothing is
+    // pushed back; false otherwise.
+    bool step_back(char c) {
+        if (!pushback_.empty() || pos_ == 0 || text_[pos_ - 1] != c) return false;
+        --pos_;
+        return true;
+    }
     // True when get() would return END.
     bool at_end() const { return pushback_.empty() && pos_ >= text_.size(); }
 

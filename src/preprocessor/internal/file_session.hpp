@@ -187,6 +187,7 @@ private:
     std::vector<project::SearchFolder> quoted_search_;
     std::vector<project::SearchFolder> bracketed_search_;
     std::string prelude_;         // the directive lines of the macro settings
+    std::string body_scratch_;    // room for the fast path of #define bodies
     bool in_prelude_ = false;     // the prelude is being read
 
     // The included files known to be guarded, by the path they were

@@ -84,6 +84,19 @@ public:
         if (top == nullptr || area_.pushed_below(top->pushback_floor)) return {};
         return top->stream->unread_text();
     }
+    // When the one character pushed back for the top file is the one its
+    // text delivered last (a reader looks one character ahead and pushes
+    // it back), puts the text back before it instead, so that
+    // unread_text() shows it: the characters read next are the same.  Not
+    // for a line feed, which counts a line, nor a byte that the text never
+    // delivers.
+    void return_pushed_char() {
+        IncludeFrame* top = files_.current_frame();
+        if (top == nullptr || area_.pushback_level() != top->pushback_floor - 1) return;
+        const int c = area_.peek();
+        if (c == '\n' || is_dropped_input_byte(c) || !top->stream->step_back(static_cast<char>(c))) return;
+        area_.pop();
+    }
     void pass_text(std::size_t n, int line_feeds) {
         IncludeFrame* top = files_.current_frame();
         top->stream->skip(n);

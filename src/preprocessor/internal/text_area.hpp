@@ -81,6 +81,11 @@ public:
         put(token_text_, c);
         ++token_text_;
     }
+    // Adds s to the kept text.
+    void keep_text(std::string_view s) {
+        put_text(token_text_, s);
+        token_text_ += static_cast<int>(s.size());
+    }
     // Replaces the last kept byte.
     void replace_last_kept(unsigned char c) { put(token_text_ - 1, c); }
     // Gives back the blank classes at the end of the text kept above floor.
