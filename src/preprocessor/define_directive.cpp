@@ -455,7 +455,7 @@ void FileSession::handle_define() {
         }
         cls = ' ';
     }
-    while (is_blank_class(cls)) cls = tok_.next_token_or_die();
+    if (is_blank_class(cls)) cls = tok_.skip_blanks();
 
     BodyBuilder body(tok_, input_, area_, work_, diag_, name, params, modern_, body_scratch_);
     const std::string_view text = body.read(cls);

@@ -58,6 +58,7 @@ int MacroExpander::next_expanded_token_or_die() {
 }
 
 int MacroExpander::skip_expanded_blanks() {
+    tok_.pass_raw_blanks();
     int cls;
     do cls = next_expanded_token_or_die();
     while (is_blank_class(cls));

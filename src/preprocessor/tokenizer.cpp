@@ -110,8 +110,7 @@ bool Tokenizer::take_universal_character_name(int& end) {
 int Tokenizer::scan_identifier(int c, int& end) {
     if (c != 0) area_.put(end++, static_cast<unsigned char>(c));
     // The fast path: the rest of the name straight from the text, when the
-    // byte after it needs no rule of its own; that byte is read and pushed
-    // back as below.
+    // byte after it needs no rule of its own.
     const std::string_view text = input_.unread_text();
     const auto& continues = modern_ ? MODERN_NAME_BYTES : CLASSIC_NAME_BYTES;
     size_t n = 0;
@@ -119,10 +118,10 @@ int Tokenizer::scan_identifier(int c, int& end) {
     if (n < text.size() && text[n] != '\\' && !is_dropped_input_byte(static_cast<unsigned char>(text[n]))) {
         area_.put_text(end, text.substr(0, n));
         end += static_cast<int>(n);
-        c = static_cast<unsigned char>(text[n]);
-        input_.pass_text(n + 1, c == '\n' ? 1 : 0);
-        input_.unget_char(c);
-        return c;
+        // The byte after the name is left in the text, where reading it and
+        // pushing it back would leave it to be read again.
+        input_.pass_text(n, 0);
+        return static_cast<unsigned char>(text[n]);
     }
     for (;;) {
         c = input_.read_char();
@@ -356,7 +355,20 @@ int Tokenizer::next_token_or_die() {
     return cls;
 }
 
+void Tokenizer::pass_raw_blanks() {
+    const std::string_view text = input_.unread_text();
+    size_t n = 0;
+    while (n < text.size() && (text[n] == ' ' || text[n] == '\t' || text[n] == '\f' || text[n] == '\v')) ++n;
+    if (n == 0) return;
+    input_.pass_text(n, 0);
+    // As if the last of them had been read as a token.
+    comment_end_mark_ = false;
+    token_file_count_ = input_.open_file_count();
+    last_char = last_token_class_ = static_cast<unsigned char>(text[n - 1]);
+}
+
 int Tokenizer::skip_blanks() {
+    pass_raw_blanks();
     int cls;
     do cls = next_token_or_die();
     while (is_blank_class(cls));
@@ -371,6 +383,7 @@ int Tokenizer::skip_blanks_and_newlines() {
 }
 
 int Tokenizer::skip_blanks_or_end() {
+    pass_raw_blanks();
     int cls;
     do cls = next_token();
     while (is_blank_class(cls));

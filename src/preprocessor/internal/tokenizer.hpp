@@ -66,6 +66,10 @@ public:
     int skip_blanks_and_newlines();
     // skip_blanks, but returns TOKEN_END at the end of input.
     int skip_blanks_or_end();
+    // The fast path of the blank-skipping readers: passes over the blanks,
+    // tabs, form feeds and vertical tabs that the top file's text holds
+    // next (nothing pushed back), as reading them as tokens would.
+    void pass_raw_blanks();
     // Drops the rest of a directive line through its line feed and writes
     // that line feed while only the main source is open.
     void finish_directive();
