@@ -36,7 +36,10 @@ std::size_t MacroTable::slot_of(std::string_view name, std::uint64_t h) const {
 
 void MacroTable::grow() {
     slots_.assign(slots_.size() * 2, nullptr);
-    for (MacroEntry& e : entries_) slots_[slot_of(e.name, e.name_hash)] = &e;
+    for (std::size_t i = 0; i < entry_count_; ++i) {
+        MacroEntry& e = entry(i);
+        slots_[slot_of(e.name, e.name_hash)] = &e;
+    }
 }
 
 std::string_view MacroTable::keep(std::string_view text) {
@@ -67,11 +70,13 @@ MacroEntry& MacroTable::intern_macro(std::string_view name) {
     const std::uint64_t h = hash(name);
     MacroEntry*& slot = slots_[slot_of(name, h)];
     if (slot != nullptr) return *slot;
-    MacroEntry& e = entries_.emplace_back();
+    if (entry_count_ == entry_blocks_.size() * ENTRY_BLOCK_SIZE)
+        entry_blocks_.push_back(std::make_unique<MacroEntry[]>(ENTRY_BLOCK_SIZE));
+    MacroEntry& e = entry(entry_count_++);
     e.name = keep(name);
     e.name_hash = h;
     slot = &e;
-    if (entries_.size() * 2 > slots_.size()) grow();
+    if (entry_count_ * 2 > slots_.size()) grow();
     return e;
 }
 
@@ -101,7 +106,8 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
 
 void MacroTable::free_macro_table() {
     slots_.assign(INITIAL_SLOTS, nullptr);
-    entries_.clear();
+    entry_blocks_.clear();
+    entry_count_ = 0;
     blocks_.clear();
     own_blocks_.clear();
     block_used_ = TEXT_BLOCK_SIZE;

@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,8 +89,9 @@ public:
 
 private:
     // The index: open addressing over a power-of-two number of slots, at
-    // most half of them used.
-    static constexpr std::size_t INITIAL_SLOTS = 1024;
+    // most half of them used; from the start room for the macros of a
+    // source that includes today's system headers.
+    static constexpr std::size_t INITIAL_SLOTS = 16384;
     static std::uint64_t hash(std::string_view name);
     std::size_t slot_of(std::string_view name, std::uint64_t h) const;
     void grow();
@@ -100,7 +100,11 @@ private:
 
     Diagnostics& diag_;
     std::vector<MacroEntry*> slots_;
-    std::deque<MacroEntry> entries_;
+    // The entries, in blocks that stay in place.
+    static constexpr std::size_t ENTRY_BLOCK_SIZE = 1024;
+    MacroEntry& entry(std::size_t i) { return entry_blocks_[i / ENTRY_BLOCK_SIZE][i % ENTRY_BLOCK_SIZE]; }
+    std::vector<std::unique_ptr<MacroEntry[]>> entry_blocks_;
+    std::size_t entry_count_ = 0;
     // The blocks of kept text, the last one filled from block_used_ on,
     // and the long texts that have a block of their own.
     static constexpr std::size_t TEXT_BLOCK_SIZE = 64 * 1024;

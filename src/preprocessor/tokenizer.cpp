@@ -447,7 +447,13 @@ bool splices_at(std::string_view text, size_t i) { return i + 1 < text.size() &&
 
 PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std::string* work_text) const {
     PlainLine line;
+    // Lines that start a line and reach the work file nowhere are taken as
+    // many at a time as pass; done holds those passed so far.
+    const bool many = start != LineStart::Within && work_text == nullptr;
+    PlainLine done;
+    done.lines = 0;
     const auto give_up = [&](size_t at) {
+        if (done.lines > 0) return done;
         line.end = std::string_view::npos;
         line.stop = at;
         return line;
@@ -458,7 +464,10 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
         ++line.inner_line_feeds;
     };
     const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
-    const bool column_one = last_char == '\n' && input_.open_file_count() == 1;
+    // Whether the line starts in column 1 of the main source (a line after
+    // the first always does).
+    bool column_one = last_char == '\n' && input_.open_file_count() == 1;
+    size_t line_start = 0;
     // Every token lies in a run of bytes between comments; the longest
     // token, its terminator and a pushed-back character must fit below the
     // pushed-back characters with room to spare, or reading the token could
@@ -472,6 +481,20 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
     // then its blank.
     const auto keep = [&](size_t from, size_t to) {
         if (work_text != nullptr) work_text->append(text, from, to - from);
+    };
+    // The line feed at i ends a line: true when the line is to be returned,
+    // else the next line is taken.
+    const auto line_ends = [&](size_t at) {
+        keep(at, at + 1);
+        line.end = at;
+        if (!many) return true;
+        done.end = at;
+        done.inner_line_feeds = line.inner_line_feeds;
+        ++done.lines;
+        first_token = true;
+        column_one = input_.open_file_count() == 1;
+        line_start = run_start = i = at + 1;
+        return false;
     };
     for (;;) {
         if (!first_token) {
@@ -492,9 +515,8 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
                 break;
             case LINE_FEED:
                 if (!run_fits(run_start, i)) return give_up(text.size());
-                keep(i, i + 1);
-                line.end = i;
-                return line;
+                if (line_ends(i)) return line;
+                break;
             case STOP: return give_up(i);
             case BACKSLASH:
                 // A splice joins what stands around it: before a '#' it may
@@ -549,7 +571,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
                     break;
                 }
                 // A comment in column 1 of the main source keeps its text.
-                if (column_one && i == 0) return give_up(text.size());
+                if (column_one && i == line_start) return give_up(text.size());
                 if (!run_fits(run_start, i)) return give_up(text.size());
                 i += 2;
                 if (d == '/') {
@@ -566,9 +588,8 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
                             ++i;
                         }
                     }
-                    keep(i, i + 1);
-                    line.end = i;
-                    return line;
+                    if (line_ends(i)) return line;
+                    break;
                 }
                 // A block comment, with the opener and closer rules of
                 // block_comment; it reads as a blank.  Only '*', '/', line
@@ -613,7 +634,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
 }
 
 void Tokenizer::pass_line(const PlainLine& line) {
-    input_.pass_text(line.end + 1, line.inner_line_feeds + 1);
+    input_.pass_text(line.end + 1, line.inner_line_feeds + line.lines);
     for (int i = 0; i < line.inner_line_feeds; ++i) work_.write_line_feed(input_.open_file_count());
 }
 
@@ -656,7 +677,7 @@ void Tokenizer::pass_lines(LineStart start) {
         const PlainLine line = scan_plain_line(input_.unread_text(), start);
         if (line.end == std::string_view::npos) return;
         pass_line(line);
-        work_.write_line_feed(input_.open_file_count());
+        for (int i = 0; i < line.lines; ++i) work_.write_line_feed(input_.open_file_count());
     }
 }
 
