@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "common/byte_scan.hpp"
+
 namespace quorix::analysis {
 
 using platform::InputFile;
@@ -14,6 +16,9 @@ void FunctionWalker::walk(InputFile& in) {
     brace_depth_ = 0;
     declared_static_ = false;
     for (;;) {
+        // Away from depth 0 no candidate starts and no declaration ends:
+        // only braces, line feeds and comment lines count.
+        if (brace_depth_ != 0) in.skip(find_first_of_bytes<'{', '}', '\n', '#'>(in.unread_text(), 0));
         const int c = in.get();
         if (c == InputFile::END) return;
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);

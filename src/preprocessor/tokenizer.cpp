@@ -10,7 +10,7 @@
 #include <array>
 
 #include "platform/encoding.hpp"
-#include "preprocessor/internal/byte_scan.hpp"
+#include "common/byte_scan.hpp"
 
 namespace quorix::preprocessor {
 

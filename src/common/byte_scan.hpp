@@ -1,6 +1,6 @@
-// Finding the next byte of a small set in a text: the fast paths of whole
-// lines and comments pass over long runs of bytes that need no look of
-// their own, and stop at the first that does.  With SSE2 (every x86-64
+// Finding the next byte of a small set in a text: the fast paths of the
+// preprocessor and the scanners pass over long runs of bytes that need no
+// look of their own, and stop at the first that does.  With SSE2 (every x86-64
 // machine) sixteen bytes are compared at a time; elsewhere one by one.
 // Both give the same index.
 #pragma once
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace quorix::preprocessor {
+namespace quorix {
 
 // The index of the first byte at or after from that is one of Stops;
 // text.size() when there is none.
@@ -34,4 +34,4 @@ std::size_t find_first_of_bytes(std::string_view text, std::size_t from) {
     return i;
 }
 
-}  // namespace quorix::preprocessor
+}  // namespace quorix

@@ -1,12 +1,12 @@
 // Finding the next of a set of bytes: the same index wherever the byte
 // stands, on either side of a sixteen-byte step, and the end when none.
-#include "preprocessor/internal/byte_scan.hpp"
+#include "common/byte_scan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quorix::preprocessor {
+namespace quorix {
 namespace {
 
 TEST(ByteScan, FirstOfTheSetFromAnyStart) {
@@ -27,4 +27,4 @@ TEST(ByteScan, FirstOfTheSetFromAnyStart) {
 }
 
 }  // namespace
-}  // namespace quorix::preprocessor
+}  // namespace quorix
