@@ -3,7 +3,10 @@
 // body and the resume rule.
 #include "analysis/function_walker.hpp"
 
+#include <array>
 #include <string_view>
+
+#include "common/byte_scan.hpp"
 
 namespace quorix::analysis {
 
@@ -14,6 +17,9 @@ void FunctionWalker::walk(InputFile& in) {
     brace_depth_ = 0;
     declared_static_ = false;
     for (;;) {
+        // Away from depth 0 no candidate starts and no declaration ends:
+        // only braces, line feeds and comment lines count.
+        if (brace_depth_ != 0) in.skip(find_first_of_bytes<'{', '}', '\n', '#'>(in.unread_text(), 0));
         const int c = in.get();
         if (c == InputFile::END) return;
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
@@ -163,8 +169,29 @@ bool FunctionWalker::read_header(InputFile& in) {
     }
 }
 
+namespace {
+
+// The characters of a body that no pass looks at one by one: all but name
+// and number characters, '#', braces and line feeds.
+constexpr std::array<bool, 256> PLAIN_BODY_BYTES = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) bytes[c] = !is_identifier_char(c) && c != '#' && c != '{' && c != '}' && c != '\n';
+    return bytes;
+}();
+
+}  // namespace
+
 void FunctionWalker::read_body(InputFile& in) {
     for (;;) {
+        if (brace_depth_ != 0) {
+            const std::string_view text = in.unread_text();
+            size_t n = 0;
+            while (n < text.size() && PLAIN_BODY_BYTES[static_cast<unsigned char>(text[n])]) ++n;
+            if (n > 0) {
+                in.skip(n);
+                on_body_text(text.substr(0, n));
+            }
+        }
         const int c = in.get();
         if (c == InputFile::END || brace_depth_ == 0) return;
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analysis/scanner.hpp"
 #include "platform/input_file.hpp"
@@ -86,8 +87,11 @@ protected:
     // to no hook.
     virtual void on_header_char(int /*c*/, platform::InputFile& /*in*/) {}
     // Each character of the body after '{', after count_line_and_brace; the
-    // closing brace is the last one.
+    // closing brace is the last one.  Runs of characters that are no name
+    // or number characters, no '#', no brace and no line feed come through
+    // on_body_text instead, after they have been read.
     virtual void on_body_char(int /*c*/, platform::InputFile& /*in*/) {}
+    virtual void on_body_text(std::string_view /*text*/) {}
     // The body has ended (at its closing brace or at the end of the file).
     virtual void on_body_end() {}
     // The file ended inside the group, before the deciding character or

@@ -18,10 +18,10 @@
 
 namespace quorix::analysis {
 
-inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-inline bool is_identifier_start(int c) { return is_letter(c) || c == '_'; }
-inline bool is_identifier_char(int c) { return is_identifier_start(c) || is_digit(c); }
+constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool is_identifier_start(int c) { return is_letter(c) || c == '_'; }
+constexpr bool is_identifier_char(int c) { return is_identifier_start(c) || is_digit(c); }
 
 class Scanner {
 public:

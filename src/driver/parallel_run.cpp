@@ -93,7 +93,7 @@ PreparedSource ParallelRun::prepare(const Item& item) {
     // Without an output made from the work file, the source's turn does not
     // preprocess it.
     if (!ctx.options.output(WORK_FILE_OUTPUTS)) return PreparedSource{};
-    return prepare_source(ctx, run_.input_folders, item.source.folder, item.source.name, item.source.settings,
+    return prepare_source(ctx, run_.shared_inputs(), item.source.folder, item.source.name, item.source.settings,
                           ctx.options.work_directory + WORK_FILE_NAME, item.output_base);
 }
 

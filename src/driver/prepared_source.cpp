@@ -5,15 +5,13 @@
 
 namespace quorix::driver {
 
-PreparedSource prepare_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
+PreparedSource prepare_source(const RunContext& ctx, const SharedInputs& inputs, const std::string& source_folder,
                               const std::string& source_name, const project::SourceSettings& settings,
                               const std::string& work_path, const std::string& output_base) {
     PreparedSource prepared;
     try {
         preprocessor::Preprocessor preprocessor(ctx);
-        preprocessor.set_input_opener([&folders](const std::string& path, platform::InputKind kind) {
-            return platform::InputFile::open(path, kind, folders);
-        });
+        read_through_run(preprocessor, inputs);
         preprocessor.set_output_files(prepared.files);
         preprocessor.preprocess_file(source_folder, source_name, work_path, output_base, settings);
         prepared.includes = preprocessor.take_include_list();

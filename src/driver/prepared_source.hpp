@@ -1,5 +1,5 @@
 // A source preprocessed ahead of its turn: the preprocessor runs as it would
-// in the source's turn, reading through the run's memory of its folders, but
+// in the source's turn, reading through the run's shared inputs, but
 // makes its work file and check report in memory; with -n the nesting
 // listing, which reads nothing but the work file, is made from it in memory
 // too.  In the source's turn the run writes those files as the steps would
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/run_context.hpp"
-#include "platform/input_folders.hpp"
+#include "driver/shared_inputs.hpp"
 #include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
 #include "project/source_settings.hpp"
@@ -34,7 +34,7 @@ struct PreparedSource {
 // Preprocessor::preprocess_file would with work_path and output_base, into
 // memory, and with -n lists its nesting.  Never throws: whatever ends a step
 // leaves its result incomplete.
-PreparedSource prepare_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
+PreparedSource prepare_source(const RunContext& ctx, const SharedInputs& inputs, const std::string& source_folder,
                               const std::string& source_name, const project::SourceSettings& settings,
                               const std::string& work_path, const std::string& output_base);
 

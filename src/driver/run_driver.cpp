@@ -84,9 +84,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     } else {
         prepared = nullptr;
         preprocessor::Preprocessor preprocessor(ctx);
-        preprocessor.set_input_opener([&run](const std::string& path, platform::InputKind kind) {
-            return platform::InputFile::open(path, kind, run.input_folders);
-        });
+        read_through_run(preprocessor, run.shared_inputs());
         preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
         includes = preprocessor.take_include_list();
     }

@@ -17,6 +17,9 @@
 #include "platform/folder_lock.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/interrupt.hpp"
+#include "driver/shared_inputs.hpp"
+#include "platform/text_cache.hpp"
+#include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
 #include "project/compile_commands.hpp"
 
@@ -47,6 +50,11 @@ struct RunState {
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.
     platform::InputFolders input_folders;
+    // Each header is read from disk once per run, and what a source learns
+    // of its include guard holds for the later sources.
+    platform::TextCache header_texts;
+    preprocessor::GuardedHeaders guarded_headers;
+    SharedInputs shared_inputs() { return SharedInputs{input_folders, header_texts, guarded_headers}; }
 
     // The paths of --files-from and the entries of --compile-commands,
     // read (and checked) once, before the first source is processed.

@@ -114,19 +114,25 @@ bool mark_braces(NestingListingState& s, std::string& line) {
 // tab stops every 8 columns the result looks like the expanded line.
 void compress_spaces(const std::string& expanded, std::string& out) {
     out.clear();
-    size_t held = 0;
-    for (size_t i = 0; i < expanded.size(); ++i) {
+    size_t held = 0;  // blanks not yet written
+    for (size_t i = 0; i < expanded.size();) {
         if (i != 0 && i % TAB_WIDTH == 0 && held != 0) {
             out.push_back('\t');
             held = 0;
         }
         if (expanded[i] == ' ') {
             ++held;
-        } else {
-            out.append(held, ' ');
-            held = 0;
-            out.push_back(expanded[i]);
+            ++i;
+            continue;
         }
+        // A run of other characters goes out in one piece after the blanks
+        // held before it.
+        size_t end = expanded.find(' ', i);
+        if (end == std::string::npos) end = expanded.size();
+        out.append(held, ' ');
+        held = 0;
+        out.append(expanded, i, end - i);
+        i = end;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/input_folders.hpp"
+#include "platform/text_cache.hpp"
 
 namespace quorix::platform {
 
@@ -35,6 +36,11 @@ void translate_text_mode(std::string& text) {
     text.resize(to + text.size() - from);
 }
 
+std::string translated(std::string raw) {
+    translate_text_mode(raw);
+    return raw;
+}
+
 // Reads the rest of the open file fd into raw, straight into its storage
 // (expected bytes are looked for first); true when reading failed.
 bool read_all(int fd, std::string& raw, size_t expected) {
@@ -54,9 +60,11 @@ bool read_all(int fd, std::string& raw, size_t expected) {
 
 }  // namespace
 
-InputFile::InputFile(std::string raw, bool read_error) : text_(std::move(raw)), error_(read_error) {
-    translate_text_mode(text_);
-}
+InputFile::InputFile(std::string raw, bool read_error)
+    : InputFile(std::make_shared<const std::string>(translated(std::move(raw))), read_error, false) {}
+
+InputFile::InputFile(std::shared_ptr<const std::string> text, bool read_error, bool shared)
+    : storage_(std::move(text)), text_(*storage_), error_(read_error), shared_(shared) {}
 
 std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind) {
     InputFolders once;
@@ -66,6 +74,21 @@ std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind
 std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind, InputFolders& folders) {
     std::optional<std::string> host = folders.resolve(core_path);
     return host ? open_host(*host, kind) : nullptr;
+}
+
+std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind, InputFolders& folders,
+                                           TextCache& cache) {
+    std::optional<std::string> host = folders.resolve(core_path);
+    if (!host) return nullptr;
+    if (kind != InputKind::Header) return open_host(*host, kind);
+    if (std::shared_ptr<const std::string> kept = cache.find(*host))
+        return std::unique_ptr<InputFile>(new InputFile(std::move(kept), false, true));
+    std::unique_ptr<InputFile> file = open_host(*host, kind);
+    if (file == nullptr || file->error_) return file;
+    // The file's text moves into the cache when the budget allows.
+    std::shared_ptr<const std::string> kept = cache.keep(*host, file->storage_);
+    if (kept == nullptr) return file;
+    return std::unique_ptr<InputFile>(new InputFile(std::move(kept), false, true));
 }
 
 std::unique_ptr<InputFile> InputFile::open_host(const std::string& host_path, InputKind kind) {

@@ -9,6 +9,8 @@
 // is read only when it is a regular file: a device or a pipe named in an
 // #include (which would never end, or never deliver) does not open, as a
 // missing header does not, and it is never opened in a way that waits.
+// Opened through a run's TextCache, a header is read from disk the first
+// time only; later opens share the kept text.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 namespace quorix::platform {
 
 class InputFolders;
+class TextCache;
 
 enum class InputKind { Source, Header };
 
@@ -36,6 +39,10 @@ public:
     // second answers from the run's memory of its input folders.
     static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind = InputKind::Source);
     static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind, InputFolders& folders);
+    // The second form, a header's text kept in cache for the run (the
+    // first open reads it, later ones share it).
+    static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind, InputFolders& folders,
+                                           TextCache& cache);
 
     // Standard input, read to its end.
     static std::unique_ptr<InputFile> open_standard_input();
@@ -63,6 +70,15 @@ public:
         return std::string_view(text_.data() + pos_, text_.size() - pos_);
     }
     void skip(std::size_t n) { pos_ += n; }
+    // Steps back over the byte read last when it is c and nothing is
+    // pushed back; false otherwise.
+    bool step_back(char c) {
+        if (!pushback_.empty() || pos_ == 0 || text_[pos_ - 1] != c) return false;
+        --pos_;
+        return true;
+    }
+    // True when get() would return END.
+    bool at_end() const { return pushback_.empty() && pos_ >= text_.size(); }
 
     // Pushes c back so that the next get() returns it; END is ignored.
     void unget(int c) {
@@ -89,18 +105,24 @@ public:
     bool read_line(std::string& out);
 
     bool error() const { return error_; }
+    // True when the text is the one a TextCache keeps for the run: every
+    // open of the file in the run reads this same text.
+    bool shared() const { return shared_; }
 
     // The text after text-mode translation.
     std::string_view text() const { return text_; }
 
 private:
     InputFile(std::string raw, bool read_error);
+    InputFile(std::shared_ptr<const std::string> text, bool read_error, bool shared);
     static std::unique_ptr<InputFile> open_host(const std::string& host_path, InputKind kind);
 
-    std::string text_;
+    std::shared_ptr<const std::string> storage_;
+    std::string_view text_;  // the whole of *storage_
     std::size_t pos_ = 0;
     std::vector<int> pushback_;
     bool error_ = false;
+    bool shared_ = false;
 };
 
 }  // namespace quorix::platform

@@ -17,7 +17,7 @@ void FileSession::handle_if() {
     run_false_groups();
 }
 
-void FileSession::handle_ifdef(bool wanted) {
+void FileSession::handle_ifdef(bool wanted, bool first) {
     conditionals_.open(input_.frame_or_bottom());
     int cls = tok_.skip_blanks();
     if (cls != TOKEN_IDENTIFIER) {
@@ -27,22 +27,26 @@ void FileSession::handle_ifdef(bool wanted) {
     }
     const bool defined = macros_.find_enabled_macro(area_.token()) != nullptr;
     if (defined == wanted) return;  // the rest of the line is ordinary text
+    if (first && !wanted) return skip_guard_group();
     run_false_groups();
 }
 
 // Skips groups until one is taken (#elif true, #else) or the construct
 // ends (#endif).
-void FileSession::run_false_groups() {
+bool FileSession::run_false_groups() {
+    bool tested = false;
     for (;;) {
-        if (skip_false_group() == Directive::Elif) {
+        const Directive divider = skip_false_group();
+        if (divider == Directive::Elif) {
+            tested = true;
             if (parser_.evaluate_condition() != 0) {
                 work_.write_line_feed(input_.open_file_count());
-                return;
+                return false;
             }
             continue;
         }
         tok_.finish_directive();
-        return;
+        return divider == Directive::Endif && !tested;
     }
 }
 

@@ -10,6 +10,10 @@
 // __VA_ARGS__ in the body) or the GNU "name...".  In the body of a
 // variadic macro, __VA_OPT__(...) becomes a group between two marks, and
 // the variable parameter after ", ##" takes the comma-drop flag.
+#include <algorithm>
+#include <array>
+#include <optional>
+
 #include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
@@ -18,6 +22,71 @@ namespace {
 
 constexpr std::string_view VA_ARGS_NAME = "__VA_ARGS__";
 constexpr std::string_view VA_OPT_NAME = "__VA_OPT__";
+
+// The bytes of a body's code that the fast path of a body takes: all of
+// ASCII but '#', '/', the backslash, the quotes, the line feed and the
+// bytes input never delivers ('/' is looked at on its own).
+constexpr std::array<bool, 256> PLAIN_CODE_BYTES = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 1; c < 0x7F; ++c) bytes[c] = c != '#' && c != '/' && c != '\\' && c != '"' && c != '\'' && c != '\n';
+    return bytes;
+}();
+bool is_plain_code_byte(int c) { return c >= 0 && c < 256 && PLAIN_CODE_BYTES[c]; }
+
+// The rest of a #define line in raw text, as the fast path of a body takes
+// it: up to the line feed that ends the line, spliced lines joined
+// (splices counts them, raw_length is the length of the raw text before
+// that line feed), as plain code: each comment one blank, a line comment
+// ending it.  The code is the raw text itself where it holds no '/' and no
+// backslash, else it is built in scratch.  None where anything needs the
+// token reader's own rules: a byte input never delivers, a backslash that
+// splices nothing, code that is not plain (a literal, a '#', a byte beyond
+// ASCII), a comment that does not close on the line or holds an opener
+// (which nests where comments nest), or no line feed at all.
+std::optional<std::string_view> plain_line_rest(std::string_view raw, std::string& scratch, size_t& raw_length,
+                                                int& splices) {
+    // The line feed that ends the line: the first one no backslash splices.
+    size_t end = raw.find('\n');
+    while (end != std::string_view::npos && end > 0 && raw[end - 1] == '\\') end = raw.find('\n', end + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    raw_length = end;
+    splices = 0;
+    const std::string_view line = raw.substr(0, end);
+    size_t i = 0;
+    while (i < line.size() && PLAIN_CODE_BYTES[static_cast<unsigned char>(line[i])]) ++i;
+    if (i == line.size()) return line;
+    // The joined line, then its comments taken out in place.
+    scratch.clear();
+    for (size_t from = 0;;) {
+        const size_t splice = line.find("\\\n", from);
+        scratch.append(line, from, (splice == std::string_view::npos ? line.size() : splice) - from);
+        if (splice == std::string_view::npos) break;
+        ++splices;
+        from = splice + 2;
+    }
+    size_t kept = 0;
+    for (i = 0; i < scratch.size(); ++i) {
+        const char c = scratch[i];
+        if (c == '/' && i + 1 < scratch.size() && (scratch[i + 1] == '/' || scratch[i + 1] == '*')) {
+            if (scratch[i + 1] == '/') break;
+            const size_t close = scratch.find("*/", i + 2);
+            if (close == std::string::npos || scratch.find("/*", i + 2) < close) return std::nullopt;
+            // Inside a comment only a byte input never delivers matters.
+            for (size_t j = i + 2; j < close; ++j)
+                if (is_dropped_input_byte(static_cast<unsigned char>(scratch[j]))) return std::nullopt;
+            scratch[kept++] = ' ';
+            i = close + 1;
+            continue;
+        }
+        if (c != '/' && !PLAIN_CODE_BYTES[static_cast<unsigned char>(c)]) return std::nullopt;
+        scratch[kept++] = c;
+    }
+    // A line comment may hold anything but a byte input never delivers.
+    for (size_t j = i; j < scratch.size(); ++j)
+        if (is_dropped_input_byte(static_cast<unsigned char>(scratch[j]))) return std::nullopt;
+    scratch.resize(kept);
+    return std::string_view(scratch);
+}
 
 // The parameter names of a function-like macro, kept in the text area.
 class ParameterList {
@@ -60,20 +129,25 @@ public:
 
     // The index of the parameter called name, or -1.
     int index_of(std::string_view name) const {
-        for (int i = 0; i < count_; ++i)
-            if (names_[i] == name) return i;
+        for (int i = 0; i < std::min(count_, MAX_DEFINABLE_PARAMS); ++i)
+            if (std::string_view(names_[i].data, names_[i].size) == name) return i;
         return -1;
     }
 
 private:
     void add(std::string_view name) {
-        if (count_ < MAX_DEFINABLE_PARAMS) names_[count_] = name;
+        if (count_ < MAX_DEFINABLE_PARAMS) names_[count_] = {name.data(), name.size()};
         ++count_;
     }
     // After a ".": the two more that make "...", with nothing between.
     static bool read_ellipsis(Tokenizer& tok) { return tok.next_token_or_die() == '.' && tok.next_token_or_die() == '.'; }
 
-    std::string_view names_[MAX_DEFINABLE_PARAMS];
+    // Set only as far as count_ goes: a list is made for every #define.
+    struct Name {
+        const char* data;
+        size_t size;
+    };
+    Name names_[MAX_DEFINABLE_PARAMS];
     int count_ = -1;
     bool variadic_ = false;
 };
@@ -82,11 +156,14 @@ private:
 // tokens of the rest of the line.
 class BodyBuilder {
 public:
-    BodyBuilder(Tokenizer& tok, InputReader& input, TextArea& area, Diagnostics& diag, std::string_view name,
-                const ParameterList& params)
-        : tok_(tok),
+    BodyBuilder(Tokenizer& tok, InputReader& input, TextArea& area, WorkFileWriter& work, Diagnostics& diag,
+                std::string_view name, const ParameterList& params, bool modern, std::string& scratch)
+        : modern_(modern),
+          scratch_(scratch),
+          tok_(tok),
           input_(input),
           area_(area),
+          work_(work),
           diag_(diag),
           name_(name),
           params_(params),
@@ -96,6 +173,7 @@ public:
     // Reads the body from the token of class cls, its first, to the line
     // feed, which is left to be read again.
     std::string_view read(int cls) {
+        if (read_plain_rest(cls)) return area_.text(start_, end_);
         while (cls != '\n') {
             if (cls == '#') {
                 cls = hash();
@@ -135,6 +213,83 @@ public:
     }
 
 private:
+    // The fast path of a body that is all names, numbers, blanks, comments
+    // and plain single characters.  When the token of class cls is one of
+    // those, and so is the rest of its line in the file's text, nothing of
+    // it pushed back (plain_line_rest tells what may stand there), the
+    // body is built from that text in one pass, as reading it token by
+    // token would build it: the same body, the same line feeds of spliced
+    // lines in the work file, the same line count, and the line feed left
+    // to be read.  False, with nothing read, where the rest must be read
+    // token by token.
+    bool read_plain_rest(int cls) {
+        if (cls != TOKEN_IDENTIFIER && cls != TOKEN_NUMBER && !is_plain_code_byte(cls)) return false;
+        input_.return_pushed_char();
+        size_t raw_length = 0;
+        int splices = 0;
+        const std::optional<std::string_view> plain = plain_line_rest(input_.unread_text(), scratch_, raw_length, splices);
+        if (!plain) return false;
+        const std::string_view rest = *plain;
+        // Room for the whole line, as the tokens read one by one need.
+        if (rest.size() + PLAIN_REST_MARGIN >= static_cast<size_t>(area_.pushback_level() - area_.mark())) return false;
+        if (params_.variadic() && (area_.token() == VA_OPT_NAME || rest.find(VA_OPT_NAME) != std::string_view::npos))
+            return false;
+
+        input_.pass_text(raw_length, splices);
+        for (int i = 0; i < splices; ++i) work_.write_line_feed(input_.open_file_count());
+        if (cls == TOKEN_IDENTIFIER)
+            plain_name(area_.token(), true);
+        else
+            keep_token();
+        for (size_t i = 0; i < rest.size();) {
+            const unsigned char c = static_cast<unsigned char>(rest[i]);
+            size_t j = i + 1;
+            if (is_blank_class(c)) {
+                while (j < rest.size() && is_blank_class(static_cast<unsigned char>(rest[j]))) ++j;
+                area_.keep_byte(' ');
+            } else if (is_letter(c) || c == '_') {
+                while (j < rest.size() && is_word_char(static_cast<unsigned char>(rest[j]))) ++j;
+                plain_name(rest.substr(i, j - i), false);
+            } else {
+                if (is_digit(c)) j = number_end(rest, i);
+                area_.keep_text(rest.substr(i, j - i));
+                end_ = area_.mark();
+            }
+            i = j;
+        }
+        return true;
+    }
+    static constexpr size_t PLAIN_REST_MARGIN = 16;
+
+    // A name of the plain rest: a parameter reference, or the name itself;
+    // current: the name is the current token, whose text is at the mark.
+    void plain_name(std::string_view name, bool current) {
+        if (const int index = params_.index_of(name); index >= 0) {
+            keep_reference(0, static_cast<unsigned char>('0' + index));
+            end_ = area_.mark();
+        } else if (current) {
+            keep_token();
+        } else {
+            area_.keep_text(name);
+            end_ = area_.mark();
+        }
+    }
+
+    // The end of the number that starts at i: letters, digits, '_' and '.',
+    // and a sign right after an 'e' or 'E' (with --modern also 'p' or 'P'),
+    // as the tokenizer reads a number.
+    size_t number_end(std::string_view text, size_t i) const {
+        for (++i; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (!is_word_char(c) && c != '.') break;
+            ++i;
+            if ((c == 'e' || c == 'E' || (modern_ && (c == 'p' || c == 'P'))) && i < text.size() &&
+                (text[i] == '+' || text[i] == '-'))
+                ++i;
+        }
+        return i;
+    }
+
     // "#" or "##"; returns the next token's class.
     int hash() {
         if (stringize_) {
@@ -262,9 +417,12 @@ private:
         end_ = area_.mark();
     }
 
+    const bool modern_;
+    std::string& scratch_;  // the plain rest of the line
     Tokenizer& tok_;
     InputReader& input_;
     TextArea& area_;
+    WorkFileWriter& work_;
     Diagnostics& diag_;
     const std::string_view name_;
     const ParameterList& params_;
@@ -297,9 +455,9 @@ void FileSession::handle_define() {
         }
         cls = ' ';
     }
-    while (is_blank_class(cls)) cls = tok_.next_token_or_die();
+    if (is_blank_class(cls)) cls = tok_.skip_blanks();
 
-    BodyBuilder body(tok_, input_, area_, diag_, name, params);
+    BodyBuilder body(tok_, input_, area_, work_, diag_, name, params, modern_, body_scratch_);
     const std::string_view text = body.read(cls);
     macros_.define_macro(name, text, params.count(), params.variadic());
 }

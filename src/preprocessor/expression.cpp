@@ -428,10 +428,13 @@ ExpressionParser::Value ExpressionParser::parse_expression(int level) {
     return parse_level(level);
 }
 
+// The operators of each level from the highest down to level are taken as
+// they come, each with its right operand one level higher: operators of
+// one level group from the left, "?" (level 0) from the right.
 ExpressionParser::Value ExpressionParser::parse_level(int level) {
-    if (level == 11) return parse_operand();
-    Value v = parse_level(level + 1);
-    while (binary_precedence(expr_token_) == level) {
+    Value v = parse_operand();
+    for (int precedence = binary_precedence(expr_token_); precedence < 11 && precedence >= level;
+         precedence = binary_precedence(expr_token_)) {
         const int op = expr_token_;
         if (op == '?') {
             const Value a = parse_expression(0);
@@ -442,7 +445,7 @@ ExpressionParser::Value ExpressionParser::parse_level(int level) {
             if (modern_) chosen.is_unsigned = a.is_unsigned || b.is_unsigned;
             return chosen;
         }
-        const Value r = parse_expression(level + 1);
+        const Value r = parse_expression(precedence + 1);
         v = modern_ ? apply_modern(op, v, r) : signed_value(apply_operator(op, narrow(v), narrow(r)));
     }
     return v;

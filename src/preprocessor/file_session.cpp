@@ -13,7 +13,8 @@ namespace quorix::preprocessor {
 
 FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener,
                          platform::OutputFiles& output_files, const platform::LocalTime& build_time,
-                         IncludeList& include_list, const project::SourceSettings& settings)
+                         IncludeList& include_list, const project::SourceSettings& settings,
+                         GuardedHeaders* run_guards)
     : ctx_(ctx),
       opener_(opener),
       output_files_(output_files),
@@ -34,7 +35,8 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
       include_list_(include_list),
       settings_(settings),
       quoted_search_(settings.search_folders(true, ctx.include_paths)),
-      bracketed_search_(settings.search_folders(false, ctx.include_paths)) {
+      bracketed_search_(settings.search_folders(false, ctx.include_paths)),
+      run_guards_(run_guards) {
     macros_.define_builtin("__FILE__", Builtin::File);
     macros_.define_builtin("__LINE__", Builtin::Line);
     macros_.define_builtin("__TIME__", Builtin::Time);
@@ -117,6 +119,8 @@ std::int64_t FileSession::evaluate(const std::string& expression, const std::str
 void FileSession::run_directive_loop() {
     bool at_line_start = true;
     for (;;) {
+        if (const IncludeFrame* top = input_.current_frame(); top != nullptr && top->guard_watch == GuardWatch::GroupSkipped)
+            note_guarded_file_end();
         int cls = tok_.next_token();
         if (cls == TOKEN_END) break;
         if (cls == '#' && at_line_start) {
@@ -145,6 +149,7 @@ void FileSession::run_directive_loop() {
 }
 
 void FileSession::dispatch_directive() {
+    const bool first = note_directive();
     switch (directive_kind(area_.token(), modern_)) {
         case Directive::Include: return handle_include();
         case Directive::IncludeNext: return handle_include(true);
@@ -152,7 +157,7 @@ void FileSession::dispatch_directive() {
         case Directive::Undef: return handle_undef();
         case Directive::If: return handle_if();
         case Directive::Ifdef: return handle_ifdef(true);
-        case Directive::Ifndef: return handle_ifdef(false);
+        case Directive::Ifndef: return handle_ifdef(false, first);
         case Directive::Elif:
         case Directive::Else: return handle_else_elif();
         case Directive::Endif: return handle_endif();

@@ -49,13 +49,22 @@ std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& 
     return opener_(core_path, kind);
 }
 
-FileSession::FoundFile FileSession::find_input_file(const std::string& name, char delimiter, bool next) {
+FileSession::FoundFile FileSession::find_input_file(const std::string& name, char delimiter, bool next,
+                                                    bool pass_over_guarded) {
     const platform::InputKind kind = delimiter == ' ' ? platform::InputKind::Source : platform::InputKind::Header;
     FoundFile found;
     found.pushed_name = name;
     auto try_open = [&](const std::string& path, int index) {
-        found.file = open_input(path, kind);
-        if (found.file == nullptr) return false;
+        if (pass_over_guarded && passes_over(path)) {
+            found.passed_over = true;
+        } else {
+            found.file = open_input(path, kind);
+            if (found.file != nullptr && pass_over_guarded && learn_guard(path, *found.file) && passes_over(path)) {
+                found.file.reset();
+                found.passed_over = true;
+            }
+        }
+        if (!found.found()) return false;
         found.opened = path;
         found.search_index = index;
         return true;
@@ -74,7 +83,7 @@ FileSession::FoundFile FileSession::find_input_file(const std::string& name, cha
         std::string joined = folder + name;
         if (try_open(joined, FOUND_BESIDE_INCLUDER)) found.pushed_name = std::move(joined);
     }
-    if (found.file == nullptr && (delimiter == '"' || delimiter == '<')) {
+    if (!found.found() && (delimiter == '"' || delimiter == '<')) {
         // The folders of bracketed names are those of quoted names without
         // the first ones, the -iquote folders.
         const bool quoted = delimiter == '"' || goes_on;
@@ -88,7 +97,7 @@ FileSession::FoundFile FileSession::find_input_file(const std::string& name, cha
             break;
         }
     }
-    if (found.file == nullptr) try_open(name, FOUND_OUTSIDE_SEARCH);
+    if (!found.found()) try_open(name, FOUND_OUTSIDE_SEARCH);
     return found;
 }
 
@@ -98,18 +107,25 @@ std::string FileSession::push_input_file(const std::string& name, char delimiter
         return {};
     }
     if (refused_as_clock_device(name)) diag_.fatal(msg::CLOCK_DEVICE);
-    FoundFile found = find_input_file(name, delimiter, next);
-    if (found.file == nullptr) {
+    FoundFile found = find_input_file(name, delimiter, next, true);
+    if (!found.found()) {
         diag_.error(msg::CANNOT_OPEN, name);
         return {};
     }
+    if (found.passed_over) {
+        // Reading it would have ended at a line feed of its own.
+        tok_.line_feed_read();
+        return found.opened;
+    }
     input_.push_file(std::move(found.file), found.pushed_name);
-    input_.frame_or_bottom().search_index = found.search_index;
+    IncludeFrame& frame = input_.frame_or_bottom();
+    frame.search_index = found.search_index;
+    frame.opened_path = found.opened;
     return found.opened;
 }
 
 bool FileSession::header_exists(const std::string& name, char delimiter, bool next) {
-    return find_input_file(name, delimiter, next).file != nullptr;
+    return find_input_file(name, delimiter, next).found();
 }
 
 void FileSession::record_include(std::string_view name, int line, int level) {

@@ -58,6 +58,7 @@ int MacroExpander::next_expanded_token_or_die() {
 }
 
 int MacroExpander::skip_expanded_blanks() {
+    tok_.pass_raw_blanks();
     int cls;
     do cls = next_expanded_token_or_die();
     while (is_blank_class(cls));
@@ -145,7 +146,7 @@ int MacroExpander::give_back_unfinished(const Invocation& call, MacroArguments& 
 // missing: not given at all, or empty in a macro whose only parameter it
 // is.
 void MacroExpander::push_replacement(const MacroEntry& e, MacroArguments& args, int level) {
-    const std::string& body = e.body;
+    const std::string_view body = e.body;
     if (!body.empty() && is_word_char(static_cast<unsigned char>(body.back()))) separate_from_next_word();
     input_.unget_char(END_OF_EXPANSION);
 

@@ -1,17 +1,65 @@
-// Lookup walks one hash chain and compares whole names, case included.
+// The index hashes a name eight bytes at a time, and a slot holds an entry
+// whose hash is compared before its name.  A text longer than a quarter of
+// a block gets a block of its own, so that little of a block goes unused.
 #include "preprocessor/macro_table.hpp"
 
-#include "common/name_hash.hpp"
+#include <cstring>
 
 namespace quorix::preprocessor {
 
-static_assert(MACRO_BUCKETS == NAME_HASH_BUCKETS);
-
-MacroEntry* MacroTable::find_macro(std::string_view name) const {
-    for (MacroEntry* e = buckets_[name_hash(name)]; e != nullptr; e = e->next)
-        if (e->name == name) return e;
-    return nullptr;
+std::uint64_t MacroTable::hash(std::string_view name) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (i < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, name.size() - i);
+        h = (h ^ word) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+    }
+    return h ^ (h >> 32);
 }
+
+// The slot that holds name, or the empty one where it would go.
+std::size_t MacroTable::slot_of(std::string_view name, std::uint64_t h) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const MacroEntry* e = slots_[i];
+        if (e == nullptr || (e->name_hash == h && e->name == name)) return i;
+    }
+}
+
+void MacroTable::grow() {
+    slots_.assign(slots_.size() * 2, nullptr);
+    for (std::size_t i = 0; i < entry_count_; ++i) {
+        MacroEntry& e = entry(i);
+        slots_[slot_of(e.name, e.name_hash)] = &e;
+    }
+}
+
+std::string_view MacroTable::keep(std::string_view text) {
+    if (text.empty()) return {};
+    char* at;
+    if (text.size() > TEXT_BLOCK_SIZE / 4) {
+        at = own_blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
+    } else {
+        if (TEXT_BLOCK_SIZE - block_used_ < text.size()) {
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(TEXT_BLOCK_SIZE));
+            block_used_ = 0;
+        }
+        at = blocks_.back().get() + block_used_;
+        block_used_ += text.size();
+    }
+    std::memcpy(at, text.data(), text.size());
+    return std::string_view(at, text.size());
+}
+
+MacroEntry* MacroTable::find_macro(std::string_view name) const { return slots_[slot_of(name, hash(name))]; }
 
 MacroEntry* MacroTable::find_enabled_macro(std::string_view name) const {
     MacroEntry* e = find_macro(name);
@@ -19,19 +67,23 @@ MacroEntry* MacroTable::find_enabled_macro(std::string_view name) const {
 }
 
 MacroEntry& MacroTable::intern_macro(std::string_view name) {
-    if (MacroEntry* e = find_macro(name)) return *e;
-    MacroEntry& e = entries_.emplace_back();
-    e.name = name;
-    int h = name_hash(name);
-    e.next = buckets_[h];
-    buckets_[h] = &e;
+    const std::uint64_t h = hash(name);
+    MacroEntry*& slot = slots_[slot_of(name, h)];
+    if (slot != nullptr) return *slot;
+    if (entry_count_ == entry_blocks_.size() * ENTRY_BLOCK_SIZE)
+        entry_blocks_.push_back(std::make_unique<MacroEntry[]>(ENTRY_BLOCK_SIZE));
+    MacroEntry& e = entry(entry_count_++);
+    e.name = keep(name);
+    e.name_hash = h;
+    slot = &e;
+    if (entry_count_ * 2 > slots_.size()) grow();
     return e;
 }
 
 void MacroTable::define_builtin(std::string_view name, Builtin handler) {
     MacroEntry& e = intern_macro(name);
     e.handler = handler;
-    e.body.clear();
+    e.body = {};
     e.flags = MACRO_ENABLED | MACRO_BUILTIN;
     e.param_count = -1;
     e.variadic = false;
@@ -45,7 +97,7 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
         else if ((e.flags & MACRO_BUILTIN) || e.body != body)
             diag_.warning(msg::REDEFINED, name);
     }
-    e.body = body;
+    if (e.body != body) e.body = keep(body);
     e.handler = Builtin::None;
     e.flags = MACRO_ENABLED;
     e.param_count = param_count;
@@ -53,8 +105,12 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
 }
 
 void MacroTable::free_macro_table() {
-    buckets_.fill(nullptr);
-    entries_.clear();
+    slots_.assign(INITIAL_SLOTS, nullptr);
+    entry_blocks_.clear();
+    entry_count_ = 0;
+    blocks_.clear();
+    own_blocks_.clear();
+    block_used_ = TEXT_BLOCK_SIZE;
 }
 
 }  // namespace quorix::preprocessor

@@ -1,7 +1,11 @@
 // The macros known while one source file is preprocessed: the built-in
-// macros, the "defined" operator and every #define, in 512 hash chains.
-// An entry is never removed during a file: #undef clears MACRO_ENABLED and
-// a later #define reuses the entry.
+// macros, the "defined" operator and every #define, found by name through
+// a hash index that grows with them (today's headers define tens of
+// thousands of macros per source, and every identifier of a condition is
+// looked up).  An entry is never removed during a file: #undef clears
+// MACRO_ENABLED and a later #define reuses the entry.  Names and bodies
+// are kept in large blocks of text that live as long as the table, not
+// one allocation each.
 //
 // A stored body is the replacement text with blank runs reduced to one
 // blank, none at either end, and each parameter reference encoded as three
@@ -12,17 +16,17 @@
 // when the rest is missing (pp_constants.hpp).
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "preprocessor/diagnostics.hpp"
 
 namespace quorix::preprocessor {
 
-inline constexpr int MACRO_BUCKETS = 512;
 inline constexpr std::uint8_t MACRO_ENABLED = 1;
 inline constexpr std::uint8_t MACRO_BUILTIN = 2;
 // Set while the macro's replacement is being read: it is disabled then,
@@ -57,9 +61,9 @@ enum class Builtin : std::uint8_t {
 inline constexpr std::string_view DEFINED_NAME = "defined";
 
 struct MacroEntry {
-    MacroEntry* next = nullptr;  // the next entry of the same bucket
-    std::string name;
-    std::string body;
+    std::uint64_t name_hash = 0;  // of name, for the index
+    std::string_view name;        // kept by the table
+    std::string_view body;        // kept by the table
     Builtin handler = Builtin::None;
     std::uint8_t flags = 0;
     int param_count = 0;    // -1: object-like (and built-ins)
@@ -68,7 +72,7 @@ struct MacroEntry {
 
 class MacroTable {
 public:
-    explicit MacroTable(Diagnostics& diag) : diag_(diag) { buckets_.fill(nullptr); }
+    explicit MacroTable(Diagnostics& diag) : diag_(diag), slots_(INITIAL_SLOTS, nullptr) {}
     MacroTable(const MacroTable&) = delete;
     MacroTable& operator=(const MacroTable&) = delete;
 
@@ -84,9 +88,29 @@ public:
     void free_macro_table();
 
 private:
+    // The index: open addressing over a power-of-two number of slots, at
+    // most half of them used; from the start room for the macros of a
+    // source that includes today's system headers.
+    static constexpr std::size_t INITIAL_SLOTS = 16384;
+    static std::uint64_t hash(std::string_view name);
+    std::size_t slot_of(std::string_view name, std::uint64_t h) const;
+    void grow();
+    // A copy of text that lives as long as the table.
+    std::string_view keep(std::string_view text);
+
     Diagnostics& diag_;
-    std::array<MacroEntry*, MACRO_BUCKETS> buckets_;
-    std::deque<MacroEntry> entries_;
+    std::vector<MacroEntry*> slots_;
+    // The entries, in blocks that stay in place.
+    static constexpr std::size_t ENTRY_BLOCK_SIZE = 1024;
+    MacroEntry& entry(std::size_t i) { return entry_blocks_[i / ENTRY_BLOCK_SIZE][i % ENTRY_BLOCK_SIZE]; }
+    std::vector<std::unique_ptr<MacroEntry[]>> entry_blocks_;
+    std::size_t entry_count_ = 0;
+    // The blocks of kept text, the last one filled from block_used_ on,
+    // and the long texts that have a block of their own.
+    static constexpr std::size_t TEXT_BLOCK_SIZE = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = TEXT_BLOCK_SIZE;
+    std::vector<std::unique_ptr<char[]>> own_blocks_;
 };
 
 }  // namespace quorix::preprocessor

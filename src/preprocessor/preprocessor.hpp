@@ -21,6 +21,7 @@
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
 #include "platform/output_files.hpp"
+#include "preprocessor/guarded_headers.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "project/source_settings.hpp"
@@ -64,6 +65,9 @@ public:
     // Where the work file and the check report are made (on disk by
     // default); files must outlast the calls that use it.
     void set_output_files(platform::OutputFiles& files) { output_files_ = &files; }
+    // What the run knows of guarded headers, shared by every source of the
+    // run (none by default: each source finds out for itself).
+    void set_guarded_headers(GuardedHeaders* headers) { guarded_headers_ = headers; }
     // Test seam: called with the macro table when a file has been read,
     // before the table is released.
     void set_file_end_hook(std::function<void(const MacroTable&)> hook) { file_end_hook_ = std::move(hook); }
@@ -79,6 +83,7 @@ private:
     std::function<platform::LocalTime()> clock_;
     platform::OutputFiles* output_files_ = &platform::disk_output_files();
     std::function<void(const MacroTable&)> file_end_hook_;
+    GuardedHeaders* guarded_headers_ = nullptr;
     IncludeList include_list_;
 };
 

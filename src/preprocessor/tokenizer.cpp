@@ -10,6 +10,7 @@
 #include <array>
 
 #include "platform/encoding.hpp"
+#include "common/byte_scan.hpp"
 
 namespace quorix::preprocessor {
 
@@ -67,6 +68,17 @@ namespace {
 
 bool is_hex_digit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// The bytes that continue a name as continues_identifier has them, less
+// those an input file never delivers: what the fast path of a name passes.
+constexpr std::array<bool, 256> name_bytes(bool modern) {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[c] = (is_word_char(c) || (modern && c >= 0x80)) && !is_dropped_input_byte(c);
+    return bytes;
+}
+constexpr std::array<bool, 256> CLASSIC_NAME_BYTES = name_bytes(false);
+constexpr std::array<bool, 256> MODERN_NAME_BYTES = name_bytes(true);
+
 }  // namespace
 
 // After a backslash: a universal character name, \u and four hexadecimal
@@ -98,21 +110,18 @@ bool Tokenizer::take_universal_character_name(int& end) {
 int Tokenizer::scan_identifier(int c, int& end) {
     if (c != 0) area_.put(end++, static_cast<unsigned char>(c));
     // The fast path: the rest of the name straight from the text, when the
-    // byte after it needs no rule of its own; that byte is read and pushed
-    // back as below.
+    // byte after it needs no rule of its own.
     const std::string_view text = input_.unread_text();
+    const auto& continues = modern_ ? MODERN_NAME_BYTES : CLASSIC_NAME_BYTES;
     size_t n = 0;
-    while (n < text.size()) {
-        const int t = static_cast<unsigned char>(text[n]);
-        if (!continues_identifier(t) || is_dropped_input_byte(t)) break;
-        ++n;
-    }
+    while (n < text.size() && continues[static_cast<unsigned char>(text[n])]) ++n;
     if (n < text.size() && text[n] != '\\' && !is_dropped_input_byte(static_cast<unsigned char>(text[n]))) {
-        for (size_t i = 0; i < n; ++i) area_.put(end++, static_cast<unsigned char>(text[i]));
-        c = static_cast<unsigned char>(text[n]);
-        input_.pass_text(n + 1, c == '\n' ? 1 : 0);
-        input_.unget_char(c);
-        return c;
+        area_.put_text(end, text.substr(0, n));
+        end += static_cast<int>(n);
+        // The byte after the name is left in the text, where reading it and
+        // pushing it back would leave it to be read again.
+        input_.pass_text(n, 0);
+        return static_cast<unsigned char>(text[n]);
     }
     for (;;) {
         c = input_.read_char();
@@ -346,7 +355,20 @@ int Tokenizer::next_token_or_die() {
     return cls;
 }
 
+void Tokenizer::pass_raw_blanks() {
+    const std::string_view text = input_.unread_text();
+    size_t n = 0;
+    while (n < text.size() && (text[n] == ' ' || text[n] == '\t' || text[n] == '\f' || text[n] == '\v')) ++n;
+    if (n == 0) return;
+    input_.pass_text(n, 0);
+    // As if the last of them had been read as a token.
+    comment_end_mark_ = false;
+    token_file_count_ = input_.open_file_count();
+    last_char = last_token_class_ = static_cast<unsigned char>(text[n - 1]);
+}
+
 int Tokenizer::skip_blanks() {
+    pass_raw_blanks();
     int cls;
     do cls = next_token_or_die();
     while (is_blank_class(cls));
@@ -361,6 +383,7 @@ int Tokenizer::skip_blanks_and_newlines() {
 }
 
 int Tokenizer::skip_blanks_or_end() {
+    pass_raw_blanks();
     int cls;
     do cls = next_token();
     while (is_blank_class(cls));
@@ -404,18 +427,17 @@ bool is_blank_before_directive(unsigned char c, LineStart start) {
     return start == LineStart::SkippedGroup ? is_blank_class(c) : is_blank_class(c) || c == '\r';
 }
 
-// Passes over the plain bytes from i on.
+// Passes over the plain bytes from i on: all but those LINE_BYTES gives a
+// class of their own.
 size_t pass_plain_bytes(std::string_view text, size_t i) {
-    while (i < text.size() && line_byte(text[i]) == PLAIN) ++i;
-    return i;
+    return find_first_of_bytes<'\n', '/', '"', '\'', '\\', 0x00, 0x7F, 0xFF>(text, i);
 }
 
 // Passes over the bytes of a block comment from i on that can neither
 // open nor close one: all but '*', '/', the line feed, the backslash and
 // the stops.
 size_t pass_comment_bytes(std::string_view text, size_t i) {
-    while (i < text.size() && text[i] != '*' && (line_byte(text[i]) == PLAIN || line_byte(text[i]) == QUOTE)) ++i;
-    return i;
+    return find_first_of_bytes<'*', '\n', '/', '\\', 0x00, 0x7F, 0xFF>(text, i);
 }
 
 // True when a backslash at i splices its line to the next.
@@ -425,7 +447,13 @@ bool splices_at(std::string_view text, size_t i) { return i + 1 < text.size() &&
 
 PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std::string* work_text) const {
     PlainLine line;
+    // Lines that start a line and reach the work file nowhere are taken as
+    // many at a time as pass; done holds those passed so far.
+    const bool many = start != LineStart::Within && work_text == nullptr;
+    PlainLine done;
+    done.lines = 0;
     const auto give_up = [&](size_t at) {
+        if (done.lines > 0) return done;
         line.end = std::string_view::npos;
         line.stop = at;
         return line;
@@ -436,7 +464,10 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
         ++line.inner_line_feeds;
     };
     const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
-    const bool column_one = last_char == '\n' && input_.open_file_count() == 1;
+    // Whether the line starts in column 1 of the main source (a line after
+    // the first always does).
+    bool column_one = last_char == '\n' && input_.open_file_count() == 1;
+    size_t line_start = 0;
     // Every token lies in a run of bytes between comments; the longest
     // token, its terminator and a pushed-back character must fit below the
     // pushed-back characters with room to spare, or reading the token could
@@ -450,6 +481,20 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
     // then its blank.
     const auto keep = [&](size_t from, size_t to) {
         if (work_text != nullptr) work_text->append(text, from, to - from);
+    };
+    // The line feed at i ends a line: true when the line is to be returned,
+    // else the next line is taken.
+    const auto line_ends = [&](size_t at) {
+        keep(at, at + 1);
+        line.end = at;
+        if (!many) return true;
+        done.end = at;
+        done.inner_line_feeds = line.inner_line_feeds;
+        ++done.lines;
+        first_token = true;
+        column_one = input_.open_file_count() == 1;
+        line_start = run_start = i = at + 1;
+        return false;
     };
     for (;;) {
         if (!first_token) {
@@ -470,9 +515,8 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
                 break;
             case LINE_FEED:
                 if (!run_fits(run_start, i)) return give_up(text.size());
-                keep(i, i + 1);
-                line.end = i;
-                return line;
+                if (line_ends(i)) return line;
+                break;
             case STOP: return give_up(i);
             case BACKSLASH:
                 // A splice joins what stands around it: before a '#' it may
@@ -527,7 +571,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
                     break;
                 }
                 // A comment in column 1 of the main source keeps its text.
-                if (column_one && i == 0) return give_up(text.size());
+                if (column_one && i == line_start) return give_up(text.size());
                 if (!run_fits(run_start, i)) return give_up(text.size());
                 i += 2;
                 if (d == '/') {
@@ -544,9 +588,8 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
                             ++i;
                         }
                     }
-                    keep(i, i + 1);
-                    line.end = i;
-                    return line;
+                    if (line_ends(i)) return line;
+                    break;
                 }
                 // A block comment, with the opener and closer rules of
                 // block_comment; it reads as a blank.  Only '*', '/', line
@@ -591,7 +634,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
 }
 
 void Tokenizer::pass_line(const PlainLine& line) {
-    input_.pass_text(line.end + 1, line.inner_line_feeds + 1);
+    input_.pass_text(line.end + 1, line.inner_line_feeds + line.lines);
     for (int i = 0; i < line.inner_line_feeds; ++i) work_.write_line_feed(input_.open_file_count());
 }
 
@@ -634,7 +677,7 @@ void Tokenizer::pass_lines(LineStart start) {
         const PlainLine line = scan_plain_line(input_.unread_text(), start);
         if (line.end == std::string_view::npos) return;
         pass_line(line);
-        work_.write_line_feed(input_.open_file_count());
+        for (int i = 0; i < line.lines; ++i) work_.write_line_feed(input_.open_file_count());
     }
 }
 

@@ -46,6 +46,10 @@ private:
     }
     void on_header_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
     void on_body_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
+    // None of them starts a name; the last decides whether the next may.
+    void on_body_text(std::string_view text) override {
+        xref_.scanner.note_passed_character(static_cast<unsigned char>(text.back()));
+    }
     void on_body_end() override { write_function(); }
 
     // A comment line inside the text the collector reads stands for a line

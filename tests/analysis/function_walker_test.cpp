@@ -36,6 +36,9 @@ private:
     void on_definition() override { event(format("definition@%d", scanner().line_counter)); }
     void on_header_char(int c, InputFile&) override { chars("header", c); }
     void on_body_char(int c, InputFile&) override { chars(format("body%d", brace_depth()).c_str(), c); }
+    void on_body_text(std::string_view text) override {
+        for (const char c : text) chars(format("body%d", brace_depth()).c_str(), static_cast<unsigned char>(c));
+    }
     void on_body_end() override { event("end"); }
     void on_cut_short() override { event("cut"); }
 };

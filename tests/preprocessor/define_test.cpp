@@ -64,7 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         DefineCase{"#define X(a) # a", true, "\"\x7fQ0\"", 1}, DefineCase{"#define X(a, a) a", true, "\x7fP0", 2},
         DefineCase{"#define X(a) #b", true, "#b", 1, NO_PARAM_AFTER_HASH},
         DefineCase{"#define X(a) a #", true, "\x7fP0 #", 1, NO_PARAM_AFTER_HASH},
-        DefineCase{"#define X(a) # # a", true, "# \"\x7fQ0\"", 1, NO_PARAM_AFTER_HASH}));
+        DefineCase{"#define X(a) # # a", true, "# \"\x7fQ0\"", 1, NO_PARAM_AFTER_HASH},
+        // Names inside numbers and longer names are no parameters; a sign
+        // continues a number only right after an e or E.
+        DefineCase{"#define X(x) 0x10 x1 1x x", true, "0x10 x1 1x \x7fP0", 1},
+        DefineCase{"#define X(e) 1e+e 2E-e e+1 .e+2 1.e+e", true, "1e+e 2E-e \x7fP0+1 .\x7fP0+2 1.e+e", 1},
+        DefineCase{"#define X(p) 0x1p-p", true, "0x1p-\x7fP0", 1},
+        DefineCase{"#define X(a) a;a", true, "\x7fP0;\x7fP0", 1},
+        // Every kind of blank run is one blank; a carriage return is a token.
+        DefineCase{"#define X \f a\v\t b \r c\t", true, "a b \r c", -1},
+        // Comments are blanks, spliced lines are joined (within a name too),
+        // and a '/' that opens no comment is a token.
+        DefineCase{"#define X a /* c */ b // d", true, "a b", -1}, DefineCase{"#define X a/**/b/*\\\n*/c", true, "a b c", -1},
+        DefineCase{"#define X(a) a \\\n + \\\n a", true, "\x7fP0 + \x7fP0", 1},
+        DefineCase{"#define X ab\\\ncd 1 / 2 /", true, "abcd 1 / 2 /", -1},
+        DefineCase{"#define X a /\\\n/ b", true, "a", -1}, DefineCase{"#define X a /* /* */ b */ c", true, "a c", -1},
+        // Lines counted across the splices.
+        DefineCase{"#define X a \\\n b\n#define X c", true, "c", -1, "A.C 3: 警告: マクロ X が再定義されました\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, DefineTest,

@@ -1,4 +1,4 @@
-// The macro table: the shared name hash, lookup in the chains, and the
+// The macro table: lookup by whole name, and the
 // warnings of a redefinition.
 #include "common/name_hash.hpp"
 #include "preprocessor/macro_table.hpp"
@@ -7,6 +7,7 @@
 namespace quorix::test {
 namespace {
 
+using preprocessor::MacroEntry;
 using preprocessor::MacroTable;
 
 TEST(NameHash, Examples) {
@@ -16,13 +17,11 @@ TEST(NameHash, Examples) {
     EXPECT_EQ(name_hash("__FILE__"), 156);
 }
 
-TEST(MacroTableLookup, SameBucketAndLetterCase) {
+TEST(MacroTableLookup, WholeNamesLetterCaseAndGrowth) {
     RunOptions options;
     preprocessor::Diagnostics diag(options);
     MacroTable table(diag);
-    // Two names of one chain.
     const std::string first = "Ac", other = "Ca";
-    ASSERT_EQ(name_hash(first), name_hash(other));
     table.define_macro(first, "1", -1);
     table.define_macro(other, "2", -1);
     ASSERT_NE(table.find_macro(first), nullptr);
@@ -30,10 +29,25 @@ TEST(MacroTableLookup, SameBucketAndLetterCase) {
     EXPECT_EQ(table.find_macro(first)->body, "1");
     EXPECT_EQ(table.find_macro(other)->body, "2");
     EXPECT_EQ(table.find_macro("ac"), nullptr);
+    EXPECT_EQ(table.find_macro("A"), nullptr);
     table.find_macro(first)->flags = 0;
     EXPECT_EQ(table.find_enabled_macro(first), nullptr);
+    // Far more names than the index starts with, and bodies long and short.
+    const std::string long_body(100000, 'x');
+    table.define_macro("LONG", long_body, -1);
+    for (int i = 0; i < 5000; ++i) table.define_macro("CONFIG_OPTION_NUMBER_" + std::to_string(i), std::to_string(i), -1);
+    for (int i = 0; i < 5000; ++i) {
+        const MacroEntry* e = table.find_macro("CONFIG_OPTION_NUMBER_" + std::to_string(i));
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(e->body, std::to_string(i));
+    }
+    EXPECT_EQ(table.find_macro(other)->body, "2");
+    EXPECT_EQ(table.find_macro("LONG")->body, long_body);
+    EXPECT_EQ(table.find_macro("CONFIG_OPTION_NUMBER_5000"), nullptr);
     table.free_macro_table();
     EXPECT_EQ(table.find_macro(other), nullptr);
+    table.define_macro(other, "3", -1);
+    EXPECT_EQ(table.find_macro(other)->body, "3");
 }
 
 using RedefinitionTest = PreprocessorTest;

@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Arguments counted as C counts them: no message.
         VariadicCase{"ONE() TWO(a,)", "{} {a|}"}));
 
+// A sign continues a number after a p or P as after an e or E, so the
+// name after it is part of the number, no parameter.
+TEST_F(ModernTest, SignAfterPContinuesANumberInABody) {
+    EXPECT_EQ(expand("#define X(p) [0x1p-p 0x1P+p 1e-p p]\n", "X(7)"), not_found(4, "[0x1p-p 0x1P+p 1e-p 7]"));
+}
+
 TEST_F(ModernTest, TooFewArgumentsForAVariadicMacro) {
     EXPECT_EQ(expand("#define V(a, b, ...) a b\n", "V(1)"),
               "A.C 4: マクロ V のパラメタの数が合っていません\n" + not_found(4, "1"));

@@ -76,6 +76,14 @@ TEST_F(WholeLinesTest, MainSourceLinesReachTheWorkFileAsTheirTokens) {
     }
 }
 
+// Plain lines are passed many at a time, up to a line that must be read
+// token by token: here a comment in column 1 of the main source, whose
+// text the work file keeps, and the directive that ends the group.
+TEST_F(WholeLinesTest, RunsOfSkippedLinesStopWhereALineNeedsTokens) {
+    EXPECT_EQ(run("#if 0\na\nb\n/* c */\nd\n  e\n#endif\nx\n"), "\n\n\n#c\n\n\n\nx\n");
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(WholeLinesTest, CommentsAndLiteralsOfSkippedLinesAndDirectiveTails) {
     EXPECT_EQ(run("#if 0\nx /* #endif\n */ y\n#endif /* a\n b */ z\nw\n"), "\n\n\n\n\nw\n");
     EXPECT_EQ(run("#if 0\nchar *s = \"/*\"; char c = '\"';\n#endif\nx\n"), "\n\n\nx\n");

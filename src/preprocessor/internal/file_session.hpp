@@ -26,12 +26,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
 #include "preprocessor/diagnostics.hpp"
+#include "preprocessor/guarded_headers.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/internal/conditional_stack.hpp"
 #include "preprocessor/internal/directive.hpp"
@@ -57,10 +59,12 @@ class FileSession final : private EvalExpansion, private HeaderSearch {
 public:
     // The built-in macros and "defined" are registered at once, and the
     // macro settings of the source are taken up; the #include records are
-    // added to include_list, which outlasts the session.
+    // added to include_list, which outlasts the session.  What the run
+    // knows of guarded headers is asked and told through run_guards, when
+    // given.
     FileSession(const RunContext& ctx, const Preprocessor::InputOpener& opener, platform::OutputFiles& output_files,
                 const platform::LocalTime& build_time, IncludeList& include_list,
-                const project::SourceSettings& settings);
+                const project::SourceSettings& settings, GuardedHeaders* run_guards = nullptr);
     FileSession(const FileSession&) = delete;
     FileSession& operator=(const FileSession&) = delete;
 
@@ -88,6 +92,23 @@ private:
     // file_session.cpp
     void run_directive_loop();
     void dispatch_directive();
+
+    // include_guard.cpp
+    // A directive is read from the top file; true when it is the file's
+    // first directive.
+    bool note_directive();
+    // The first directive of an included file is an #ifndef of the defined
+    // name in the current token: its groups are passed over.
+    void skip_guard_group();
+    // At the top of the directive loop: a watched file that has been read
+    // to its end is remembered as guarded.
+    void note_guarded_file_end();
+    // Whether the file opened under path is a guarded one whose reading
+    // would now pass over all of it.
+    bool passes_over(const std::string& path) const;
+    // After file has been opened under path: true when the run knew it as
+    // guarded and this source did not; the source knows it now.
+    bool learn_guard(const std::string& path, const platform::InputFile& file);
     // The macros of the host compiler and of the standard (--modern).
     void define_host_macros();
     // Reads text made of directive lines, as if it stood before the source.
@@ -97,13 +118,17 @@ private:
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);
     // A file found by the search for an include of name.
     struct FoundFile {
-        std::unique_ptr<platform::InputFile> file;  // null when it is found nowhere
+        std::unique_ptr<platform::InputFile> file;  // null when it is found nowhere or passed over
+        bool passed_over = false;                   // found, and not opened: its guard is defined
         std::string opened;                         // the path it was opened under
         std::string pushed_name;                    // the name it is known by
         int search_index = FOUND_OUTSIDE_SEARCH;
+        bool found() const { return file != nullptr || passed_over; }
     };
     // The search for an #include of name (an #include_next with next).
-    FoundFile find_input_file(const std::string& name, char delimiter, bool next);
+    // With pass_over_guarded, a guarded file whose guard is defined is
+    // found without being opened.
+    FoundFile find_input_file(const std::string& name, char delimiter, bool next, bool pass_over_guarded = false);
     // Opens name and pushes it; returns the path it was opened under, or
     // an empty text when it was refused or not found.
     std::string push_input_file(const std::string& name, char delimiter, bool next = false);
@@ -121,10 +146,12 @@ private:
 
     // conditional.cpp
     void handle_if();
-    void handle_ifdef(bool wanted);
+    // first: the #ifndef is the first directive of its file.
+    void handle_ifdef(bool wanted, bool first = false);
     void handle_else_elif();
     void handle_endif();
-    void run_false_groups();
+    // True when the construct ended at its #endif with no group tested.
+    bool run_false_groups();
     // Reads a skipped group up to the #else or #elif that divides it or
     // the #endif that ends the construct, and returns which of them.
     Directive skip_false_group();
@@ -161,7 +188,14 @@ private:
     std::vector<project::SearchFolder> quoted_search_;
     std::vector<project::SearchFolder> bracketed_search_;
     std::string prelude_;         // the directive lines of the macro settings
+    std::string body_scratch_;    // room for the fast path of #define bodies
     bool in_prelude_ = false;     // the prelude is being read
+
+    // The included files known to be guarded, by the path they were
+    // opened under (an empty name: the run was asked and did not know the
+    // file), and what the run knows.
+    std::unordered_map<std::string, HeaderGuard> guarded_files_;
+    GuardedHeaders* const run_guards_;
 
     std::string source_folder_;  // where the main source was found
     std::string source_path_;    // the name it is known by: source_folder_ + its listed name

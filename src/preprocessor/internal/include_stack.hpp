@@ -24,26 +24,41 @@ namespace quorix::preprocessor {
 inline constexpr int FOUND_BESIDE_INCLUDER = -1;
 inline constexpr int FOUND_OUTSIDE_SEARCH = -2;
 
+// How far the reading of an included file has gone as the reading of a
+// file whose guard is defined goes (include_guard.cpp): no directive yet;
+// its first directive was an #ifndef of a defined name whose group was
+// passed over to its #endif in this file, and no directive came after;
+// anything else.
+enum class GuardWatch : unsigned char { Fresh, GroupSkipped, Spoiled };
+
 struct IncludeFrame {
     std::unique_ptr<platform::InputFile> stream;
     std::string file_name;  // as opened, path included; #line may replace it
     int line = 0;           // 1 when opened
     int pushback_floor = 0;  // set when the file is opened
     int search_index = FOUND_OUTSIDE_SEARCH;
+    // The include-guard shortcut: the path an included file was opened
+    // under (empty for other files), how its reading goes, and the name of
+    // its #ifndef once its group has been passed over.
+    std::string opened_path;
+    GuardWatch guard_watch = GuardWatch::Fresh;
+    std::string guard_name;
 };
 
 class IncludeStack {
 public:
     explicit IncludeStack(int limit = INCLUDE_STACK_SIZE) : limit_(limit) {}
+    IncludeStack(const IncludeStack&) = delete;
+    IncludeStack& operator=(const IncludeStack&) = delete;
 
     int open_file_count() const { return count_; }
     bool full() const { return count_ == limit_; }
     // The top frame, or none when every file has ended.
-    IncludeFrame* current_frame() { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
-    const IncludeFrame* current_frame() const { return count_ > 0 ? &frames_[count_ - 1] : nullptr; }
+    IncludeFrame* current_frame() { return top_; }
+    const IncludeFrame* current_frame() const { return top_; }
     // The top frame, or the bottom frame when no file is open.
-    IncludeFrame& frame_or_bottom() { return frames_[current_index()]; }
-    const IncludeFrame& frame_or_bottom() const { return frames_[current_index()]; }
+    IncludeFrame& frame_or_bottom() { return top_ != nullptr ? *top_ : frames_.front(); }
+    const IncludeFrame& frame_or_bottom() const { return top_ != nullptr ? *top_ : frames_.front(); }
     const IncludeFrame& bottom_frame() const { return frames_[0]; }
     // Index of frame_or_bottom(); a frame keeps its name and line after its
     // file has ended, until another file is opened in its place.
@@ -61,12 +76,17 @@ public:
         f.line = 1;
         f.pushback_floor = pushback_floor;
         f.search_index = FOUND_OUTSIDE_SEARCH;
+        f.opened_path.clear();
+        f.guard_watch = GuardWatch::Fresh;
+        f.guard_name.clear();
         ++count_;
+        top_ = &f;
     }
     // Takes the top file off; its frame keeps its name and line.
     std::unique_ptr<platform::InputFile> pop() {
-        std::unique_ptr<platform::InputFile> stream = std::move(frames_[count_ - 1].stream);
+        std::unique_ptr<platform::InputFile> stream = std::move(top_->stream);
         --count_;
+        top_ = count_ > 0 ? &frames_[count_ - 1] : nullptr;
         return stream;
     }
 
@@ -74,6 +94,7 @@ private:
     const int limit_;
     std::deque<IncludeFrame> frames_ = std::deque<IncludeFrame>(1);
     int count_ = 0;
+    IncludeFrame* top_ = nullptr;  // frames_[count_ - 1]; a deque keeps its frames in place
 };
 
 }  // namespace quorix::preprocessor

@@ -29,6 +29,7 @@ public:
     int open_file_count() const { return files_.open_file_count(); }
     bool full() const { return files_.full(); }
     const IncludeFrame* current_frame() const { return files_.current_frame(); }
+    IncludeFrame* current_frame() { return files_.current_frame(); }
     IncludeFrame& frame_or_bottom() { return files_.frame_or_bottom(); }
     const IncludeFrame& frame_or_bottom() const { return files_.frame_or_bottom(); }
     int current_index() const { return files_.current_index(); }
@@ -83,10 +84,30 @@ public:
         if (top == nullptr || area_.pushed_below(top->pushback_floor)) return {};
         return top->stream->unread_text();
     }
+    // When the one character pushed back for the top file is the one its
+    // text delivered last (a reader looks one character ahead and pushes
+    // it back), puts the text back before it instead, so that
+    // unread_text() shows it: the characters read next are the same.  Not
+    // for a line feed, which counts a line, nor a byte that the text never
+    // delivers.
+    void return_pushed_char() {
+        IncludeFrame* top = files_.current_frame();
+        if (top == nullptr || area_.pushback_level() != top->pushback_floor - 1) return;
+        const int c = area_.peek();
+        if (c == '\n' || is_dropped_input_byte(c) || !top->stream->step_back(static_cast<char>(c))) return;
+        area_.pop();
+    }
     void pass_text(std::size_t n, int line_feeds) {
         IncludeFrame* top = files_.current_frame();
         top->stream->skip(n);
         for (int i = 0; i < line_feeds; ++i) top->line = next_line_number(top->line);
+    }
+
+    // True when the top file has been read to its end, nothing of it
+    // pushed back: the next read ends it.
+    bool top_file_exhausted() const {
+        const IncludeFrame* top = files_.current_frame();
+        return top != nullptr && !area_.pushed_below(top->pushback_floor) && top->stream->at_end();
     }
 
     // read_char; the end of input is fatal.

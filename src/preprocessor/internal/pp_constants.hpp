@@ -69,16 +69,16 @@ inline constexpr unsigned char VA_OPT_CLOSE = 'Y';
 inline constexpr int MAX_DEFINABLE_PARAMS = PARAM_MARK - '0';
 
 // The bytes an input file never delivers.
-inline bool is_dropped_input_byte(int c) { return c == 0 || c == END_OF_EXPANSION || c == NO_EXPAND_MARK; }
+constexpr bool is_dropped_input_byte(int c) { return c == 0 || c == END_OF_EXPANSION || c == NO_EXPAND_MARK; }
 
 // Blank token classes: blank, tab, form feed, vertical tab and 0x1A.
-inline bool is_blank_class(int c) {
+constexpr bool is_blank_class(int c) {
     return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == TOKEN_SEPARATOR;
 }
 
-inline bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
 // Letters, digits and '_': what may not run into a following identifier.
-inline bool is_word_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
+constexpr bool is_word_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 }  // namespace quorix::preprocessor

@@ -53,6 +53,12 @@ public:
         if (pos + 1 >= pushback_top_) full();
         bytes_[pos] = static_cast<char>(c);
     }
+    // Writes s from pos on; pos + s.size() must stay below the pushed-back
+    // characters, as for put.
+    void put_text(int pos, std::string_view s) {
+        if (static_cast<size_t>(pushback_top_ - pos) <= s.size()) full();
+        std::memcpy(bytes_.get() + pos, s.data(), s.size());
+    }
     // Ends the current token's text, written from the mark, at end.
     void finish_token(int end) {
         if (end + 1 >= pushback_top_) full();
@@ -74,6 +80,11 @@ public:
     void keep_byte(unsigned char c) {
         put(token_text_, c);
         ++token_text_;
+    }
+    // Adds s to the kept text.
+    void keep_text(std::string_view s) {
+        put_text(token_text_, s);
+        token_text_ += static_cast<int>(s.size());
     }
     // Replaces the last kept byte.
     void replace_last_kept(unsigned char c) { put(token_text_ - 1, c); }

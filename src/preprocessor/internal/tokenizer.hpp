@@ -35,11 +35,15 @@ enum class LineStart { Within, SkippedGroup, Text };
 // What the fast path of whole lines found: the index of the line feed
 // that ends the line (npos where the line must be read token by token,
 // stop then being where the fast path gave up), and the line feeds before
-// it, inside its comments or removed with their backslash.
+// it, inside its comments or removed with their backslash.  At the start
+// of a line that reaches the work file nowhere, the lines that follow are
+// taken too, as far as they pass: end is then the line feed of the last,
+// and lines tells how many.
 struct PlainLine {
     size_t end = 0;
     size_t stop = 0;
     int inner_line_feeds = 0;
+    int lines = 1;  // the lines that end at end: more than one at the start of a line
 };
 
 class Tokenizer {
@@ -66,6 +70,10 @@ public:
     int skip_blanks_and_newlines();
     // skip_blanks, but returns TOKEN_END at the end of input.
     int skip_blanks_or_end();
+    // The fast path of the blank-skipping readers: passes over the blanks,
+    // tabs, form feeds and vertical tabs that the top file's text holds
+    // next (nothing pushed back), as reading them as tokens would.
+    void pass_raw_blanks();
     // Drops the rest of a directive line through its line feed and writes
     // that line feed while only the main source is open.
     void finish_directive();
