@@ -284,20 +284,28 @@ else
 fi
 
 # The same folders as a plain tree, no include folders: what cscope sees.
+# The classic preprocessor cannot take the kernel (a literal of
+# kernel/bpf/preload/iterators/iterators.lskel.h is longer than its text
+# area, which ends the run), so the tree runs with --modern, and with a copy
+# of QUORIX.CFG whose [include] section is empty.
 ktc="Kernel tree ($ktree_c_files .c files)"
+tree_cfg="$scratch/tree.cfg"
+awk '/^\[/ { in_include = ($0 == "[include]") } !in_include || $0 == "[include]"' \
+  "$(dirname "$quorix")/QUORIX.CFG" > "$tree_cfg"
+tq="$q --modern --config=$tree_cfg"
 add_case kt_cs "cd $ktree/1 && cscope -b -k -u -R -f $scratch/case/kt_cs/out/cscope.out"
 add_case kt_ct "cd $ktree/1 && ctags -R -f $scratch/case/kt_ct/out/tags ."
 if [ "$has_recursive" = yes ]; then
-  add_case kt_q  "$q $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'"
-  add_case kt_q2 "$q $all_but_t --recursive -i$ktree/2/ -oout/ '*.c'"
-  add_case kt_q4 "$q $all_but_t --recursive -i$ktree/4/ -oout/ '*.c'"
+  add_case kt_q  "$tq $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'"
+  add_case kt_q2 "$tq $all_but_t --recursive -i$ktree/2/ -oout/ '*.c'"
+  add_case kt_q4 "$tq $all_but_t --recursive -i$ktree/4/ -oout/ '*.c'"
   measure "$kernel_runs" kt_q kt_q2 kt_q4 kt_cs kt_ct
-  row "$ktc" "quorix $all_but_t --recursive" kt_q
+  row "$ktc" "quorix --modern $all_but_t --recursive" kt_q
   row "$ktc" "the tree copied 2×" kt_q2
   row "$ktc" "the tree copied 4×" kt_q4
   row "$ktc" "cscope -b -k -u -R" kt_cs kt_q
   row "$ktc" "ctags -R" kt_ct kt_q
-  target "Kernel tree, $all_but_t against cscope -R" kt_q kt_cs 3
+  target "Kernel tree, --modern $all_but_t against cscope -R" kt_q kt_cs 3
   if ! failed kt_q && ! failed kt_q2 && ! failed kt_q4; then
     lin=$(awk -v a="$(median_s kt_q)" -v b="$(median_s kt_q2)" -v c="$(median_s kt_q4)" \
           'BEGIN { printf "%.2f / %.2f", b / a, c / a }')
@@ -321,8 +329,8 @@ if [ "$has_jobs" = yes ]; then
       "$q $all_but_t -t3 --compile-commands=$linux/compile_commands.json -oout/"
   fi
   if [ "$has_recursive" = yes ]; then
-    same_bytes "kernel tree" "$q --jobs=1 $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'" \
-      "$q $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'"
+    same_bytes "kernel tree" "$tq --jobs=1 $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'" \
+      "$tq $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'"
   fi
 else
   targets+=("| --jobs=1 and the default write identical bytes | | identical | not run: needs --jobs |")
