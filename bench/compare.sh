@@ -307,9 +307,12 @@ if [ "$has_recursive" = yes ]; then
   row "$ktc" "ctags -R" kt_ct kt_q
   target "Kernel tree, --modern $all_but_t against cscope -R" kt_q kt_cs 3
   if ! failed kt_q && ! failed kt_q2 && ! failed kt_q4; then
+    # Linear: each copy's time over one copy's within a tenth of the count.
     lin=$(awk -v a="$(median_s kt_q)" -v b="$(median_s kt_q2)" -v c="$(median_s kt_q4)" \
           'BEGIN { printf "%.2f / %.2f", b / a, c / a }')
-    targets+=("| Kernel tree copied 2× / 4×, time over one copy | $lin | 2 / 4 (linear) | see ratios |")
+    verdict=$(awk -v a="$(median_s kt_q)" -v b="$(median_s kt_q2)" -v c="$(median_s kt_q4)" \
+          'BEGIN { print (b / a <= 2.2 && c / a <= 4.4) ? "met" : "not met" }')
+    targets+=("| Kernel tree copied 2× / 4×, time over one copy | $lin | ≤ 2.2 / 4.4 (linear) | $verdict |")
   fi
 else
   measure "$kernel_runs" kt_cs kt_ct
