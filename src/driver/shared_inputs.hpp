@@ -4,7 +4,6 @@
 // that both see the same files; every part may be used from any thread.
 #pragma once
 
-#include "platform/input_file.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
@@ -19,11 +18,8 @@ struct SharedInputs {
 };
 
 // Makes preprocessor open its files through inputs, which must outlast it.
-inline void read_through_run(preprocessor::Preprocessor& preprocessor, const SharedInputs& inputs) {
-    preprocessor.set_input_opener([inputs](const std::string& path, platform::InputKind kind) {
-        return platform::InputFile::open(path, kind, inputs.folders, inputs.header_texts);
-    });
-    preprocessor.set_guarded_headers(&inputs.guarded_headers);
-}
+// A header named as the files the run writes (a per-file report, the work
+// file) is read afresh each time: an earlier source may have rewritten it.
+void read_through_run(preprocessor::Preprocessor& preprocessor, const SharedInputs& inputs);
 
 }  // namespace quorix::driver

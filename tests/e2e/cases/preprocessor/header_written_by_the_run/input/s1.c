@@ -1,0 +1,2 @@
+#include "s2.ERR"
+int one(void) { return 1; }
