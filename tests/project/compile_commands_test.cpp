@@ -14,39 +14,48 @@ std::vector<CompileEntry> read_database(const std::string& json, std::string& fa
     return entries;
 }
 
+// Text with every "@ROOT@" replaced by root.
+std::string with_root(std::string text, const std::string& root) {
+    for (size_t at = text.find("@ROOT@"); at != std::string::npos; at = text.find("@ROOT@", at + root.size()))
+        text.replace(at, 6, root);
+    return text;
+}
+
 TEST(CompileCommands, EntriesInDatabaseOrderWithTheirFlags) {
     test::TempDir dir(true);
+    // An absolute directory: the kernel tree in the temporary folder.
+    const std::string root = dir.path().string() + "/linux";
     std::string fatal;
-    auto entries = read_database(R"([
-  {"directory": "/work/linux", "file": "mm/page_alloc.c",
+    auto entries = read_database(with_root(R"([
+  {"directory": "@ROOT@", "file": "mm/page_alloc.c",
    "command": "gcc -Wp,-MMD,mm/.page_alloc.o.d -nostdinc -I./arch/x86/include -I ./include -include ./include/linux/kconfig.h -D__KERNEL__ -DKBUILD_MODNAME='\"page_alloc\"' -c -o mm/page_alloc.o mm/page_alloc.c"},
-  {"directory": "/work/linux", "file": "/work/linux/kernel/fork.c",
+  {"directory": "@ROOT@", "file": "@ROOT@/kernel/fork.c",
    "arguments": ["gcc", "-Iinclude", "-DX=\"a b\"", "-c", "kernel/fork.c"],
    "command": "ignored when arguments are there -DIGNORED", "output": "kernel/fork.o"},
   {"directory": "src", "file": "../lib/util.c", "arguments": ["cc", "-I", "inc"]},
   {"file": "main.c"}
-])", fatal);
+])", root), fatal);
     ASSERT_EQ(fatal, "<no fatal error>");
     ASSERT_EQ(entries.size(), 4u);
 
     const CompileEntry& a = entries[0];
     EXPECT_EQ(a.index, 1);
-    EXPECT_EQ(a.directory, "/work/linux");
-    EXPECT_EQ(a.file, "/work/linux/mm/page_alloc.c");
+    EXPECT_EQ(a.directory, root);
+    EXPECT_EQ(a.file, root + "/mm/page_alloc.c");
     EXPECT_EQ(a.arguments.size(), 14u);
     EXPECT_EQ(a.arguments[9], "-DKBUILD_MODNAME=\"page_alloc\"");
     EXPECT_EQ(a.settings.source, a.file);
     EXPECT_TRUE(a.settings.no_standard_dirs);
     EXPECT_EQ(a.settings.include_dirs,
-              (std::vector<std::string>{"/work/linux/arch/x86/include/", "/work/linux/include/"}));
+              (std::vector<std::string>{root + "/arch/x86/include/", root + "/include/"}));
     EXPECT_EQ(a.settings.forced_includes, std::vector<std::string>{"./include/linux/kconfig.h"});
-    EXPECT_EQ(a.settings.working_folder, "/work/linux/");
+    EXPECT_EQ(a.settings.working_folder, root + "/");
     ASSERT_EQ(a.settings.macros.size(), 2u);
     EXPECT_EQ(a.settings.macros[0].directive_text(), "__KERNEL__ 1");
     EXPECT_EQ(a.settings.macros[1].directive_text(), "KBUILD_MODNAME \"page_alloc\"");
 
     const CompileEntry& b = entries[1];
-    EXPECT_EQ(b.file, "/work/linux/kernel/fork.c");
+    EXPECT_EQ(b.file, root + "/kernel/fork.c");
     EXPECT_EQ(b.arguments, (std::vector<std::string>{"gcc", "-Iinclude", "-DX=\"a b\"", "-c", "kernel/fork.c"}));
     ASSERT_EQ(b.settings.macros.size(), 1u);
     EXPECT_EQ(b.settings.macros[0].value, "\"a b\"");
