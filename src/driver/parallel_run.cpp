@@ -8,7 +8,6 @@
 #include "platform/directory.hpp"
 #include "platform/paths.hpp"
 #include "platform/processors.hpp"
-#include "platform/text_case.hpp"
 
 namespace quorix::driver {
 
@@ -16,18 +15,6 @@ namespace {
 
 // A lookup a worker leaves to the source's turn.
 struct LookupRefused {};
-
-// What the run writes while it processes its sources, by the end of the
-// name: the per-file reports and the work file.
-constexpr std::string_view RUN_WRITTEN_ENDINGS[] = {".nst", ".mcr", ".ict", ".err", ".xrf", "quorix.tmp"};
-
-bool ends_without_case(std::string_view text, std::string_view ending) {
-    if (text.size() < ending.size()) return false;
-    text = text.substr(text.size() - ending.size());
-    for (size_t i = 0; i < ending.size(); ++i)
-        if (platform::ascii_lower(text[i]) != ending[i]) return false;
-    return true;
-}
 
 // The host form of the folder part of core_path, ending with '/', or empty.
 std::string host_folder_of(std::string_view core_path) {
@@ -41,11 +28,6 @@ std::string host_folder_of(std::string_view core_path) {
 unsigned run_jobs(const ExtendedOptions& settings) {
     const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::available_processors();
     return std::min(jobs, MAX_JOBS);
-}
-
-bool is_run_written_name(std::string_view core_path) {
-    return std::any_of(std::begin(RUN_WRITTEN_ENDINGS), std::end(RUN_WRITTEN_ENDINGS),
-                       [core_path](std::string_view ending) { return ends_without_case(core_path, ending); });
 }
 
 ParallelRun::ParallelRun(RunState& run) : run_(run), turn_thread_(std::this_thread::get_id()) {}

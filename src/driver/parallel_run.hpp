@@ -48,10 +48,6 @@ namespace quorix::driver {
 // most MAX_JOBS.
 unsigned run_jobs(const ExtendedOptions& settings);
 
-// Whether core_path names a file of the kind the run writes while it
-// processes its sources: a per-file report or the work file.
-bool is_run_written_name(std::string_view core_path);
-
 class ParallelRun final : private platform::InputFolders::Guard {
 public:
     explicit ParallelRun(RunState& run);

@@ -4,6 +4,8 @@
 // that both see the same files; every part may be used from any thread.
 #pragma once
 
+#include <string_view>
+
 #include "platform/input_folders.hpp"
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
@@ -16,6 +18,10 @@ struct SharedInputs {
     platform::TextCache& header_texts;
     preprocessor::GuardedHeaders& guarded_headers;
 };
+
+// Whether core_path names a file of the kind the run writes while it
+// processes its sources: a per-file report or the work file.
+bool is_run_written_name(std::string_view core_path);
 
 // Makes preprocessor open its files through inputs, which must outlast it.
 // A header named as the files the run writes (a per-file report, the work
