@@ -5,7 +5,6 @@
 
 #include "common/limits.hpp"
 #include "platform/folder_identity.hpp"
-#include "platform/directory.hpp"
 #include "platform/paths.hpp"
 #include "platform/processors.hpp"
 
@@ -81,11 +80,10 @@ PreparedSource ParallelRun::prepare(const Item& item) {
 
 void ParallelRun::note_report_folder(const std::string& output_base) {
     const std::string host_folder = host_folder_of(output_base);
-    auto [known, fresh] = identity_of_.try_emplace(host_folder);
-    if (!fresh) return;
-    known->second = platform::folder_identity(host_folder);
+    if (!seen_report_folders_.insert(host_folder).second) return;
+    std::string identity = platform::folder_identity(host_folder);
     std::lock_guard lock(folders_mutex_);
-    report_folders_.insert(known->second);
+    report_folders_.insert(std::move(identity));
 }
 
 bool ParallelRun::is_report_folder_within(const std::string& identity, bool below) {

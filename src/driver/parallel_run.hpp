@@ -34,7 +34,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "driver/ordered_pipeline.hpp"
 #include "driver/prepared_source.hpp"
@@ -84,7 +84,7 @@ private:
 
     std::mutex folders_mutex_;
     std::set<std::string> report_folders_;                       // as folder_identity spells them
-    std::unordered_map<std::string, std::string> identity_of_;  // host folder -> identity (walk's only)
+    std::unordered_set<std::string> seen_report_folders_;  // host folders noted (the walk's only)
 
     // Last: destroyed first, so that no worker outlives what it reads.
     std::unique_ptr<OrderedPipeline<Item, PreparedSource>> pipeline_;

@@ -55,10 +55,6 @@ std::string make_output_base(const std::string& output_path, const std::string& 
     return platform::listed_file_path(output_path, name);
 }
 
-void process_file(RunState& run, const FoundSource& source, const std::string& output_base) {
-    process_file(run, source, output_base, {});
-}
-
 void process_file(RunState& run, const FoundSource& source, const std::string& output_base,
                   const PreparedLookup& prepared_lookup) {
     RunContext& ctx = run.ctx;

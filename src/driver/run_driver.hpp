@@ -64,7 +64,6 @@ using PreparedLookup = std::function<PreparedSource*()>;
 // The per-file steps after the conditional-compilation listing.  With a
 // prepared source, its work file and check report are written from what was
 // preprocessed ahead, when that is complete and can be written.
-void process_file(RunState& run, const FoundSource& source, const std::string& output_base);
 void process_file(RunState& run, const FoundSource& source, const std::string& output_base,
                   const PreparedLookup& prepared);
 

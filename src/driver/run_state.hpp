@@ -50,8 +50,9 @@ struct RunState {
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.
     platform::InputFolders input_folders;
-    // Each header is read from disk once per run, and what a source learns
-    // of its include guard holds for the later sources.
+    // Each header is read from disk once per run (but those named as files
+    // the run writes, see shared_inputs.hpp), and what a source learns of
+    // its include guard holds for the later sources.
     platform::TextCache header_texts;
     preprocessor::GuardedHeaders guarded_headers;
     SharedInputs shared_inputs() { return SharedInputs{input_folders, header_texts, guarded_headers}; }

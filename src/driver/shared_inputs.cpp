@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/limits.hpp"
 #include "platform/input_file.hpp"
 #include "platform/text_case.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 
 // What the run writes while it processes its sources, by the end of the
 // name: the per-file reports and the work file.
-constexpr std::string_view RUN_WRITTEN_ENDINGS[] = {".nst", ".mcr", ".ict", ".err", ".xrf", "quorix.tmp"};
+constexpr std::string_view RUN_WRITTEN_ENDINGS[] = {".nst", ".mcr", ".ict", ".err", ".xrf", WORK_FILE_NAME};
 
 }  // namespace
 
