@@ -99,14 +99,13 @@ private:
 
 }  // namespace
 
-void write_callers_report(const RunContext& ctx, const analysis::FunctionTable& table) {
+void write_callers_report(const RunContext& ctx, const CallGraph& graph) {
     if (!ctx.extended.callers) return;
     ctx.console.write(CALLERS_PROGRESS);
     auto out = reports::create_report(ctx, ctx.options.combined_name + ".CLR", CLR_OPEN_FAILURE);
     out->write(REPORT_BANNER);
     out->write(CALLERS_TITLE);
     out->write(RULE_LINE);
-    const CallGraph graph(table);
     bool any = false;
     CallersWriter writer(ctx, graph, *out);
     for (const FunctionEntry* e : graph.functions()) {

@@ -19,6 +19,7 @@
 
 #include "analysis/function_table.hpp"
 #include "common/run_context.hpp"
+#include "exports/call_graph.hpp"
 
 namespace quorix::exports {
 
@@ -28,6 +29,6 @@ inline constexpr const char* CALLERS_PROGRESS = "★呼び出し元ツリー作�
 inline constexpr const char* NO_CALLERS_TEXT = "    この関数を呼び出す関数はありません\n";
 
 // Writes the report when --callers is given; does nothing otherwise.
-void write_callers_report(const RunContext& ctx, const analysis::FunctionTable& table);
+void write_callers_report(const RunContext& ctx, const CallGraph& graph);
 
 }  // namespace quorix::exports

@@ -23,15 +23,16 @@
 
 #include "analysis/function_table.hpp"
 #include "common/run_context.hpp"
+#include "exports/call_graph.hpp"
 #include "exports/kept_sources.hpp"
 
 namespace quorix::exports {
 
-std::string call_graph_dot(const RunContext& ctx, const analysis::FunctionTable& table);
+std::string call_graph_dot(const RunContext& ctx, const analysis::FunctionTable& table, const CallGraph& graph);
 std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources);
 
 // Write the graphs to the files of --dot and --include-dot when given.
-void write_call_graph(const RunContext& ctx, const analysis::FunctionTable& table);
+void write_call_graph(const RunContext& ctx, const analysis::FunctionTable& table, const CallGraph& graph);
 void write_include_graph(const RunContext& ctx, const KeptSources& sources);
 
 }  // namespace quorix::exports

@@ -1,5 +1,6 @@
 #include "exports/exports.hpp"
 
+#include "exports/call_graph.hpp"
 #include "exports/callers_report.hpp"
 #include "exports/dot_export.hpp"
 #include "exports/json_export.hpp"
@@ -9,11 +10,18 @@ namespace quorix::exports {
 
 void write_exports(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                    const KeptSources& sources) {
-    write_callers_report(ctx, table);
-    write_json(ctx, table, xref_tree, sources);
-    write_call_graph(ctx, table);
-    write_include_graph(ctx, sources);
-    write_tags(ctx, table, sources);
+    const ExtendedOptions& x = ctx.extended;
+    // The outputs that read the calls share one graph of them.
+    if (x.callers || !x.json_path.empty() || !x.dot_path.empty() || !x.tags_path.empty()) {
+        const CallGraph graph(table);
+        write_callers_report(ctx, graph);
+        write_json(ctx, graph, xref_tree, sources);
+        write_call_graph(ctx, table, graph);
+        write_include_graph(ctx, sources);
+        write_tags(ctx, graph, sources);
+    } else {
+        write_include_graph(ctx, sources);
+    }
 }
 
 }  // namespace quorix::exports

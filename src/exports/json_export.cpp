@@ -127,10 +127,9 @@ Json identifier_list(const analysis::XrefTree& tree) {
 
 }  // namespace
 
-std::string run_document(const RunContext& ctx, const analysis::FunctionTable& table,
-                         const analysis::XrefTree& xref_tree, const KeptSources& sources) {
+std::string run_document(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
+                         const KeptSources& sources) {
     const RunOptions& o = ctx.options;
-    const CallGraph graph(table);
     Json doc;
     doc["format"] = "quorix-run";
     doc["version"] = JSON_FORMAT_VERSION;
@@ -146,12 +145,12 @@ std::string run_document(const RunContext& ctx, const analysis::FunctionTable& t
     return doc.dump(2) + "\n";
 }
 
-void write_json(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+void write_json(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
                 const KeptSources& sources) {
     const std::string& path = ctx.extended.json_path;
     if (path.empty()) return;
     auto out = create_export(path);
-    out->write(run_document(ctx, table, xref_tree, sources));
+    out->write(run_document(ctx, graph, xref_tree, sources));
     close_export(*out, path);
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/function_table.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
+#include "exports/call_graph.hpp"
 #include "exports/kept_sources.hpp"
 
 namespace quorix::exports {
@@ -18,11 +19,11 @@ namespace quorix::exports {
 inline constexpr int JSON_FORMAT_VERSION = 1;
 
 // The document as text (two-space indents, a final line feed).
-std::string run_document(const RunContext& ctx, const analysis::FunctionTable& table,
-                         const analysis::XrefTree& xref_tree, const KeptSources& sources);
+std::string run_document(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
+                         const KeptSources& sources);
 
 // Writes the document to --json's file when it is given.
-void write_json(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+void write_json(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
                 const KeptSources& sources);
 
 }  // namespace quorix::exports

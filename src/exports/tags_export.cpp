@@ -43,8 +43,7 @@ private:
 
 }  // namespace
 
-std::string tags_text(const analysis::FunctionTable& table, const KeptSources& sources, const std::string& tags_path) {
-    const CallGraph graph(table);
+std::string tags_text(const CallGraph& graph, const KeptSources& sources, const std::string& tags_path) {
     TagPaths paths(sources, tags_path);
     std::vector<std::string> lines;
     auto tag = [&](const std::string& name, const std::string& file, int line, char kind, bool file_local) {
@@ -70,11 +69,11 @@ std::string tags_text(const analysis::FunctionTable& table, const KeptSources& s
     return out;
 }
 
-void write_tags(const RunContext& ctx, const analysis::FunctionTable& table, const KeptSources& sources) {
+void write_tags(const RunContext& ctx, const CallGraph& graph, const KeptSources& sources) {
     const std::string& path = ctx.extended.tags_path;
     if (path.empty()) return;
     auto out = create_export(path);
-    out->write(tags_text(table, sources, path));
+    out->write(tags_text(graph, sources, path));
     close_export(*out, path);
 }
 

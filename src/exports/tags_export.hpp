@@ -17,13 +17,14 @@
 
 #include "analysis/function_table.hpp"
 #include "common/run_context.hpp"
+#include "exports/call_graph.hpp"
 #include "exports/kept_sources.hpp"
 
 namespace quorix::exports {
 
-std::string tags_text(const analysis::FunctionTable& table, const KeptSources& sources, const std::string& tags_path);
+std::string tags_text(const CallGraph& graph, const KeptSources& sources, const std::string& tags_path);
 
 // Writes the tags file when --tags is given.
-void write_tags(const RunContext& ctx, const analysis::FunctionTable& table, const KeptSources& sources);
+void write_tags(const RunContext& ctx, const CallGraph& graph, const KeptSources& sources);
 
 }  // namespace quorix::exports
