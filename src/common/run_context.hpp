@@ -32,6 +32,14 @@ enum OutputFlag : std::uint8_t {
     OUT_CONDITIONALS = 0x80,   // -m  output_base.MCR
 };
 
+// The outputs made from the work file: all but the conditional-compilation
+// listing, which reads the source itself.  The preprocessor runs for a file
+// only when one of them is asked for.
+inline constexpr std::uint8_t WORK_FILE_OUTPUTS = OUT_CALL_TREE | OUT_NESTING | OUT_CALL_SITES | OUT_DEFINITIONS |
+                                                  OUT_XREF | OUT_FUNCTION_XREF | OUT_INCLUDE_TREE;
+// The outputs read from the function extraction of each work file.
+inline constexpr std::uint8_t FUNCTION_OUTPUTS = OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS;
+
 // Bits of RunOptions::mode_flags.
 enum ModeFlag : std::uint8_t {
     MODE_WHOLE_STRUCT_NAMES = 0x01,  // -s

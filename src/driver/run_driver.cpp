@@ -98,7 +98,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
             !prepared->nesting.write_to_disk(platform::disk_output_files()))
             listings::write_nesting_listing(ctx, work_path, output_base);
     }
-    if (o.output(OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS)) {
+    if (o.output(FUNCTION_OUTPUTS)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
         analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path);
     }

@@ -14,12 +14,6 @@
 
 namespace quorix::driver {
 
-// The outputs made from the work file: all but the conditional-compilation
-// listing, which reads the source itself.  The preprocessor runs for a file
-// only when one of them is asked for.
-inline constexpr std::uint8_t WORK_FILE_OUTPUTS = OUT_CALL_TREE | OUT_NESTING | OUT_CALL_SITES | OUT_DEFINITIONS |
-                                                  OUT_XREF | OUT_FUNCTION_XREF | OUT_INCLUDE_TREE;
-
 // Runs QUORIX with args[0] the program path.  Returns the exit status of a
 // run that ends normally or after --help or --version (0), or after the
 // help display of a start without arguments (1); fatal errors leave as

@@ -134,9 +134,9 @@ std::string run_document(const RunContext& ctx, const CallGraph& graph, const an
     doc["format"] = "quorix-run";
     doc["version"] = JSON_FORMAT_VERSION;
     doc["program"] = {{"name", "QUORIX"}, {"version", QUORIX_VERSION}};
-    doc["contents"] = {{"functions", o.output(OUT_CALL_TREE | OUT_CALL_SITES | OUT_DEFINITIONS)},
+    doc["contents"] = {{"functions", o.output(FUNCTION_OUTPUTS)},
                        {"identifiers", o.output(OUT_XREF)},
-                       {"includes", (o.output_flags & 0x7F) != 0},
+                       {"includes", o.output(WORK_FILE_OUTPUTS)},
                        {"conditionals", o.output(OUT_CONDITIONALS)}};
     doc["sources"] = source_list(sources);
     doc["functions"] = function_list(graph);
