@@ -1,5 +1,6 @@
 #include "common/format.hpp"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -29,25 +30,12 @@ std::string format(const char* fmt, ...) {
     return out;
 }
 
-}  // namespace quorix
-
-namespace quorix {
-
 void append_decimal(std::string& out, long long value, int width) {
-    char digits[32];
-    char* const end = digits + sizeof digits;
-    char* first = end;
-    unsigned long long magnitude =
-        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) *--first = '-';
-    long length = end - first;
-    for (; length < width && first > digits; ++length) *--first = ' ';
-    if (width > length) out.append(static_cast<size_t>(width - length), ' ');  // wider than the buffer
-    out.append(first, static_cast<size_t>(length));
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const long length = end - digits;
+    if (width > length) out.append(static_cast<size_t>(width - length), ' ');
+    out.append(digits, static_cast<size_t>(length));
 }
 
 void append_padded(std::string& out, std::string_view text, int width, bool right_align) {
