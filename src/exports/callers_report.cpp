@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/messages.hpp"
+#include "common/tree_marks.hpp"
 #include "exports/call_graph.hpp"
 #include "reports/report_file.hpp"
 
@@ -16,11 +17,6 @@ namespace quorix::exports {
 using analysis::FunctionEntry;
 
 namespace {
-
-constexpr const char* BRANCH_MARK = "\x86\xBE";
-constexpr const char* LAST_BRANCH_MARK = "\x86\xB6";
-constexpr const char* VERTICAL_MARK = "\x86\xA4";
-constexpr const char* FULL_WIDTH_SPACE = "　";
 
 class CallersWriter {
 public:

@@ -13,16 +13,13 @@
 #include "common/report_output.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
+#include "common/tree_marks.hpp"
 #include "platform/output_file.hpp"
 
 namespace quorix::listings {
 
 namespace {
 
-constexpr const char* WIDE_SPACE = "\x81\x40";
-constexpr const char* VERTICAL = "\x86\xA4";  // an ancestor with a next sibling
-constexpr const char* BRANCH = "\x86\xBE";    // a record with a next sibling
-constexpr const char* CORNER = "\x86\xB6";    // the last record among its siblings
 
 using preprocessor::IncludeList;
 
@@ -53,8 +50,8 @@ void write_include_subtree(platform::OutputFile& out, const IncludeList& include
         out.print("%11s:", source_name.c_str());
         out.print("%4d", include_list[i].line);
         out.write(row_prefix);
-        out.write(WIDE_SPACE);
-        out.write(sibling ? BRANCH : CORNER);
+        out.write(FULL_WIDTH_SPACE);
+        out.write(sibling ? BRANCH_MARK : LAST_BRANCH_MARK);
         out.write(include_list[i].file_name);
         out.write("\n");
 
@@ -65,7 +62,7 @@ void write_include_subtree(platform::OutputFile& out, const IncludeList& include
         else
             stack.pop_back();
         if (i + 1 < include_list.size() && include_list[i + 1].level > include_list[i].level) {
-            std::string child_prefix = row_prefix + WIDE_SPACE + (sibling ? VERTICAL : WIDE_SPACE);
+            std::string child_prefix = row_prefix + FULL_WIDTH_SPACE + (sibling ? VERTICAL_MARK : FULL_WIDTH_SPACE);
             stack.push_back({i + 1, std::move(child_prefix)});
         }
     }

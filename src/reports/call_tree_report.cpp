@@ -12,6 +12,7 @@
 
 #include "common/format.hpp"
 #include "common/messages.hpp"
+#include "common/tree_marks.hpp"
 #include "reports/report_file.hpp"
 
 namespace quorix::reports {
@@ -22,11 +23,6 @@ using analysis::FunctionTable;
 using analysis::KIND_DEFINITION;
 
 namespace {
-
-inline constexpr const char* BRANCH_MARK = "\x86\xBE";       // a call with later siblings
-inline constexpr const char* LAST_BRANCH_MARK = "\x86\xB6";  // the last call
-inline constexpr const char* VERTICAL_MARK = "\x86\xA4";     // a line continuing past a deeper level
-inline constexpr const char* FULL_WIDTH_SPACE = "　";
 
 bool is_call(const FunctionRecord& r) { return r.kind > KIND_DEFINITION; }
 
