@@ -13,15 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/char_class.hpp"
 #include "common/run_context.hpp"
 #include "platform/input_file.hpp"
 
 namespace quorix::analysis {
-
-constexpr bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
-constexpr bool is_identifier_start(int c) { return is_letter(c) || c == '_'; }
-constexpr bool is_identifier_char(int c) { return is_identifier_start(c) || is_digit(c); }
 
 class Scanner {
 public:

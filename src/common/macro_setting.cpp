@@ -1,18 +1,18 @@
 #include "common/macro_setting.hpp"
 
+#include "common/char_class.hpp"
+
 namespace quorix {
 
 namespace {
 
-bool identifier_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool identifier_char(char c) { return identifier_start(c) || (c >= '0' && c <= '9'); }
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // The identifier at pos, which moves past it; empty when there is none.
 std::string_view take_identifier(std::string_view text, size_t& pos) {
     size_t start = pos;
-    if (pos >= text.size() || !identifier_start(text[pos])) return {};
-    while (pos < text.size() && identifier_char(text[pos])) ++pos;
+    if (pos >= text.size() || !is_identifier_start(text[pos])) return {};
+    while (pos < text.size() && is_identifier_char(text[pos])) ++pos;
     return text.substr(start, pos - start);
 }
 

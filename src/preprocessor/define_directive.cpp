@@ -248,7 +248,7 @@ private:
                 while (j < rest.size() && is_blank_class(static_cast<unsigned char>(rest[j]))) ++j;
                 area_.keep_byte(' ');
             } else if (is_letter(c) || c == '_') {
-                while (j < rest.size() && is_word_char(static_cast<unsigned char>(rest[j]))) ++j;
+                while (j < rest.size() && is_identifier_char(static_cast<unsigned char>(rest[j]))) ++j;
                 plain_name(rest.substr(i, j - i), false);
             } else {
                 if (is_digit(c)) j = number_end(rest, i);
@@ -281,7 +281,7 @@ private:
     size_t number_end(std::string_view text, size_t i) const {
         for (++i; i < text.size();) {
             const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (!is_word_char(c) && c != '.') break;
+            if (!is_identifier_char(c) && c != '.') break;
             ++i;
             if ((c == 'e' || c == 'E' || (modern_ && (c == 'p' || c == 'P'))) && i < text.size() &&
                 (text[i] == '+' || text[i] == '-'))

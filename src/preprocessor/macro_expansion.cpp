@@ -147,7 +147,7 @@ int MacroExpander::give_back_unfinished(const Invocation& call, MacroArguments& 
 // is.
 void MacroExpander::push_replacement(const MacroEntry& e, MacroArguments& args, int level) {
     const std::string_view body = e.body;
-    if (!body.empty() && is_word_char(static_cast<unsigned char>(body.back()))) separate_from_next_word();
+    if (!body.empty() && is_identifier_char(static_cast<unsigned char>(body.back()))) separate_from_next_word();
     input_.unget_char(END_OF_EXPANSION);
 
     bool drop_comma = false;
@@ -185,7 +185,7 @@ void MacroExpander::push_replacement(const MacroEntry& e, MacroArguments& args, 
 void MacroExpander::separate_from_next_word() {
     int next = input_.read_char();
     input_.unget_char(next);
-    if (is_word_char(next)) input_.unget_char(TOKEN_SEPARATOR);
+    if (is_identifier_char(next)) input_.unget_char(TOKEN_SEPARATOR);
 }
 
 void MacroExpander::push_argument(MacroArguments& args, int index, int flags, int level) {

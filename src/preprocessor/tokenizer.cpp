@@ -61,7 +61,7 @@ bool Tokenizer::starts_identifier(int c) const {
 }
 
 bool Tokenizer::continues_identifier(int c) const {
-    return is_word_char(c) || c == NO_EXPAND_MARK || (modern_ && c >= 0x80);
+    return is_identifier_char(c) || c == NO_EXPAND_MARK || (modern_ && c >= 0x80);
 }
 
 namespace {
@@ -73,7 +73,7 @@ bool is_hex_digit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >=
 constexpr std::array<bool, 256> name_bytes(bool modern) {
     std::array<bool, 256> bytes{};
     for (int c = 0; c < 256; ++c)
-        bytes[c] = (is_word_char(c) || (modern && c >= 0x80)) && !is_dropped_input_byte(c);
+        bytes[c] = (is_identifier_char(c) || (modern && c >= 0x80)) && !is_dropped_input_byte(c);
     return bytes;
 }
 constexpr std::array<bool, 256> CLASSIC_NAME_BYTES = name_bytes(false);
@@ -139,7 +139,7 @@ int Tokenizer::scan_number(int c, int& end) {
     area_.put(end++, static_cast<unsigned char>(c));
     for (;;) {
         c = input_.read_char();
-        if (!is_word_char(c) && c != '.') break;
+        if (!is_identifier_char(c) && c != '.') break;
         area_.put(end++, static_cast<unsigned char>(c));
         if (c == 'e' || c == 'E' || (modern_ && (c == 'p' || c == 'P'))) {
             int d = input_.read_char();

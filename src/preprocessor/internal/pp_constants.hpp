@@ -14,6 +14,8 @@
 
 #include <climits>
 
+#include "common/char_class.hpp"
+
 namespace quorix::preprocessor {
 
 inline constexpr int TEXT_AREA_SIZE = 5000;    // token text and push-back share it
@@ -76,9 +78,5 @@ constexpr bool is_blank_class(int c) {
     return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == TOKEN_SEPARATOR;
 }
 
-constexpr bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
-// Letters, digits and '_': what may not run into a following identifier.
-constexpr bool is_word_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 }  // namespace quorix::preprocessor
