@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/messages.hpp"
+#include "driver/long_options.hpp"
 #include "driver/run_driver.hpp"
 #include "support/test_support.hpp"
 
@@ -190,6 +193,32 @@ TEST(LongOptions, EachArgumentChangesTheSettingsAsItsRowSays) {
         if (!walk_as_expected(ctx, row.args, row.fatal)) continue;
         EXPECT_TRUE(ctx.extended == row.settings);
         EXPECT_EQ(ctx.options.output_flags, row.output_flags);
+    }
+}
+
+// Every row of the long-option table, with the faults of its form: an
+// option that takes a value is the option error without one, and names
+// itself when the value is empty; a flag given a value is the option error.
+TEST(LongOptions, EveryOptionRefusesAMissingEmptyOrUnwantedValue) {
+    const std::string option_error = MessageTable[MSG_OPTION_ERROR];
+    test::TempDir dir(true);
+    for (const LongOption& option : long_options()) {
+        const std::string name = "--" + std::string(option.name);
+        std::vector<std::pair<std::vector<std::string>, std::string>> faults;
+        if (option.takes_value()) {
+            faults.push_back({{name}, option_error});
+            faults.push_back({{"-n", name}, option_error});
+            faults.push_back({{name + "="}, option_error + "：" + name + "="});
+        } else {
+            faults.push_back({{name + "=1"}, option_error});
+            faults.push_back({{name + "="}, option_error});
+        }
+        for (const auto& [args, fatal] : faults) {
+            SCOPED_TRACE(shown(args));
+            test::CaptureConsole console;
+            RunContext ctx(console);
+            walk_as_expected(ctx, args, fatal);
+        }
     }
 }
 
