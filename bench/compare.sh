@@ -347,7 +347,7 @@ fi
   echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), $(gcc --version | head -1)."
   echo "Medians of $runs rounds ($kernel_runs for the kernel groups), the commands of a group in turns;"
   echo "peak memory is the largest resident set of one process.  \"QUORIX over it\" is the"
-  echo "time of the group's QUORIX run with all outputs but -t (its first row) over the"
+  echo "time of the group's QUORIX run with all outputs but -t (its -dunxXmI row) over the"
   echo "command's time."
   echo
   echo "| Corpus | Command | Median s | Peak MB | QUORIX over it |"

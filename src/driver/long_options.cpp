@@ -60,14 +60,14 @@ const LongOption LONG_OPTIONS[] = {
          s.modern = true;
      },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
-     "folders and macros"},
+     "folders and macros; implies --modern"},
     {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
      "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
      "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
      "files apart"},
     {"jobs", "N", set_jobs,
-     "prepare N sources at a time, on as many processors (default: every processor the run may use); the "
-     "reports and the console are the same for every N"},
+     "prepare N sources at a time (1 to 256), on as many processors (default: every processor the run may "
+     "use); the reports and the console are the same for every N"},
     {"utf8", "", [](ExtendedOptions& s, const LongOptionUse&) { s.utf8 = true; },
      "write every report and console text in UTF-8 instead of Shift-JIS"},
     {"json", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.json_path = u.non_empty_value(); },
