@@ -1,5 +1,5 @@
 // The appenders write exactly what the C library's printf writes for the
-// same widths, which is what the reports are specified in.
+// same widths, which is how the reports lay out their columns.
 #include "common/format.hpp"
 
 #include <gtest/gtest.h>

@@ -10,9 +10,7 @@
 // may limit the size of every file the run writes (RLIMIT_FSIZE with SIGXFSZ
 // ignored), which makes each write past the limit fail as on a full disk.
 //
-// Rows that need a mend not yet in this tree carry a `pending` note and are
-// skipped; QUORIX_HOSTILE_PENDING=1 runs them anyway.  Rows about read-only
-// folders are skipped when the tests run as root, for whom every folder is
+// Rows about read-only folders are skipped when the tests run as root, for whom every folder is
 // writable.
 //
 // Console texts are written here by hand, as plain literals: the build
@@ -30,7 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -177,7 +174,6 @@ struct Row {
     int seconds = 60;
     long long file_size_limit = 0;                   // bytes per file; 0: none
     bool needs_unprivileged = false;                 // read-only folders
-    const char* pending = nullptr;                   // the mend this row waits for
 };
 
 std::function<std::vector<Outcome>(const fs::path&)> exactly(int status, const std::string& console) {
@@ -244,7 +240,7 @@ std::vector<Row> hostile_rows() {
     // --- Random and malformed bytes -------------------------------------
     // Random text may end the run normally or in one of the preprocessor's
     // fatal errors (an unclosed comment, the end of input in a directive,
-    // text area overflow, ...); both are specified endings.  The call tree
+    // text area overflow, ...); both are endings the program defines.  The call tree
     // is left out: its progress shows the names the text happens to define.
     const std::vector<Outcome> random_outcomes = {
         {0, BANNER + processing("R.C") + EVERY_STEP + end_without_tree()},
@@ -745,11 +741,6 @@ RunResult run_bounded(const fs::path& dir, const std::vector<std::string>& args,
     return result;
 }
 
-bool run_pending_rows() {
-    const char* v = std::getenv("QUORIX_HOSTILE_PENDING");
-    return v != nullptr && std::strcmp(v, "1") == 0;
-}
-
 const std::vector<Row>& table() {
     static const std::vector<Row> rows = hostile_rows();
     return rows;
@@ -757,10 +748,8 @@ const std::vector<Row>& table() {
 
 class Hostile : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(Hostile, EndsAsSpecified) {
+TEST_P(Hostile, EndsAsItsRowSays) {
     const Row& row = table()[GetParam()];
-    if (row.pending != nullptr && !run_pending_rows())
-        GTEST_SKIP() << "pending: " << row.pending << " (QUORIX_HOSTILE_PENDING=1 runs it)";
     if (row.needs_unprivileged && ::geteuid() == 0)
         GTEST_SKIP() << "running as root, whom file permissions do not stop";
 

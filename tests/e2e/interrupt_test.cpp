@@ -101,7 +101,7 @@ TEST(Interrupt, RunWaitingForTheLockLeavesTheWorkFileAlone) {
 
     StartedRun run = start_program(dir.path(), {"-n", "A.C"});
     // The run shows its file, then waits for the lock.
-    for (int i = 0; i < 3000 && read_file(run.console_file).find("A.C...") == std::string::npos; ++i) ::usleep(10000);
+    ASSERT_TRUE(wait_for_console(run.console_file, "A.C..."));
     ::usleep(50000);
     ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
     RunResult result = wait_program(run);
