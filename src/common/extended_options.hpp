@@ -25,7 +25,7 @@ struct ExtendedOptions {
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
-    bool modern = false;                     // --modern (implied by --compile-commands): today's C, with the host compiler's macros and answers
+    bool modern = false;                     // --modern (implied by --compile-commands): today's C, as the host compiler reads it
     unsigned jobs = 0;                       // --jobs: sources prepared at a time; 0 for one per processor
 
     // Outputs for today's tools, written from the run's results.

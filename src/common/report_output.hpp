@@ -1,7 +1,7 @@
-// Creating and closing a report file, in the run's report encoding.  A report that cannot be created ends
-// the run with its failure text; so does one whose writing failed (a full
-// disk shows when the file is closed), so that a lost report is never
-// reported as a finished run.
+// Creating and closing a report file, in the run's report encoding.  A
+// report that cannot be created ends the run with its failure text; so does
+// one whose writing failed (a full disk shows when the file is closed), so
+// that a lost report is never reported as a finished run.
 #pragma once
 
 #include <memory>

@@ -1,9 +1,9 @@
 // The .NST listing reads the work file, where comments and literals are
 // gone, so every brace left is a brace of the program and line numbers are
 // those of the main source.  A line of comment text is listed empty, and
-// only what follows its comment-end mark, if any, is listed and counted.  Each line is read and listed whole.  Runs of
-// three or more equal listing lines are folded into the first, a "    :"
-// line and the last.  A '}' in the first column is taken as the end of a
+// only what follows its comment-end mark, if any, is listed and counted.
+// Runs of three or more equal listing lines are folded into the first, a
+// "    :" line and the last.  A '}' in the first column is taken as the end of a
 // top-level function or data structure: the level starts again from 0
 // there, with a warning when blocks were still open.
 #include "listings/nesting_listing.hpp"

@@ -1,7 +1,8 @@
 // The call tree is drawn from the records in place order: the calls of a
 // definition are the call records that follow it up to the next definition.
-// A callee's subtree is the subtree of the first definition of its name in
-// that order.  The path from the root to the call being written and the
+// A callee's subtree is the subtree of the first definition of its function
+// in that order (under --modern a file's static function is a function of
+// its own).  The path from the root to the call being written and the
 // line prefix grow with the depth, so any depth up to tree_depth is drawn
 // whole and the recursion test always sees the whole path.
 #include "reports/call_tree_report.hpp"
