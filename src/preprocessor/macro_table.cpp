@@ -36,25 +36,12 @@ std::size_t MacroTable::slot_of(std::string_view name, std::uint64_t h) const {
 
 void MacroTable::grow() {
     slots_.assign(slots_.size() * 2, nullptr);
-    for (std::size_t i = 0; i < entry_count_; ++i) {
-        MacroEntry& e = entry(i);
-        slots_[slot_of(e.name, e.name_hash)] = &e;
-    }
+    for (MacroEntry& e : entries_) slots_[slot_of(e.name, e.name_hash)] = &e;
 }
 
 std::string_view MacroTable::keep(std::string_view text) {
     if (text.empty()) return {};
-    char* at;
-    if (text.size() > TEXT_BLOCK_SIZE / 4) {
-        at = own_blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
-    } else {
-        if (TEXT_BLOCK_SIZE - block_used_ < text.size()) {
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(TEXT_BLOCK_SIZE));
-            block_used_ = 0;
-        }
-        at = blocks_.back().get() + block_used_;
-        block_used_ += text.size();
-    }
+    char* const at = static_cast<char*>(texts_.allocate(text.size(), 1));
     std::memcpy(at, text.data(), text.size());
     return std::string_view(at, text.size());
 }
@@ -70,13 +57,11 @@ MacroEntry& MacroTable::intern_macro(std::string_view name) {
     const std::uint64_t h = hash(name);
     MacroEntry*& slot = slots_[slot_of(name, h)];
     if (slot != nullptr) return *slot;
-    if (entry_count_ == entry_blocks_.size() * ENTRY_BLOCK_SIZE)
-        entry_blocks_.push_back(std::make_unique<MacroEntry[]>(ENTRY_BLOCK_SIZE));
-    MacroEntry& e = entry(entry_count_++);
+    MacroEntry& e = entries_.emplace_back();
     e.name = keep(name);
     e.name_hash = h;
     slot = &e;
-    if (entry_count_ * 2 > slots_.size()) grow();
+    if (entries_.size() * 2 > slots_.size()) grow();
     return e;
 }
 
@@ -106,11 +91,8 @@ void MacroTable::define_macro(std::string_view name, std::string_view body, int 
 
 void MacroTable::free_macro_table() {
     slots_.assign(INITIAL_SLOTS, nullptr);
-    entry_blocks_.clear();
-    entry_count_ = 0;
-    blocks_.clear();
-    own_blocks_.clear();
-    block_used_ = TEXT_BLOCK_SIZE;
+    entries_.clear();
+    texts_.release();
 }
 
 }  // namespace quorix::preprocessor

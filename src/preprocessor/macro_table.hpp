@@ -18,7 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,17 +101,11 @@ private:
 
     Diagnostics& diag_;
     std::vector<MacroEntry*> slots_;
-    // The entries, in blocks that stay in place.
-    static constexpr std::size_t ENTRY_BLOCK_SIZE = 1024;
-    MacroEntry& entry(std::size_t i) { return entry_blocks_[i / ENTRY_BLOCK_SIZE][i % ENTRY_BLOCK_SIZE]; }
-    std::vector<std::unique_ptr<MacroEntry[]>> entry_blocks_;
-    std::size_t entry_count_ = 0;
-    // The blocks of kept text, the last one filled from block_used_ on,
-    // and the long texts that have a block of their own.
+    // The entries, which stay in place as the table grows.
+    std::deque<MacroEntry> entries_;
+    // The kept names and bodies, in large blocks released with the table.
     static constexpr std::size_t TEXT_BLOCK_SIZE = 64 * 1024;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t block_used_ = TEXT_BLOCK_SIZE;
-    std::vector<std::unique_ptr<char[]>> own_blocks_;
+    std::pmr::monotonic_buffer_resource texts_{TEXT_BLOCK_SIZE};
 };
 
 }  // namespace quorix::preprocessor
