@@ -1,4 +1,4 @@
-// The identifier hash shared by the macro table and the function table:
+// The identifier hash of the function table:
 // h = h * 257 + byte over the name's bytes (taken unsigned), kept to 16
 // bits, and the low 9 bits of h pick one of 512 chains.
 #pragma once

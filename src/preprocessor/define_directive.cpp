@@ -7,7 +7,7 @@
 // the macro has been defined.
 //
 // With --modern the last parameter may be variadic: "..." (named
-// __VA_ARGS__ in the body) or the GNU "name...".  In the body of a
+// __VA_ARGS__ in the body) or a named one, "name...".  In the body of a
 // variadic macro, __VA_OPT__(...) becomes a group between two marks, and
 // the variable parameter after ", ##" takes the comma-drop flag.
 #include <algorithm>
@@ -290,12 +290,15 @@ private:
         return i;
     }
 
+    // A "#" still waiting for its parameter has none: the warning, once.
+    void settle_stringize() {
+        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
+        stringize_ = false;
+    }
+
     // "#" or "##"; returns the next token's class.
     int hash() {
-        if (stringize_) {
-            diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
-            stringize_ = false;
-        }
+        settle_stringize();
         int c = input_.read_char_or_die();
         if (c == '#') return paste();
         input_.unget_char(c);
@@ -368,8 +371,7 @@ private:
     // __VA_OPT__ in a variadic macro: the "(" after it opens the group.
     // Without one the word is ordinary text.
     int open_va_opt() {
-        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
-        stringize_ = false;
+        settle_stringize();
         const int word = area_.mark();
         const int end_before = end_;
         keep_token();
@@ -393,8 +395,7 @@ private:
 
     // The ")" that closes the group: the blanks before it are dropped.
     int close_va_opt() {
-        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
-        stringize_ = false;
+        settle_stringize();
         paste_ = false;
         area_.release_to(end_);
         keep_mark(VA_OPT_CLOSE, static_cast<unsigned char>('0' + params_.variadic_index()));
@@ -405,8 +406,7 @@ private:
 
     // Any other token is stored as it is.
     int other_token() {
-        if (stringize_) diag_.warning(msg::NO_PARAM_AFTER_HASH, name_);
-        stringize_ = false;
+        settle_stringize();
         paste_ = false;
         keep_token();
         return tok_.next_token_or_die();

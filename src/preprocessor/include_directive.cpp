@@ -40,7 +40,7 @@ bool is_clock_device(std::string_view name) {
 }
 
 bool FileSession::refused_as_clock_device(std::string_view name) const {
-    return !ctx_.extended.modern && is_clock_device(name);
+    return !modern_ && is_clock_device(name);
 }
 
 std::unique_ptr<platform::InputFile> FileSession::open_input(const std::string& core_path,

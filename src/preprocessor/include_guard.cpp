@@ -25,6 +25,7 @@
 // then passed over at once when the run knows it.
 #include <algorithm>
 
+#include "common/byte_scan.hpp"
 #include "preprocessor/internal/file_session.hpp"
 
 namespace quorix::preprocessor {
@@ -35,8 +36,7 @@ namespace {
 // as one; the whole text where a byte that the reader drops could hide a
 // splice.
 size_t longest_line(std::string_view text) {
-    for (const char dropped : {'\0', '\x7f', '\xff'})
-        if (text.find(dropped) != std::string_view::npos) return text.size();
+    if (find_first_of_bytes<0x00, END_OF_EXPANSION, NO_EXPAND_MARK>(text, 0) != text.size()) return text.size();
     size_t longest = 0;
     size_t start = 0;
     for (size_t i = text.find('\n');; i = text.find('\n', i + 1)) {

@@ -13,7 +13,7 @@ struct IncludeRecord {
     int line = 0;           // line of the #include in the file that holds it
     int level = 0;          // open files when it was read: 1 in the main source
     std::string file_name;  // the name as written, ASCII letters in upper case
-    std::string found_path;  // the path the file was opened under; empty when it was not opened
+    std::string found_path;  // the path the file was found under; empty when it was not found
 };
 
 using IncludeList = std::vector<IncludeRecord>;

@@ -201,9 +201,6 @@ bool Tokenizer::emit_comment_line() {
 
 namespace {
 
-// The bytes the reader drops from an input file.
-bool is_dropped_byte(unsigned char c) { return c == 0x00 || c == 0x7F || c == 0xFF; }
-
 // The opener and closer rules of a block comment, for the character c read
 // after prev: "*/" closes a level and, where comments nest, "/*" opens one.
 // Returns what stands for c as the next prev: 0 where c ended an opener or
@@ -236,7 +233,7 @@ bool Tokenizer::code_follows_comment() const {
     const std::string_view text = frame->stream->text();
     size_t pos = frame->stream->tell();
     auto next = [&]() -> int {
-        while (pos < text.size() && is_dropped_byte(static_cast<unsigned char>(text[pos]))) ++pos;
+        while (pos < text.size() && is_dropped_input_byte(static_cast<unsigned char>(text[pos]))) ++pos;
         return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1;
     };
     const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
@@ -264,7 +261,7 @@ namespace {
 // The bytes a comment is read by one at a time: those that open or close
 // it, the backslash of a spliced line, and those an input file never
 // delivers.
-bool is_comment_stop(unsigned char c) { return c == '*' || c == '/' || c == '\\' || is_dropped_byte(c); }
+bool is_comment_stop(unsigned char c) { return c == '*' || c == '/' || c == '\\' || is_dropped_input_byte(c); }
 
 struct PassedText {
     int last = -1;  // the last byte passed over; -1 when none

@@ -20,7 +20,7 @@ public:
 
     int depth() const { return static_cast<int>(entries_.size()); }
 
-    // Disables e and puts it on top; a 51st expansion is fatal.
+    // Disables e and puts it on top; one expansion beyond the limit is fatal.
     void push(MacroEntry& e) {
         e.flags = static_cast<std::uint8_t>((e.flags & ~MACRO_ENABLED) | MACRO_EXPANDING);
         if (depth() == limit_) diag_.fatal(msg::EXPANSION_TOO_DEEP);

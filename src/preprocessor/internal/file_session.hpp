@@ -13,8 +13,9 @@
 // and dispatch (file_session.cpp), #define and #undef
 // (define_directive.cpp), conditional compilation (conditional.cpp),
 // #include and the file search (include_directive.cpp), #line, #error,
-// #warning and #pragma (line_directive.cpp), and what is read before the
-// main source's first line (source_prelude.cpp).
+// #warning and #pragma (line_directive.cpp), what is read before the
+// main source's first line (source_prelude.cpp), and the passing over of
+// guarded headers (include_guard.cpp).
 //
 // With --modern (ctx.extended.modern) a session reads today's C: the host
 // compiler's predefined macros are defined before the source is read, the
@@ -92,6 +93,10 @@ private:
     // file_session.cpp
     void run_directive_loop();
     void dispatch_directive();
+    // The macros of the host compiler and of the standard (--modern).
+    void define_host_macros();
+    // Reads text made of directive lines, as if it stood before the source.
+    void read_directive_text(const std::string& text);
 
     // include_guard.cpp
     // A directive is read from the top file; true when it is the file's
@@ -109,10 +114,6 @@ private:
     // After file has been opened under path: true when the run knew it as
     // guarded and this source did not; the source knows it now.
     bool learn_guard(const std::string& path, const platform::InputFile& file);
-    // The macros of the host compiler and of the standard (--modern).
-    void define_host_macros();
-    // Reads text made of directive lines, as if it stood before the source.
-    void read_directive_text(const std::string& text);
 
     // include_directive.cpp
     std::unique_ptr<platform::InputFile> open_input(const std::string& core_path, platform::InputKind kind);

@@ -139,8 +139,6 @@ public:
     KeptText& operator=(const KeptText&) = delete;
 
     int mark() const { return mark_; }
-    // What has been kept since the scope began.
-    std::string_view text() const { return area_.kept_since(mark_); }
     void release() { area_.release_to(mark_); }
 
 private:
