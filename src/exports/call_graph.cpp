@@ -23,6 +23,7 @@ CallGraph::CallGraph(const analysis::FunctionTable& table) {
         if (r->kind == KIND_DEFINITION) {
             definition = r;
             definitions_[r->entry].push_back(r);
+            first_defined_.try_emplace(r->entry->name, r->entry);
         } else if (r->kind > KIND_DEFINITION) {
             const size_t index = calls_.size();
             calls_.push_back({r, definition});
@@ -33,7 +34,6 @@ CallGraph::CallGraph(const analysis::FunctionTable& table) {
 }
 
 std::unordered_map<const FunctionEntry*, int> reachable_functions(const RunContext& ctx,
-                                                                  const analysis::FunctionTable& table,
                                                                   const CallGraph& graph) {
     std::unordered_map<const FunctionEntry*, int> distance;
     if (!ctx.options.mode(MODE_FUNCTION_LIST)) {
@@ -43,8 +43,8 @@ std::unordered_map<const FunctionEntry*, int> reachable_functions(const RunConte
     }
     std::deque<const FunctionEntry*> queue;
     for (const std::string& name : ctx.function_list) {
-        const FunctionEntry* e = table.find_function_entry(name);
-        if (e != nullptr && !graph.definitions(e).empty() && distance.emplace(e, 0).second) queue.push_back(e);
+        const FunctionEntry* e = graph.first_defined(name);
+        if (e != nullptr && distance.emplace(e, 0).second) queue.push_back(e);
     }
     while (!queue.empty()) {
         const FunctionEntry* e = queue.front();

@@ -40,6 +40,14 @@ public:
         return lookup(definitions_, e);
     }
 
+    // The function of the first definition of name in place order (a
+    // file-local one included), as the call tree finds a listed name; null
+    // when nothing of that name is defined.
+    const analysis::FunctionEntry* first_defined(std::string_view name) const {
+        auto it = first_defined_.find(name);
+        return it == first_defined_.end() ? nullptr : it->second;
+    }
+
     // A function with a definition, or one that is called: the functions a
     // call graph shows.
     bool in_graph(const analysis::FunctionEntry* e) const {
@@ -67,6 +75,7 @@ private:
     std::unordered_map<const analysis::FunctionEntry*, std::vector<size_t>> calls_to_;
     std::unordered_map<const analysis::FunctionEntry*, std::vector<size_t>> calls_from_;
     std::unordered_map<const analysis::FunctionEntry*, std::vector<const analysis::FunctionRecord*>> definitions_;
+    std::unordered_map<std::string_view, const analysis::FunctionEntry*> first_defined_;
 };
 
 // True for a place that is the placeholder ("?", line 0).
@@ -86,7 +95,6 @@ inline bool has_own_prototype(const analysis::FunctionEntry& e) {
 // that are defined, and every function reached from them through calls
 // made by functions less than tree_depth calls away.
 std::unordered_map<const analysis::FunctionEntry*, int> reachable_functions(const RunContext& ctx,
-                                                                             const analysis::FunctionTable& table,
                                                                              const CallGraph& graph);
 
 }  // namespace quorix::exports

@@ -39,8 +39,8 @@ constexpr const char* GRAPH_DEFAULTS =
 
 }  // namespace
 
-std::string call_graph_dot(const RunContext& ctx, const analysis::FunctionTable& table, const CallGraph& graph) {
-    const auto reached = reachable_functions(ctx, table, graph);
+std::string call_graph_dot(const RunContext& ctx, const CallGraph& graph) {
+    const auto reached = reachable_functions(ctx, graph);
     auto node = [&](const FunctionEntry* e) { return "f" + std::to_string(graph.id(e)); };
     auto node_line = [&](const FunctionEntry* e) {
         std::string tooltip = is_placeholder(e->definition_file)
@@ -143,11 +143,11 @@ std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources)
     return "digraph includes {\n  graph [rankdir=LR, newrank=true, fontname=\"sans-serif\"];\n" + std::string(GRAPH_DEFAULTS) + nodes + edges + "}\n";
 }
 
-void write_call_graph(const RunContext& ctx, const analysis::FunctionTable& table, const CallGraph& graph) {
+void write_call_graph(const RunContext& ctx, const CallGraph& graph) {
     const std::string& path = ctx.extended.dot_path;
     if (path.empty()) return;
     auto out = create_export(path);
-    out->write(call_graph_dot(ctx, table, graph));
+    out->write(call_graph_dot(ctx, graph));
     close_export(*out, path);
 }
 

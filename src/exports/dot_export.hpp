@@ -28,11 +28,11 @@
 
 namespace quorix::exports {
 
-std::string call_graph_dot(const RunContext& ctx, const analysis::FunctionTable& table, const CallGraph& graph);
+std::string call_graph_dot(const RunContext& ctx, const CallGraph& graph);
 std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources);
 
 // Write the graphs to the files of --dot and --include-dot when given.
-void write_call_graph(const RunContext& ctx, const analysis::FunctionTable& table, const CallGraph& graph);
+void write_call_graph(const RunContext& ctx, const CallGraph& graph);
 void write_include_graph(const RunContext& ctx, const KeptSources& sources);
 
 }  // namespace quorix::exports

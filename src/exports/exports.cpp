@@ -16,7 +16,7 @@ void write_exports(const RunContext& ctx, const analysis::FunctionTable& table, 
         const CallGraph graph(table);
         write_callers_report(ctx, graph);
         write_json(ctx, graph, xref_tree, sources);
-        write_call_graph(ctx, table, graph);
+        write_call_graph(ctx, graph);
         write_include_graph(ctx, sources);
         write_tags(ctx, graph, sources);
     } else {

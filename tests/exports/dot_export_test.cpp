@@ -114,6 +114,17 @@ TEST(CallGraph, ListedRootsAndDepth) {
                           {{"twice", "twice"}, 1}, {{"setup", "helper"}, 1}}));
 }
 
+// A listed name that only a file-local function has (under --modern) is a
+// root of the graph as it is of the call tree.
+TEST(CallGraph, ListedFileLocalFunctionIsARootAsInTheCallTree) {
+    ExportRun run({"--modern", "-froots", "-t1", "--dot=calls.dot"},
+                  {{"roots", "solo\n"}, {"a.c", "static int solo(void) { return helper(); }\n"}});
+    ASSERT_EQ(run.status(), 0);
+    const EdgeCounts edges = dot_edges(run.file("calls.dot"));
+    EXPECT_EQ(edges, (EdgeCounts{{{"solo", "helper"}, 1}}));
+    EXPECT_EQ(edges, tree_first_level_calls(run.file("QUORIX.TRE")));
+}
+
 TEST(IncludeGraph, SourcesHeadersAndTheLinesOfTheirIncludes) {
     ExportRun run({"-I", "--include-dot=includes.dot"});
     ASSERT_EQ(run.status(), 0);
