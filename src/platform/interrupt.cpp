@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 
 #include "platform/paths.hpp"
 
@@ -15,6 +16,7 @@ constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<InterruptCleanup*> active{nullptr};
 static_assert(std::atomic<InterruptCleanup*>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void handle_interrupt(int signal_number) {
     if (InterruptCleanup* cleanup = active.load()) cleanup->on_signal(signal_number);
@@ -45,12 +47,12 @@ InterruptCleanup::InterruptCleanup(std::string show_cursor) : show_cursor_(std::
     action.sa_handler = handle_interrupt;
     sigemptyset(&action.sa_mask);
     for (int s : SIGNALS) sigaddset(&action.sa_mask, s);
-    for (int i = 0; i < 3; ++i) ::sigaction(SIGNALS[i], &action, &previous_[i]);
+    for (size_t i = 0; i < std::size(SIGNALS); ++i) ::sigaction(SIGNALS[i], &action, &previous_[i]);
 }
 
 InterruptCleanup::~InterruptCleanup() {
     SignalsBlocked blocked;
-    for (int i = 0; i < 3; ++i) ::sigaction(SIGNALS[i], &previous_[i], nullptr);
+    for (size_t i = 0; i < std::size(SIGNALS); ++i) ::sigaction(SIGNALS[i], &previous_[i], nullptr);
     active.store(previous_active_);
 }
 
@@ -58,11 +60,11 @@ void InterruptCleanup::arm(std::string_view work_core_path, int lock_descriptor)
     SignalsBlocked blocked;
     work_path_ = host_path(work_core_path);
     lock_descriptor_ = lock_descriptor;
-    armed_ = 1;
+    armed_.store(true, std::memory_order_release);
 }
 
 void InterruptCleanup::on_signal(int signal_number) const {
-    if (armed_) {
+    if (armed_.load(std::memory_order_acquire)) {
         ::unlink(work_path_.c_str());
         ::close(lock_descriptor_);
     }

@@ -10,6 +10,7 @@
 // given nothing else.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ private:
     std::string show_cursor_;
     std::string work_path_;  // host path
     int lock_descriptor_ = -1;
-    volatile std::sig_atomic_t armed_ = 0;
+    // Set once work_path_ and lock_descriptor_ hold; the handler may run on
+    // any thread of the run, so the flag orders them for it.
+    std::atomic<bool> armed_{false};
     InterruptCleanup* previous_active_ = nullptr;
     struct sigaction previous_[3];
 };
