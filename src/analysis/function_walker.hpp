@@ -73,9 +73,9 @@ protected:
     // A comment line was read (pending_comment holds its text; the line is
     // counted).
     virtual void on_comment_line(WalkStage /*stage*/) {}
-    // Each character of the search for the deciding character (the
-    // attributes passed over included), after count_line_and_brace; the
-    // deciding character is the last one.
+    // Each character of the search for the deciding character, once its
+    // line feed is counted (the attributes passed over included; braces are
+    // counted only outside them); the deciding character is the last one.
     virtual void on_deciding_char(int /*c*/) {}
     // The deciding character was ';' or ','; the current line is its line.
     virtual void on_prototype() {}
