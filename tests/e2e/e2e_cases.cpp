@@ -42,12 +42,27 @@ void copy_input(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 std::vector<std::string> case_names() {
-    std::vector<std::string> names(std::begin(E2E_CASE_NAMES), std::end(E2E_CASE_NAMES));
+    std::vector<std::string> names;
+    for (const char* folder : E2E_CASE_NAMES) {
+        // A folder with "args.NAME" files is one case per file.
+        std::vector<std::string> ways;
+        for (const auto& entry : fs::directory_iterator(fs::path(QUORIX_CASES_DIR) / folder)) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with("args.")) ways.push_back(std::string(folder) + ":" + file.substr(5));
+        }
+        if (ways.empty()) ways.push_back(folder);
+        names.insert(names.end(), ways.begin(), ways.end());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-fs::path case_folder(const std::string& name) { return fs::path(QUORIX_CASES_DIR) / name; }
+fs::path case_folder(const std::string& name) { return fs::path(QUORIX_CASES_DIR) / name.substr(0, name.find(':')); }
+
+fs::path case_args_file(const std::string& name) {
+    const size_t colon = name.find(':');
+    return case_folder(name) / (colon == std::string::npos ? "args" : "args." + name.substr(colon + 1));
+}
 
 std::string case_test_name(const std::string& name) {
     std::string out = name;
@@ -78,7 +93,8 @@ CaseRun set_up_case(const std::string& name, const fs::path& dir) {
     if (fs::exists(case_dir / "input")) copy_input(case_dir / "input", dir);
 
     CaseRun run;
-    for (const std::string& line : lines_of(read_file(case_dir / "args"))) run.args.push_back(platform::utf8_to_sjis(line));
+    for (const std::string& line : lines_of(read_file(case_args_file(name))))
+        run.args.push_back(platform::utf8_to_sjis(line));
     if (fs::exists(case_dir / "env")) run.env = lines_of(read_file(case_dir / "env"));
     return run;
 }

@@ -8,9 +8,13 @@
 
 namespace quorix::test {
 
-// Every case, as GROUP/CASE, in byte order.
+// Every case, as GROUP/CASE, in byte order.  A case folder that holds
+// files "args.WAY" in place of "args" is one case per file, GROUP/CASE:WAY,
+// every one of them expecting the folder's files.
 std::vector<std::string> case_names();
 std::filesystem::path case_folder(const std::string& name);
+// The arguments file of a case.
+std::filesystem::path case_args_file(const std::string& name);
 
 // The name of a case as a test's name: its letters and digits, '_' for
 // every other character.

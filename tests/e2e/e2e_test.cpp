@@ -1,7 +1,9 @@
 // End-to-end cases: each folder under cases/GROUP/ is one run of the built
 // program in a fresh temporary folder, with a QUORIX.CFG beside a copy of
 // the binary.  A case folder holds:
-//   args        the arguments, one per line (UTF-8, passed as Shift-JIS)
+//   args        the arguments, one per line (UTF-8, passed as Shift-JIS);
+//               files args.WAY in its place make one case per way of
+//               running the same input to the same expected files
 //   input/      files copied into the run folder byte for byte; a name
 //               ending in ".u8" is converted from UTF-8 to Shift-JIS and
 //               loses that suffix; "@RUN_DIR@" in a file becomes the run

@@ -83,7 +83,7 @@ std::vector<std::string> cases_with_arguments() {
     std::vector<std::string> names;
     // A run without arguments shows the help; an argument in front would change that.
     for (const std::string& name : case_names())
-        if (!lines_of(read_file(case_folder(name) / "args")).empty()) names.push_back(name);
+        if (!lines_of(read_file(case_args_file(name))).empty()) names.push_back(name);
     return names;
 }
 

@@ -1,2 +1,0 @@
-#define VERSION 2
-#define HAVE_HELPER 1

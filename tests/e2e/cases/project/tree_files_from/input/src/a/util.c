@@ -1,6 +1,0 @@
-#include "config.h"
-
-int fast_path(void)
-{
-    return helper(1);
-}
