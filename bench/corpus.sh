@@ -12,7 +12,8 @@
 #                            kernel's scripts/clang-tools/gen_compile_commands.py
 # Every download is checked: npm checks the package's integrity hash, and
 # the Debian source packages are fetched by apt from the signed archive
-# index (a private source list, so the machine's own apt setup is left
+# index of the machine's own configured sources (their deb entries read as
+# deb-src in a private list, so the machine's own apt setup is left
 # alone).  Nothing downloaded is run except the kernel's own build, from
 # Debian's signed package.  Steps whose result is already there are skipped.
 set -euo pipefail
@@ -48,10 +49,19 @@ debian_source() {  # package folder
   local pkg="$1" dest="$2"
   [ -d "$dest" ] && return 0
   local apt_dir="$corpus/.apt"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/src"
-  printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main\n' \
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/src" "$apt_dir/sources.list.d"
+  # The machine's own sources, each deb entry also read as deb-src.
+  [ -f /etc/apt/sources.list ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list \
     > "$apt_dir/sources.list"
-  local opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+  touch "$apt_dir/sources.list"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
+  done
+  local opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
               -o "Dir::State::Lists=$apt_dir/lists")
   if [ ! -f "$apt_dir/updated" ]; then
     apt-get "${opts[@]}" update >/dev/null
