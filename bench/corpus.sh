@@ -67,7 +67,17 @@ debian_source() {  # package folder
     apt-get "${opts[@]}" update >/dev/null
     touch "$apt_dir/updated"
   fi
-  (cd "$apt_dir/src" && apt-get "${opts[@]}" source --download-only "$pkg" >/dev/null)
+  # The newest version first; where a mirror lacks it (a security update's
+  # source, say), the version of each configured suite in turn.
+  local suite fetched=
+  for suite in "" $(sed -n 's/^Suites:\(.*\)/\1/p' "$apt_dir"/sources.list.d/*.sources 2>/dev/null; \
+                    awk '$1 == "deb-src" { print ($2 ~ /^\[/) ? $4 : $3 }' "$apt_dir/sources.list"); do
+    if (cd "$apt_dir/src" && apt-get "${opts[@]}" source --download-only "$pkg${suite:+/$suite}" >/dev/null 2>&1); then
+      fetched=1
+      break
+    fi
+  done
+  [ -n "$fetched" ] || { echo "corpus.sh: the source of $pkg could not be fetched" >&2; exit 1; }
   local orig
   orig="$(ls "$apt_dir/src/${pkg}_"*.orig.tar.* | head -1)"
   mkdir -p "$dest.tmp"
