@@ -84,6 +84,13 @@ private:
         // A function declared static in this file is local to it.
         definition->file_local = declared_static() || static_prototypes_.contains(candidate_name());
         definition->entry->file_local = definition->file_local;
+        definition->name_line = resume_line();
+        open_definition_ = definition;
+    }
+
+    void on_body_end() override {
+        if (open_definition_ != nullptr) open_definition_->end_line = scanner().line_counter;
+        open_definition_ = nullptr;
     }
 
     void on_body_char(int c, InputFile& in) override {
@@ -108,6 +115,7 @@ private:
     const bool keep_comment_;
     const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
+    FunctionRecord* open_definition_ = nullptr;          // the definition whose body is being read
 };
 
 }  // namespace

@@ -73,6 +73,8 @@ struct FunctionRecord {
     int kind = KIND_DEFINITION;
     const std::string* file = &PLACEHOLDER_FILE;  // "?" for a prototype record
     bool file_local = false;  // a definition declared static (or after a static prototype in its file)
+    int name_line = 0;        // a definition's first line: where its name stands
+    int end_line = 0;         // a definition's last line: where its body ends (0 until then)
 };
 
 class FunctionTable {

@@ -82,6 +82,10 @@ const LongOption LONG_OPTIONS[] = {
      "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
     {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
      "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
+    {"db", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.db_path = u.non_empty_value(); },
+     "write the project index to FILE, an SQLite database that quorix-query answers from (sources, files read, "
+     "functions, calls, identifiers, includes, #if groups, macros; FILE is replaced as a whole when the run "
+     "ends)"},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "driver/shared_inputs.hpp"
 #include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
+#include "preprocessor/macro_definition.hpp"
 #include "project/source_settings.hpp"
 
 namespace quorix::driver {
@@ -24,6 +25,7 @@ struct PreparedSource {
     // The work file and, with -E, the check report, in the order made.
     platform::CapturedOutputFiles files;
     preprocessor::IncludeList includes;
+    preprocessor::MacroDefinitionList macro_definitions;  // with --db
     // With -n and a complete preprocessing: the nesting listing, when made
     // to its end.
     bool nesting_complete = false;

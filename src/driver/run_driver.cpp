@@ -19,6 +19,7 @@
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
 #include "exports/exports.hpp"
+#include "index/index_writer.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -59,10 +60,13 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
                   const PreparedLookup& prepared_lookup) {
     RunContext& ctx = run.ctx;
     run.kept_sources.begin_source(ctx, run.input_folders, source.folder, source.name, source.shown);
+    // --db: the project index's capture of this source.
+    run.captured_index.begin_source(run.input_folders, source.folder, source.name, source.shown, source.settings);
     if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
 
     // The analysis records point to this copy of the name.
     const std::string& file_name_copy = run.save_file_name(source.shown);
+    run.captured_index.note_name_copy(file_name_copy);
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const RunOptions& o = ctx.options;
 
@@ -72,20 +76,24 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::IncludeList includes;
+    preprocessor::MacroDefinitionList macro_definitions;
     PreparedSource* prepared = prepared_lookup ? prepared_lookup() : nullptr;
     // What was preprocessed ahead is written as the preprocessor would have
     // made it; anything else is preprocessed now.
     if (prepared != nullptr && prepared->complete && prepared->files.write_to_disk(platform::disk_output_files())) {
         includes = std::move(prepared->includes);
+        macro_definitions = std::move(prepared->macro_definitions);
     } else {
         prepared = nullptr;
         preprocessor::Preprocessor preprocessor(ctx);
         read_through_run(preprocessor, run.shared_inputs());
         preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
         includes = preprocessor.take_include_list();
+        macro_definitions = preprocessor.take_macro_definitions();
     }
     // The include tree listing releases the list; the exports keep a copy.
     run.kept_sources.keep_includes(run.input_folders, includes);
+    run.captured_index.keep_preprocessed(run.input_folders, includes, macro_definitions);
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -299,6 +307,10 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
     run.kept_sources.configure(ahead);
     ctx.kept_conditionals = run.kept_sources.conditional_sink();
+    // --db: a database that cannot be used ends the run before any work.
+    run.captured_index.configure(ahead);
+    ctx.keep_macro_definitions = run.captured_index.active();
+    index::refuse_unusable_database(ahead);
 
     walk_arguments(run, args);
     process_listed_sources(run);
@@ -315,6 +327,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

@@ -34,7 +34,8 @@ class KeptSources {
 public:
     // Decides from the long options what to keep: names and paths for the
     // exports that show sources (--json, --include-dot, --tags), include
-    // lists for --json and --include-dot, #if groups for --json.
+    // lists for --json and --include-dot, #if groups for --json and the
+    // project index (--db).
     void configure(const ExtendedOptions& settings);
 
     // Where the conditional-compilation listing puts a source's groups

@@ -443,6 +443,7 @@ void FileSession::handle_define() {
     }
     KeptText definition(area_);
     const std::string_view name = area_.token();
+    note_macro_definition(name);
     area_.keep_token();
 
     ParameterList params;
@@ -460,6 +461,12 @@ void FileSession::handle_define() {
     BodyBuilder body(tok_, input_, area_, work_, diag_, name, params, modern_, body_scratch_);
     const std::string_view text = body.read(cls);
     macros_.define_macro(name, text, params.count(), params.variadic());
+}
+
+void FileSession::note_macro_definition(std::string_view name) {
+    if (macro_definitions_ == nullptr || (in_prelude_ && input_.open_file_count() == 1)) return;
+    macro_definitions_->push_back(
+        {std::string(name), input_.frame_or_bottom().line, input_.open_file_count(), include_list_.size()});
 }
 
 void FileSession::handle_undef() {
