@@ -64,12 +64,27 @@ void CapturedRun::note_name_copy(const std::string& copy) {
     if (active_ && !sources_.empty()) sources_.back().name_copy = &copy;
 }
 
-void CapturedRun::add_include(CapturedInclude row) {
-    if (include_set_.insert(row).second) includes_.push_back(std::move(row));
+std::uint32_t& CapturedRun::row_slot(std::vector<std::vector<std::uint32_t>>& table, PathId file, int line) {
+    if (table.size() <= file) table.resize(static_cast<size_t>(file) + 1);
+    std::vector<std::uint32_t>& lines = table[file];
+    const auto at = static_cast<size_t>(std::max(line, 0));
+    if (lines.size() <= at) lines.resize(std::max(at + 1, lines.size() * 2), NO_ROW);
+    return lines[at];
 }
 
-void CapturedRun::add_macro(CapturedMacro row) {
-    if (macro_set_.insert(row).second) macros_.push_back(std::move(row));
+void CapturedRun::add_include(PathId file, int line, const std::string& name, PathId found) {
+    std::uint32_t& slot = row_slot(include_rows_, file, line);
+    if (slot != NO_ROW && includes_[slot].found == found) return;
+    if (slot != NO_ROW && !other_includes_.insert(include_key(file, line, found)).second) return;
+    if (slot == NO_ROW) slot = static_cast<std::uint32_t>(includes_.size());
+    includes_.push_back({file, line, name, found});
+}
+
+void CapturedRun::add_macro(std::string_view name, PathId file, int line) {
+    std::uint32_t& slot = row_slot(macro_rows_, file, line);
+    if (slot != NO_ROW) return;
+    slot = static_cast<std::uint32_t>(macros_.size());
+    macros_.push_back({std::string(name), file, line});
 }
 
 void CapturedRun::keep_preprocessed(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
@@ -85,7 +100,7 @@ void CapturedRun::keep_preprocessed(platform::InputFolders& folders, const prepr
              ++next_definition) {
             const preprocessor::MacroDefinition& d = definitions[next_definition];
             const size_t depth = static_cast<size_t>(std::max(d.depth, 1));
-            if (depth < open.size() && open[depth] != NO_PATH) add_macro({d.name, open[depth], d.line});
+            if (depth < open.size() && open[depth] != NO_PATH) add_macro(definitions.name(d), open[depth], d.line);
         }
     };
     for (size_t i = 0; i < includes.size(); ++i) {
@@ -94,7 +109,7 @@ void CapturedRun::keep_preprocessed(platform::InputFolders& folders, const prepr
         const size_t level = static_cast<size_t>(std::max(r.level, 1));
         const PathId found = r.found_path.empty() ? NO_PATH : found_path_id(folders, r.found_path);
         open.resize(std::min(open.size(), level + 1), NO_PATH);
-        if (level < open.size() && open[level] != NO_PATH) add_include({open[level], r.line, r.file_name, found});
+        if (level < open.size() && open[level] != NO_PATH) add_include(open[level], r.line, r.file_name, found);
         open.resize(level + 1, NO_PATH);
         open.push_back(found);
         if (found != NO_PATH && read.insert(found).second) source.files_read.push_back(found);

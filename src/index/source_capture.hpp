@@ -76,16 +76,19 @@ public:
 private:
     PathId path_id(const std::string& host_path);
     PathId found_path_id(platform::InputFolders& folders, const std::string& core_path);
-    void add_include(CapturedInclude row);
-    void add_macro(CapturedMacro row);
+    void add_include(PathId file, int line, const std::string& name, PathId found);
+    void add_macro(std::string_view name, PathId file, int line);
 
-    template <class T>
-    struct RowHash {
-        size_t operator()(const T& r) const {
-            return std::hash<std::string>{}(r.name) ^ (static_cast<size_t>(r.file) * 1000003u) ^
-                   (static_cast<size_t>(r.line) << 20);
-        }
-    };
+    // A directive is known by its place (and an include by what it found
+    // too): the name at one line of one file is always the same.  Each
+    // file has a table by line of the first row kept for that line, so
+    // the headers every source reads again cost a look at one slot.
+    static constexpr std::uint32_t NO_ROW = 0xFFFFFFFFu;
+    std::uint32_t& row_slot(std::vector<std::vector<std::uint32_t>>& table, PathId file, int line);
+    static std::uint64_t include_key(PathId file, int line, PathId found) {
+        return (static_cast<std::uint64_t>(file) << 40) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(line)) << 20) ^
+               found;
+    }
 
     bool active_ = false;
     std::vector<CapturedSource> sources_;
@@ -93,9 +96,10 @@ private:
     std::unordered_map<std::string, PathId> path_ids_;
     std::unordered_map<std::string, PathId> found_ids_;  // by the core path the preprocessor found
     std::vector<CapturedInclude> includes_;
-    std::unordered_set<CapturedInclude, RowHash<CapturedInclude>> include_set_;
+    std::vector<std::vector<std::uint32_t>> include_rows_;  // [file][line]: the first include row there
+    std::unordered_set<std::uint64_t> other_includes_;       // includes of one place that found another file
     std::vector<CapturedMacro> macros_;
-    std::unordered_set<CapturedMacro, RowHash<CapturedMacro>> macro_set_;
+    std::vector<std::vector<std::uint32_t>> macro_rows_;  // [file][line]: the macro row there
 };
 
 }  // namespace quorix::index

@@ -465,8 +465,7 @@ void FileSession::handle_define() {
 
 void FileSession::note_macro_definition(std::string_view name) {
     if (macro_definitions_ == nullptr || (in_prelude_ && input_.open_file_count() == 1)) return;
-    macro_definitions_->push_back(
-        {std::string(name), input_.frame_or_bottom().line, input_.open_file_count(), include_list_.size()});
+    macro_definitions_->add(name, input_.frame_or_bottom().line, input_.open_file_count(), include_list_.size());
 }
 
 void FileSession::handle_undef() {
