@@ -230,14 +230,17 @@ void IndexReader::files(const std::string& pattern, std::vector<Answer>& out) {
 void IndexReader::search(const std::string& text, bool pattern, std::vector<Answer>& out) {
     std::unique_ptr<platform::ExtendedRegex> regex;
     if (pattern) regex = std::make_unique<platform::ExtendedRegex>(text);
-    Statement s(db_, "SELECT path FROM files ORDER BY path");
+    Statement s(db_, "SELECT f.path, s.id FROM files f LEFT JOIN sources s ON s.file = f.id ORDER BY f.path");
     while (s.step()) {
         const std::string path = s.text(0);
+        const std::optional<std::int64_t> source = s.is_null(1) ? std::nullopt : std::optional(s.integer(1));
         const std::vector<std::string>& lines = lines_.all(path);
         for (size_t i = 0; i < lines.size(); ++i) {
             const bool hit = pattern ? lines[i].find('\0') == std::string::npos && regex->search(lines[i])
                                      : lines[i].find(text) != std::string::npos;
-            if (hit) out.push_back({path, static_cast<int>(i + 1), GLOBAL_SCOPE, lines[i]});
+            if (!hit) continue;
+            const int line = static_cast<int>(i + 1);
+            out.push_back({path, line, source ? enclosing_function(*source, line) : GLOBAL_SCOPE, lines[i]});
         }
         lines_.clear();
     }
@@ -253,6 +256,20 @@ void IndexReader::finish(std::vector<Answer>& answers) {
 }
 
 std::vector<Answer> IndexReader::ask(QueryKind kind, const std::string& name) {
+    // One question reads one state of the database: a run that commits
+    // meanwhile shows in the next question, whole.
+    source_paths_.clear();
+    functions_of_.clear();
+    lines_.clear();
+    db_.exec("BEGIN");
+    struct EndRead {
+        index::Database& db;
+        ~EndRead() { sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+    } end_read{db_};
+    return answer(kind, name);
+}
+
+std::vector<Answer> IndexReader::answer(QueryKind kind, const std::string& name) {
     std::vector<Answer> out;
     switch (kind) {
         case QueryKind::Definition: definitions(matching_names(name), out); break;

@@ -60,6 +60,7 @@ private:
         int end_line;
         std::string name;
     };
+    std::vector<Answer> answer(QueryKind kind, const std::string& name);
     std::vector<std::int64_t> matching_names(const std::string& pattern);
     std::vector<std::int64_t> matching_files(const std::string& pattern);
     void definitions(const std::vector<std::int64_t>& names, std::vector<Answer>& out);
