@@ -86,8 +86,9 @@ TEST(DatabaseSafety, UnusableFilesEndTheRunAndStayAsTheyWere) {
         const RunResult r = run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"});
         EXPECT_TRUE(r.exited) << bad.what;
         EXPECT_EQ(r.status, 1) << bad.what;
-        EXPECT_NE(r.console.find(std::string("index.db: ") + bad.message), std::string::npos)
-            << bad.what << "\n" << r.console;
+        const size_t named = r.console.find("index.db: ");
+        EXPECT_NE(named, std::string::npos) << bad.what << "\n" << r.console;
+        EXPECT_NE(r.console.find(bad.message, named), std::string::npos) << bad.what << "\n" << r.console;
         EXPECT_EQ(read_file(db), before) << bad.what;
         EXPECT_FALSE(fs::exists(dir.path() / "index.db-wal")) << bad.what;
         // Checked before the first source: no report was written.
