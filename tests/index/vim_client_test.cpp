@@ -59,8 +59,9 @@ TEST_F(VimClient, CscopeFindFillsTheQuickfixList) {
     }
     script += "qa!\n";
     write_file(dir() / "drive.vim", script);
-    const int status = std::system("cd '" + dir().string() +
-                                   "' && timeout 60 vim -es -N -u NONE -i NONE -S drive.vim < /dev/null > vim.log 2>&1");
+    const std::string command =
+        "cd '" + dir().string() + "' && timeout 60 vim -es -N -u NONE -i NONE -S drive.vim < /dev/null > vim.log 2>&1";
+    const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << read_file(dir() / "vim.log");
     for (const Find& f : FINDS) {
         const std::filesystem::path found = dir() / (std::string("found_") + f.kind + ".txt");
