@@ -2,7 +2,7 @@
 // time and the SHA-256 of its bytes.  The digest is what tells "the same
 // bytes"; size and time may only tell that a file has changed.  The size
 // and time are read before the bytes, so a file written while it is read
-// shows a time at least as new as the one kept.
+// shows a time newer than the one kept.
 #pragma once
 
 #include <cstdint>

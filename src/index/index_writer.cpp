@@ -6,10 +6,7 @@
 #include "index/index_writer.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "common/fatal.hpp"
@@ -26,8 +23,6 @@ namespace quorix::index {
 using analysis::FunctionRecord;
 
 namespace {
-
-constexpr unsigned HASH_THREADS = 8;
 
 class NameTable {
 public:
@@ -87,30 +82,10 @@ void write_meta(Writer& w, const RunContext& ctx) {
     insert.bind(1, "settings").bind(2, settings).run();
 }
 
-// The facts of every file, read on a few threads: reading and hashing the
-// files is most of the writer's time otherwise.
-std::vector<std::optional<FileFacts>> all_facts(const std::vector<std::string>& paths) {
-    std::vector<std::optional<FileFacts>> facts(paths.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < paths.size(); i = next++) facts[i] = file_facts(paths[i]);
-    };
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, HASH_THREADS);
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads, or this one alone.
-    }
-    work();
-    for (std::thread& t : threads) t.join();
-    return facts;
-}
-
 // Files and sources, with the facts of each file read once.
 void write_files_and_sources(Writer& w) {
     const std::vector<std::string>& paths = w.captured.paths();
-    const std::vector<std::optional<FileFacts>> facts = all_facts(paths);
+    const std::vector<std::optional<FileFacts>> facts = w.captured.file_facts();
     Statement file(w.db, "INSERT INTO files(id, path, base, size, mtime, hash) VALUES(?, ?, ?, ?, ?, ?)");
     for (size_t i = 0; i < paths.size(); ++i) {
         file.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, paths[i]);

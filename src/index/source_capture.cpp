@@ -37,7 +37,10 @@ std::string settings_text(const project::SourceSettings& s) {
 
 PathId CapturedRun::path_id(const std::string& host_path) {
     auto [it, added] = path_ids_.try_emplace(host_path, static_cast<PathId>(paths_.size()));
-    if (added) paths_.push_back(host_path);
+    if (added) {
+        paths_.push_back(host_path);
+        hasher_.add(paths_.size() - 1, host_path);
+    }
     return it->second;
 }
 

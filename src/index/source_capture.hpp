@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/extended_options.hpp"
+#include "index/file_hasher.hpp"
 #include "platform/input_folders.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_definition.hpp"
@@ -72,6 +73,8 @@ public:
     const std::vector<std::string>& paths() const { return paths_; }
     const std::vector<CapturedInclude>& includes() const { return includes_; }
     const std::vector<CapturedMacro>& macros() const { return macros_; }
+    // The size, time and hash of each of paths(), read as the run went.
+    std::vector<std::optional<FileFacts>> file_facts() const { return hasher_.facts(); }
 
 private:
     PathId path_id(const std::string& host_path);
@@ -91,6 +94,7 @@ private:
     }
 
     bool active_ = false;
+    mutable FileHasher hasher_;
     std::vector<CapturedSource> sources_;
     std::vector<std::string> paths_;
     std::unordered_map<std::string, PathId> path_ids_;
