@@ -64,6 +64,7 @@ public:
     void run();
     void reset();
 
+    int column_count() const { return sqlite3_column_count(stmt_); }
     bool is_null(int column) const;
     std::int64_t integer(int column) const;
     std::string text(int column) const;
