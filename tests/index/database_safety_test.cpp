@@ -3,12 +3,16 @@
 // work with status 1 and a message naming it, and stays as it was; a run
 // killed at any moment leaves the previous database whole, answering as
 // before or, once the run has committed, as after; two runs on one
-// database take turns.
+// database take turns.  A full disk is a file-size limit here: the
+// writes fail as they would on a full disk.
 #include <sqlite3.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
 #include <time.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <random>
@@ -150,6 +154,31 @@ TEST(DatabaseSafety, AKilledRunLeavesThePreviousDatabaseWhole) {
     }
     ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
     EXPECT_EQ(state_of(dir.path() / "index.db"), "new");
+}
+
+TEST(DatabaseSafety, AFullDiskLeavesThePreviousDatabaseWhole) {
+    TempDir dir;
+    install_program(dir.path(), default_test_config());
+    write_generated_tree(dir.path(), "_old");
+    ASSERT_EQ(run_program(dir.path(), {"-d", "--db=index.db", "--recursive", "g1*.c"}).status, 0);
+    const std::string before = read_file(dir.path() / "index.db");
+    fs::remove_all(dir.path() / "gen");
+    write_generated_tree(dir.path(), "_new");
+    // Files may grow to a little more than the old database (in 1 KiB
+    // blocks): the new one, of all 150 sources, cannot be written.
+    const std::string blocks = std::to_string(before.size() / 1024 + 64);
+    write_file(dir.path() / "full.sh", "trap '' XFSZ\nulimit -f " + blocks +
+                                           "\nQUORIX_CONSOLE=raw ./quorix -d --db=index.db --recursive '*.c' > console.txt\n");
+    const std::string command = "cd '" + dir.path().string() + "' && bash full.sh";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string console = read_file(dir.path() / "console.txt");
+    EXPECT_NE(console.find("index.db: the database could not be written"), std::string::npos) << console;
+    index::Database db((dir.path() / "index.db").string(), true);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"), 0);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM names WHERE name GLOB '*_new'"), 0);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM names WHERE name GLOB 'f1*_old'"), 1220);
 }
 
 TEST(DatabaseSafety, TwoRunsOnOneDatabaseTakeTurns) {
