@@ -291,10 +291,19 @@ std::vector<Answer> IndexReader::answer(QueryKind kind, const std::string& name)
             break;
         }
         case QueryKind::Assignments: {
-            references(matching_names(name), out);
-            finish(out);
-            std::erase_if(out, [&](const Answer& a) { return !assigns(a.text, name); });
-            return out;
+            // Each name matched, its references kept where they assign it.
+            Statement text(db_, "SELECT name FROM names WHERE id = ?1");
+            for (std::int64_t id : matching_names(name)) {
+                text.bind(1, id);
+                const std::string matched = text.step() ? text.text(0) : std::string();
+                text.reset();
+                std::vector<Answer> uses;
+                references({id}, uses);
+                finish(uses);
+                for (Answer& a : uses)
+                    if (assigns(a.text, matched)) out.push_back(std::move(a));
+            }
+            break;
         }
         case QueryKind::Includers: includers(name, out); break;
         case QueryKind::Includes: includes(name, out); break;

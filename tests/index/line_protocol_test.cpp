@@ -20,6 +20,7 @@ TEST_F(LineProtocol, AnswersEachCommand) {
         "7util.h\n"
         "8util.h\n"
         "9counter\n"
+        "9c?unt*\n"
         "1 nosuch\n"
         "q\n"
         "1main\n";
@@ -49,6 +50,9 @@ TEST_F(LineProtocol, AnswersEachCommand) {
               ">> cscope: 2 lines\n"
               "src/helper.c <global> 1 #include \"../inc/util.h\"\n"
               "src/main.c <global> 1 #include \"../inc/util.h\"\n"
+              ">> cscope: 2 lines\n"
+              "src/helper.c helper 6     counter++;\n"
+              "src/main.c main 5     counter = LIMIT;\n"
               ">> cscope: 2 lines\n"
               "src/helper.c helper 6     counter++;\n"
               "src/main.c main 5     counter = LIMIT;\n"
@@ -91,3 +95,23 @@ TEST(LineProtocolStart, UnusableDatabaseEndsWithStatusTwo) {
 
 }  // namespace
 }  // namespace quorix::test
+
+namespace quorix::query {
+namespace {
+
+TEST(Assigns, TellsAssignmentsFromOtherUses) {
+    struct Case {
+        const char* text;
+        bool assigns;
+    };
+    const Case cases[] = {
+        {"x = 1;", true},      {"x=1;", true},         {"x += 2;", true},  {"x <<= 2;", true},
+        {"++x;", true},        {"x--;", true},         {"a.x = 3;", true}, {"x == 1", false},
+        {"x <= 1", false},     {"x != 1", false},      {"xy = 1;", false}, {"f(x);", false},
+        {"y = x;", false},     {"if (x >= 2) x = 0;", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(assigns(c.text, "x"), c.assigns) << c.text;
+}
+
+}  // namespace
+}  // namespace quorix::query
