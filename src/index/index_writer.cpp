@@ -48,7 +48,6 @@ struct Writer {
     const CapturedRun& captured;
     NameTable names;
     std::unordered_map<const std::string*, std::int64_t> source_of_copy;  // source id
-    std::unordered_map<const FunctionRecord*, std::int64_t> function_ids;
 
     std::optional<std::int64_t> source_of(const std::string* copy) const {
         auto it = source_of_copy.find(copy);
@@ -108,44 +107,42 @@ void write_files_and_sources(Writer& w) {
     }
 }
 
-void write_functions(Writer& w, const std::vector<const FunctionRecord*>& by_place) {
-    Statement insert(w.db,
-                     "INSERT INTO functions(id, name, source, file, line, end_line, file_local, prototype_file, "
-                     "prototype_line, body_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    std::int64_t next = 1;
-    for (const FunctionRecord* r : by_place) {
-        if (r->kind != analysis::KIND_DEFINITION) continue;
-        const std::optional<std::int64_t> source = w.source_of(r->file);
-        if (!source) continue;
-        const std::int64_t id = next++;
-        w.function_ids.emplace(r, id);
-        insert.bind(1, id).bind(2, w.names.id(r->entry->name)).bind(3, *source).bind(4, w.file_of_source(*source));
-        const int first = r->name_line > 0 ? std::min(r->name_line, r->line) : r->line;
-        insert.bind(5, first).bind(6, std::max(r->end_line, r->line)).bind(7, r->file_local ? 1 : 0);
-        insert.bind(10, r->line);
-        const std::optional<std::int64_t> prototype_source =
-            exports::has_own_prototype(*r->entry) ? w.source_of(r->entry->prototype_file) : std::nullopt;
-        if (prototype_source)
-            insert.bind(8, w.file_of_source(*prototype_source)).bind(9, r->entry->prototype_line);
-        else
-            insert.bind_null(8).bind_null(9);
-        insert.run();
-    }
+void write_function(Writer& w, Statement& insert, const FunctionRecord* r, std::int64_t id, std::int64_t source) {
+    insert.bind(1, id).bind(2, w.names.id(r->entry->name)).bind(3, source).bind(4, w.file_of_source(source));
+    const int first = r->name_line > 0 ? std::min(r->name_line, r->line) : r->line;
+    insert.bind(5, first).bind(6, std::max(r->end_line, r->line)).bind(7, r->file_local ? 1 : 0);
+    const std::optional<std::int64_t> prototype_source =
+        exports::has_own_prototype(*r->entry) ? w.source_of(r->entry->prototype_file) : std::nullopt;
+    if (prototype_source)
+        insert.bind(8, w.file_of_source(*prototype_source)).bind(9, r->entry->prototype_line);
+    else
+        insert.bind_null(8).bind_null(9);
+    insert.bind(10, r->line).run();
 }
 
-void write_calls(Writer& w, const analysis::FunctionTable& table) {
-    const exports::CallGraph graph(table);
-    Statement insert(w.db, "INSERT INTO calls(caller, callee, source, line, depth) VALUES(?, ?, ?, ?, ?)");
-    for (const exports::Call& c : graph.calls()) {
-        const std::optional<std::int64_t> source = w.source_of(c.site->file);
+// Definitions and calls in one walk in place order, as the call tree reads
+// them: the calls of a definition are the call records after it up to the
+// next definition.
+void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord*>& by_place) {
+    Statement function(w.db,
+                       "INSERT INTO functions(id, name, source, file, line, end_line, file_local, prototype_file, "
+                       "prototype_line, body_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement call(w.db, "INSERT INTO calls(caller, callee, source, line, depth) VALUES(?, ?, ?, ?, ?)");
+    std::int64_t next = 1;
+    std::optional<std::int64_t> caller;
+    for (const FunctionRecord* r : by_place) {
+        if (r->kind < analysis::KIND_DEFINITION) continue;
+        const std::optional<std::int64_t> source = w.source_of(r->file);
+        if (r->kind == analysis::KIND_DEFINITION) {
+            caller.reset();
+            if (!source) continue;
+            caller = next++;
+            write_function(w, function, r, *caller, *source);
+            continue;
+        }
         if (!source) continue;
-        auto caller = c.definition == nullptr ? w.function_ids.end() : w.function_ids.find(c.definition);
-        if (caller == w.function_ids.end())
-            insert.bind_null(1);
-        else
-            insert.bind(1, caller->second);
-        insert.bind(2, w.names.id(c.site->entry->name)).bind(3, *source).bind(4, c.site->line);
-        insert.bind(5, c.site->kind).run();
+        call.bind(1, caller).bind(2, w.names.id(r->entry->name)).bind(3, *source).bind(4, r->line);
+        call.bind(5, r->kind).run();
     }
 }
 
@@ -192,8 +189,7 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     write_files_and_sources(w);
     for (const auto& [name, node] : xref_tree.nodes()) w.names.id(name);
     write_identifiers(w, xref_tree);
-    write_functions(w, reports::sort_by_place(table));
-    write_calls(w, table);
+    write_functions_and_calls(w, reports::sort_by_place(table));
     write_preprocessor_rows(w, kept);
     w.names.write(w.db);
     w.db.exec(index_statements());
@@ -228,7 +224,7 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
         db.exec("PRAGMA synchronous = NORMAL");
         db.exec("PRAGMA cache_size = -65536");
         db.exec("BEGIN IMMEDIATE");
-        Writer w{db, captured, {}, {}, {}};
+        Writer w{db, captured, {}, {}};
         write_all(w, ctx, table, xref_tree, kept);
         db.exec("COMMIT");
         // Folds the log into the database file when no reader holds it.
