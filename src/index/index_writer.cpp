@@ -130,11 +130,14 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
     Statement call(w.db, "INSERT INTO calls(caller, callee, source, line, depth) VALUES(?, ?, ?, ?, ?)");
     std::int64_t next = 1;
     std::optional<std::int64_t> caller;
+    const std::string* caller_file = nullptr;  // a definition's calls are in its own file
     for (const FunctionRecord* r : by_place) {
         if (r->kind < analysis::KIND_DEFINITION) continue;
         const std::optional<std::int64_t> source = w.source_of(r->file);
+        if (r->file != caller_file) caller.reset();
         if (r->kind == analysis::KIND_DEFINITION) {
             caller.reset();
+            caller_file = r->file;
             if (!source) continue;
             caller = next++;
             write_function(w, function, r, *caller, *source);
