@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/fatal.hpp"
@@ -24,21 +25,27 @@ using analysis::FunctionRecord;
 
 namespace {
 
+// The names, each kept as a view of a text that outlives the writer (the
+// cross-reference tree's, the function table's, the captured macros').
 class NameTable {
 public:
-    std::int64_t id(const std::string& name) {
+    void reserve(size_t count) {
+        ids_.reserve(count);
+        names_.reserve(count);
+    }
+    std::int64_t id(std::string_view name) {
         auto [it, added] = ids_.try_emplace(name, static_cast<std::int64_t>(names_.size()) + 1);
-        if (added) names_.push_back(&it->first);
+        if (added) names_.push_back(name);
         return it->second;
     }
     void write(Database& db) const {
         Statement insert(db, "INSERT INTO names(id, name) VALUES(?, ?)");
-        for (size_t i = 0; i < names_.size(); ++i) insert.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, *names_[i]).run();
+        for (size_t i = 0; i < names_.size(); ++i) insert.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, names_[i]).run();
     }
 
 private:
-    std::unordered_map<std::string, std::int64_t> ids_;
-    std::vector<const std::string*> names_;
+    std::unordered_map<std::string_view, std::int64_t> ids_;
+    std::vector<std::string_view> names_;
 };
 
 // What the writer knows while it writes: the connection, the names, and
@@ -149,11 +156,13 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
     }
 }
 
+// The tree's names are the first of the name table, in the tree's order.
 void write_identifiers(Writer& w, const analysis::XrefTree& tree) {
     Statement insert(w.db, "INSERT OR IGNORE INTO identifiers(name, source, lines) VALUES(?, ?, ?)");
     std::vector<int> lines;
+    std::int64_t name_id = 0;
     for (const auto& [name, node] : tree.nodes()) {
-        const std::int64_t name_id = w.names.id(name);
+        ++name_id;
         for (const analysis::XrefFile& f : node.files) {
             const std::optional<std::int64_t> source = w.source_of(f.file);
             if (!source) continue;
@@ -190,6 +199,7 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     w.db.exec(table_statements());
     write_meta(w, ctx);
     write_files_and_sources(w);
+    w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
     for (const auto& [name, node] : xref_tree.nodes()) w.names.id(name);
     write_identifiers(w, xref_tree);
     write_functions_and_calls(w, reports::sort_by_place(table));
