@@ -159,7 +159,7 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
 // The tree's names are the first of the name table, in the tree's order.
 void write_identifiers(Writer& w, const analysis::XrefTree& tree) {
     Statement insert(w.db, "INSERT OR IGNORE INTO identifiers(name, source, lines) VALUES(?, ?, ?)");
-    std::vector<int> lines;
+    std::string lines;
     std::int64_t name_id = 0;
     for (const auto& [name, node] : tree.nodes()) {
         ++name_id;
@@ -167,8 +167,9 @@ void write_identifiers(Writer& w, const analysis::XrefTree& tree) {
             const std::optional<std::int64_t> source = w.source_of(f.file);
             if (!source) continue;
             lines.clear();
-            for (const analysis::XrefLine& l : f.lines) lines.push_back(l.line);
-            insert.bind(1, name_id).bind(2, *source).bind_blob(3, encode_lines(lines)).run();
+            LineEncoder encoder(lines);
+            for (const analysis::XrefLine& l : f.lines) encoder.add(l.line);
+            insert.bind(1, name_id).bind(2, *source).bind_blob(3, lines).run();
         }
     }
 }

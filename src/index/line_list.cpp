@@ -5,18 +5,20 @@
 
 namespace quorix::index {
 
+void LineEncoder::add(int line) {
+    auto delta = static_cast<std::uint32_t>(line - previous_);
+    previous_ = line;
+    while (delta >= 0x80) {
+        out_.push_back(static_cast<char>((delta & 0x7F) | 0x80));
+        delta >>= 7;
+    }
+    out_.push_back(static_cast<char>(delta));
+}
+
 std::string encode_lines(const std::vector<int>& ascending_lines) {
     std::string out;
-    int previous = 0;
-    for (int line : ascending_lines) {
-        auto delta = static_cast<std::uint32_t>(line - previous);
-        previous = line;
-        while (delta >= 0x80) {
-            out.push_back(static_cast<char>((delta & 0x7F) | 0x80));
-            delta >>= 7;
-        }
-        out.push_back(static_cast<char>(delta));
-    }
+    LineEncoder encoder(out);
+    for (int line : ascending_lines) encoder.add(line);
     return out;
 }
 

@@ -12,6 +12,16 @@
 namespace quorix::index {
 
 std::string encode_lines(const std::vector<int>& ascending_lines);
+// The same, appending to out one line at a time.
+class LineEncoder {
+public:
+    explicit LineEncoder(std::string& out) : out_(out) {}
+    void add(int line);
+
+private:
+    std::string& out_;
+    int previous_ = 0;
+};
 
 // The lines of an encoded list; bytes that end inside a number, or lines
 // that would pass INT_MAX, end the list there.
