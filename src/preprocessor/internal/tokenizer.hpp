@@ -4,7 +4,8 @@
 // leaves "#" and the first line of a comment that starts in column 1 in the
 // work file.  On top of it: next_token (which ends macro expansions as
 // their end marks are read), the blank-skipping readers and
-// finish_directive.
+// finish_directive.  The fast path of whole lines (plain_lines.cpp) passes
+// over lines that need no token of their own straight from the text.
 //
 // With --modern identifiers and numbers are those of C11: an identifier
 // may hold universal character names (\uXXXX, \UXXXXXXXX) and the bytes of
@@ -31,6 +32,24 @@ namespace quorix::preprocessor {
 // group or of ordinary text, where a '#' after blanks would start a
 // directive.
 enum class LineStart { Within, SkippedGroup, Text };
+
+// The opener and closer rules of a block comment, for the character c read
+// after prev: "*/" closes a level and, where comments nest, "/*" opens one.
+// Returns what stands for c as the next prev: 0 where c ended an opener or
+// closer, which it cannot share with another.  The character reader, its
+// look ahead after a column-1 comment and the fast path of whole lines
+// all read comments by it.
+inline int comment_step(int prev, int c, bool nested, int& depth) {
+    if (prev == '*' && c == '/') {
+        --depth;
+        return 0;
+    }
+    if (nested && prev == '/' && c == '*') {
+        ++depth;
+        return 0;
+    }
+    return c;
+}
 
 // What the fast path of whole lines found: the index of the line feed
 // that ends the line (npos where the line must be read token by token,
