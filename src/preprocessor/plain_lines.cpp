@@ -327,7 +327,7 @@ PlainLine Tokenizer::scan_plain_line(std::string_view text, LineStart start, std
     const bool main_only = input_.open_file_count() == 1;
     const LineScanSettings settings{start,
                                     modern_,
-                                    !options_.mode(MODE_NO_NESTED_COMMENTS),
+                                    comments_nest(),
                                     main_only,
                                     last_char == '\n' && main_only,
                                     static_cast<size_t>(area_.pushback_level() - area_.mark())};

@@ -216,7 +216,7 @@ bool Tokenizer::code_follows_comment() const {
         while (pos < text.size() && is_dropped_input_byte(static_cast<unsigned char>(text[pos]))) ++pos;
         return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1;
     };
-    const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
+    const bool nested = comments_nest();
     for (int c = next(); c != -1; c = next()) {
         if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r') continue;
         if (c == '\n' || c == '#') return false;
@@ -269,7 +269,7 @@ PassedText pass_comment_text(InputReader& input) {
 void Tokenizer::block_comment() {
     const int start_frame = input_.current_index();
     const int start_line = input_.frame_or_bottom().line;
-    const bool nested = !options_.mode(MODE_NO_NESTED_COMMENTS);
+    const bool nested = comments_nest();
     comment_length_ = 0;
     comment_closed_ = false;
     int depth = 1;

@@ -7,10 +7,11 @@
 // finish_directive.  The fast path of whole lines (plain_lines.cpp) passes
 // over lines that need no token of their own straight from the text.
 //
-// With --modern identifiers and numbers are those of C11: an identifier
-// may hold universal character names (\uXXXX, \UXXXXXXXX) and the bytes of
-// characters beyond ASCII (0x80 to 0xFE, as UTF-8 writes them), and a sign
-// continues a number after p or P as after e or E.
+// With --modern comments do not nest (as with -C), and identifiers and
+// numbers are those of C11: an identifier may hold universal character
+// names (\uXXXX, \UXXXXXXXX) and the bytes of characters beyond ASCII
+// (0x80 to 0xFE, as UTF-8 writes them), and a sign continues a number
+// after p or P as after e or E.
 #pragma once
 
 #include <cstddef>
@@ -132,6 +133,9 @@ public:
     void line_feed_read() { last_char = '\n'; }
 
 private:
+    // Whether an opener inside a block comment opens a level of its own:
+    // not with -C, and not with --modern, which reads comments as C does.
+    bool comments_nest() const { return !modern_ && !options_.mode(MODE_NO_NESTED_COMMENTS); }
     int read_token_start();
     int scan_identifier(int c, int& end);
     bool starts_identifier(int c) const;
