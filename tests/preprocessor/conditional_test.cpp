@@ -29,7 +29,7 @@ TEST_F(ConditionalTest, ElifAfterTakenGroupIsNotEvaluated) {
 
 TEST_F(ConditionalTest, ErroneousConditionSkipsTheGroup) {
     EXPECT_EQ(run("#if 1 +\na\n#elif 2\nb\n#endif\n"), "\n\n\nb\n\n");
-    EXPECT_EQ(messages(), "A.C 2: #if または #elif 中の \n の近くに誤りがあります\n");
+    EXPECT_EQ(messages(), "A.C 1: #if または #elif の式が行の終わりで途切れています\n");
 }
 
 TEST_F(ConditionalTest, DirectivesInCommentsAndLiteralsAreNotSeen) {
