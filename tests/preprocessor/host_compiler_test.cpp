@@ -8,7 +8,6 @@
 // row names of its diagnostics (nothing, when the row names nothing).
 // A missing header ends gcc's run, so such a row has it on its last line.
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,10 +29,18 @@ struct HostCase {
 
 void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
 
+// The marker words of a text, in order: yes_ or no_ and digits.
 std::string markers(const std::string& text) {
-    static const std::regex marker("(yes|no)_[0-9]+");
     std::string found;
-    for (std::sregex_iterator it(text.begin(), text.end(), marker), end; it != end; ++it) found += it->str() + " ";
+    for (size_t at = 0; at < text.size(); ++at) {
+        const size_t digits = text.compare(at, 4, "yes_") == 0 ? at + 4 : text.compare(at, 3, "no_") == 0 ? at + 3 : 0;
+        if (digits == 0) continue;
+        size_t end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end == digits) continue;
+        found += text.substr(at, end - at) + " ";
+        at = end;
+    }
     return found;
 }
 
