@@ -15,6 +15,9 @@
 // and call of such a name in this file goes to the file's own entry, so
 // that it is a different function from a function of the same name in
 // another file.
+//
+// A metrics counter, when the run asks for the figures, is handed what
+// the extraction reads on its way; without one nothing more is done.
 #include "analysis/function_extraction.hpp"
 
 #include <unordered_set>
@@ -46,12 +49,13 @@ private:
 class Extractor final : public FunctionWalker {
 public:
     Extractor(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-              const std::unordered_set<std::string>* local_names)
+              const std::unordered_set<std::string>* local_names, metrics::BodyCounter* counter)
         : FunctionWalker(scanner),
           table_(table),
           file_name_(file_name),
           keep_comment_(ctx.options.mode(MODE_COMMENTS)),
-          local_names_(local_names) {}
+          local_names_(local_names),
+          counter_(counter) {}
 
 private:
     Place here() { return Place{&file_name_, scanner().line_counter}; }
@@ -60,6 +64,13 @@ private:
     // local to it, the whole run otherwise.
     const std::string* scope_of(const std::string& name) const {
         return local_names_ != nullptr && local_names_->contains(name) ? &file_name_ : nullptr;
+    }
+
+    void on_candidate() override {
+        if (counter_ != nullptr) counter_->begin_candidate();
+    }
+    void on_group_char(int c, InputFile& /*in*/) override {
+        if (counter_ != nullptr) counter_->group_char(c);
     }
 
     void on_prototype() override {
@@ -84,9 +95,20 @@ private:
         // A function declared static in this file is local to it.
         definition->file_local = declared_static() || static_prototypes_.contains(candidate_name());
         definition->entry->file_local = definition->file_local;
+        if (counter_ != nullptr)
+            counter_->begin_definition(candidate_name(), declaration_line(), place.line, definition->file_local,
+                                       scope != nullptr);
+    }
+
+    void on_body_text(std::string_view text) override {
+        if (counter_ != nullptr) counter_->body_text(text);
+    }
+    void on_body_end() override {
+        if (counter_ != nullptr) counter_->end_body(scanner().line_counter);
     }
 
     void on_body_char(int c, InputFile& in) override {
+        if (counter_ != nullptr && !is_identifier_start(c)) counter_->body_char(c, brace_depth());
         if (is_digit(c)) {
             Scanner::skip_number(in);
             return;
@@ -95,12 +117,15 @@ private:
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
+        if (counter_ != nullptr) counter_->body_word(s.identifier_buffer);
         if (s.is_keyword()) return;
         const std::string* scope = scope_of(s.identifier_buffer);
         const bool known = table_.find_function_record(s.identifier_buffer, KIND_DEFINITION, scope) != nullptr;
-        if (known || Scanner::next_is_open_paren(in))
+        if (known || Scanner::next_is_open_paren(in)) {
             table_.record_function(Place{}, Place{}, here(), brace_depth(), s.identifier_buffer, s.pending_comment,
                                    keep_comment_, scope);
+            if (counter_ != nullptr) counter_->body_call(s.identifier_buffer, scope != nullptr);
+        }
     }
 
     FunctionTable& table_;
@@ -108,12 +133,13 @@ private:
     const bool keep_comment_;
     const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
+    metrics::BodyCounter* counter_;                      // the function metrics, when asked for
 };
 
 }  // namespace
 
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path) {
+                       const std::string& work_path, metrics::BodyCounter* counter) {
     auto in = open_work_file(work_path);
     StaticNames local(scanner);
     if (ctx.extended.modern) {
@@ -124,7 +150,8 @@ void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& t
         scanner.pending_comment = pending;
         in->seek(0);
     }
-    Extractor extractor(ctx, scanner, table, file_name, ctx.extended.modern ? &local.names : nullptr);
+    Extractor extractor(ctx, scanner, table, file_name, ctx.extended.modern ? &local.names : nullptr,
+                        counter);
     extractor.walk(*in);
 }
 

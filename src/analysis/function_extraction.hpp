@@ -7,14 +7,16 @@
 #include "analysis/function_table.hpp"
 #include "analysis/scanner.hpp"
 #include "common/run_context.hpp"
+#include "metrics/body_counter.hpp"
 
 namespace quorix::analysis {
 
 // file_name is the run's copy of the source file's name; every record and
 // entry place of this file refers to it, so it must live as long as the
 // table.  The scanner's pending comment carries over from the previous
-// file and on to the next.
+// file and on to the next.  When counter is given, it is fed each
+// definition as the walk reads it (the function metrics).
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path);
+                       const std::string& work_path, metrics::BodyCounter* counter = nullptr);
 
 }  // namespace quorix::analysis

@@ -22,6 +22,7 @@
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
+#include "metrics/coupling.hpp"
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
@@ -100,7 +101,12 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     }
     if (o.output(FUNCTION_OUTPUTS)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
-        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path);
+        if (ctx.extended.wants_metrics()) {
+            metrics::BodyCounter counter(file_name_copy, &run.source_groups, run.metrics);
+            analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path, &counter);
+        } else {
+            analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path);
+        }
     }
     if (o.output(OUT_FUNCTION_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
@@ -176,6 +182,26 @@ void before_walk(RunState& run, std::string_view core_folder, bool below) {
 
 }  // namespace
 
+namespace {
+
+// The .MCR listing; with the function metrics it also records the source's
+// #if groups for them (and hands the exports their copy).
+void write_listing_and_groups(RunState& run, const std::string& source_path, const std::string& output_base) {
+    RunContext& ctx = run.ctx;
+    if (!ctx.extended.wants_metrics()) {
+        listings::write_conditional_listing(ctx, source_path, output_base);
+        return;
+    }
+    ConditionalGroups* const exports_sink = ctx.kept_conditionals;
+    run.source_groups.clear();
+    ctx.kept_conditionals = &run.source_groups;
+    listings::write_conditional_listing(ctx, source_path, output_base);
+    ctx.kept_conditionals = exports_sink;
+    if (exports_sink != nullptr) *exports_sink = run.source_groups;
+}
+
+}  // namespace
+
 void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
                           const PreparedLookup& prepared) {
     const RunOptions& o = run.ctx.options;
@@ -184,9 +210,10 @@ void process_found_source(RunState& run, const FoundSource& source, const std::s
     // the output folder, made as needed.
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
         platform::create_folders(o.output_path, source.shown.substr(0, slash + 1));
-    if (o.output(OUT_CONDITIONALS))
-        listings::write_conditional_listing(run.ctx, platform::listed_file_path(source.folder, source.name),
-                                            output_base);
+    const std::string source_path = platform::listed_file_path(source.folder, source.name);
+    if (o.output(OUT_CONDITIONALS)) write_listing_and_groups(run, source_path, output_base);
+    else if (run.ctx.extended.wants_metrics() && o.output(FUNCTION_OUTPUTS))
+        run.source_groups = listings::read_conditional_groups(source_path);
     process_file(run, source, output_base, prepared);
 }
 
@@ -314,7 +341,8 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
-    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
+    metrics::complete_fan_in(run.metrics);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

@@ -21,6 +21,7 @@
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 #include "project/compile_commands.hpp"
 
 namespace quorix::driver {
@@ -46,6 +47,11 @@ struct RunState {
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
+    // The figures of every definition, in definition order (--metrics and
+    // --json), and the #if groups of the source being processed, which
+    // they are counted with.
+    metrics::MetricsList metrics;
+    ConditionalGroups source_groups;
 
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/conditional_groups.hpp"
 #include "common/run_context.hpp"
 
 namespace quorix::listings {
@@ -14,5 +15,9 @@ namespace quorix::listings {
 // platform::listed_file_path); writes output_base + ".MCR".
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base);
+
+// The #if groups of the source at source_path as the listing sees them,
+// without writing the listing; none when the source cannot be read.
+ConditionalGroups read_conditional_groups(const std::string& source_path);
 
 }  // namespace quorix::listings

@@ -1,0 +1,15 @@
+// Fan-in, the one figure that needs every source: how many distinct
+// functions call a function.  A function is told apart as the function
+// analysis tells it: by its name, and under --modern by its file as well
+// when it is that file's own (declared static there).
+#pragma once
+
+#include "metrics/function_metrics.hpp"
+
+namespace quorix::metrics {
+
+// Sets fan_in on every record of the run from the callees of all records.
+// A function that calls itself counts among its own callers.
+void complete_fan_in(MetricsList& run);
+
+}  // namespace quorix::metrics
