@@ -3,6 +3,7 @@
 #include "metrics/body_counter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace quorix::metrics {
@@ -15,10 +16,24 @@ constexpr size_t KEPT_DECLARATOR = 8;
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // The names that add a path: if (else if too), for, while (the while of
-// do ... while too) and case.
+// do ... while too) and case.  Most names are none of them; their first
+// letter and length say so before any comparison.
 bool is_branch_word(std::string_view word) {
-    return word == "if" || word == "for" || word == "while" || word == "case";
+    switch (word.size()) {
+        case 2: return word[0] == 'i' && word[1] == 'f';
+        case 3: return word[0] == 'f' && word == "for";
+        case 4: return word[0] == 'c' && word == "case";
+        case 5: return word[0] == 'w' && word == "while";
+        default: return false;
+    }
 }
+
+// The characters of a body that any figure looks at.
+constexpr std::array<bool, 256> COUNTED_BYTES = [] {
+    std::array<bool, 256> bytes{};
+    for (unsigned char c : std::string_view(";()?&|{}")) bytes[c] = true;
+    return bytes;
+}();
 
 }  // namespace
 
@@ -65,7 +80,13 @@ void BodyCounter::begin_definition(std::string_view name, int first_line, int li
 }
 
 void BodyCounter::body_text(std::string_view text) {
-    for (char c : text) body_char(static_cast<unsigned char>(c), 0);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (COUNTED_BYTES[c])
+            body_char(c, 0);
+        else
+            pending_ = 0;
+    }
 }
 
 void BodyCounter::body_char(int c, int brace_depth) {
