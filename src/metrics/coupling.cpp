@@ -1,7 +1,8 @@
 #include "metrics/coupling.hpp"
 
 #include <algorithm>
-#include <string>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -9,14 +10,23 @@ namespace quorix::metrics {
 
 namespace {
 
-// One text per function: its name, and for a file's own function the file.
-std::string function_key(const std::string& name, bool own, const std::string& file) {
-    std::string key = name;
-    if (own) {
-        key.push_back('\0');
-        key += file;
+// A function: its name, and for a file's own function the file (empty for
+// a function of the whole run).  The views point into the records.
+struct FunctionKey {
+    std::string_view name;
+    std::string_view scope;
+    bool operator==(const FunctionKey&) const = default;
+};
+
+struct FunctionKeyHash {
+    size_t operator()(const FunctionKey& k) const {
+        const size_t h = std::hash<std::string_view>{}(k.name);
+        return k.scope.empty() ? h : h ^ (std::hash<std::string_view>{}(k.scope) * 31);
     }
-    return key;
+};
+
+FunctionKey key_of(const std::string& name, bool own, const std::string& file) {
+    return {name, own ? std::string_view(file) : std::string_view()};
 }
 
 }  // namespace
@@ -24,19 +34,21 @@ std::string function_key(const std::string& name, bool own, const std::string& f
 void complete_fan_in(MetricsList& run) {
     // Each calling function gets a number; each called one the numbers of
     // its callers.
-    std::unordered_map<std::string, int> caller_ids;
-    std::unordered_map<std::string, std::vector<int>> callers;
+    std::unordered_map<FunctionKey, int, FunctionKeyHash> caller_ids;
+    std::unordered_map<FunctionKey, std::vector<int>, FunctionKeyHash> callers;
+    caller_ids.reserve(run.size());
     for (const FunctionMetrics& m : run) {
-        const auto it =
-            caller_ids.try_emplace(function_key(m.name, m.own_scope, m.file), static_cast<int>(caller_ids.size())).first;
-        for (const CalleeName& c : m.callees) callers[function_key(c.name, c.local, m.file)].push_back(it->second);
+        const int id =
+            caller_ids.try_emplace(key_of(m.name, m.own_scope, m.file), static_cast<int>(caller_ids.size()))
+                .first->second;
+        for (const CalleeName& c : m.callees) callers[key_of(c.name, c.local, m.file)].push_back(id);
     }
     for (auto& [key, ids] : callers) {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
     for (FunctionMetrics& m : run) {
-        auto it = callers.find(function_key(m.name, m.own_scope, m.file));
+        auto it = callers.find(key_of(m.name, m.own_scope, m.file));
         m.fan_in = it == callers.end() ? 0 : static_cast<int>(it->second.size());
     }
 }
