@@ -180,10 +180,6 @@ void before_walk(RunState& run, std::string_view core_folder, bool below) {
     if (run.parallel != nullptr) run.parallel->before_walk(core_folder, below);
 }
 
-}  // namespace
-
-namespace {
-
 // The .MCR listing; with the function metrics it also records the source's
 // #if groups for them (and hands the exports their copy).
 void write_listing_and_groups(RunState& run, const std::string& source_path, const std::string& output_base) {
@@ -211,9 +207,12 @@ void process_found_source(RunState& run, const FoundSource& source, const std::s
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
         platform::create_folders(o.output_path, source.shown.substr(0, slash + 1));
     const std::string source_path = platform::listed_file_path(source.folder, source.name);
-    if (o.output(OUT_CONDITIONALS)) write_listing_and_groups(run, source_path, output_base);
-    else if (run.ctx.extended.wants_metrics() && o.output(FUNCTION_OUTPUTS))
+    if (o.output(OUT_CONDITIONALS)) {
+        write_listing_and_groups(run, source_path, output_base);
+    } else if (run.ctx.extended.wants_metrics() && o.output(FUNCTION_OUTPUTS)) {
+        // No listing: the metrics read the groups from the source alone.
         run.source_groups = listings::read_conditional_groups(source_path);
+    }
     process_file(run, source, output_base, prepared);
 }
 
