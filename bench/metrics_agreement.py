@@ -6,12 +6,11 @@ share whose complexity equals pmccabe's traditional McCabe figure and whose
 line span (first line and number of lines) equals pmccabe's.  Each
 difference is put in a category from the source text of the function:
 
-  #if      a conditional directive stands inside the function's lines, so
-           pmccabe counted code the preprocessor left out (or both halves
-           of an #if ... #else), or the two spans do not meet: the tools
-           took different branches of an #if that defines the function
-           twice (pmccabe reads the first, QUORIX the one the
-           configuration keeps)
+  #if      a conditional directive stands inside the function's lines:
+           pmccabe reads the first group of every #if whatever its
+           condition (and never an #else or #elif group), QUORIX the code
+           the preprocessor keeps; or the two spans do not meet: the tools
+           took different groups of an #if that defines the function twice
   macro    no directive, but a name in capitals is called in the body or
            stands before the name: a macro that hides or adds branches or
            braces, which neither tool expands
