@@ -64,12 +64,10 @@ void BodyCounter::group_char(int c) {
     if (!is_blank(c) && parameter_.size() < KEPT_DECLARATOR) parameter_.push_back(static_cast<char>(c));
 }
 
-void BodyCounter::begin_definition(std::string_view name, int first_line, int line, bool file_local,
-                                   bool own_scope) {
+void BodyCounter::begin_definition(std::string_view name, int first_line, int line, bool own_scope) {
     current_ = FunctionMetrics{};
     current_.name = name;
     current_.file = file_;
-    current_.file_local = file_local;
     current_.own_scope = own_scope;
     current_.line = line;
     current_.first_line = first_line;
@@ -127,19 +125,11 @@ void BodyCounter::body_word(std::string_view word) {
     if (is_branch_word(word)) ++current_.complexity;
 }
 
-void BodyCounter::body_call(std::string_view name, bool local) {
-    current_.callees.push_back(CalleeName{std::string(name), local});
-}
-
 void BodyCounter::end_body(int last_line) {
     if (!in_body_) return;
     in_body_ = false;
     current_.last_line = std::max(last_line, current_.first_line);
     current_.lines = current_.last_line - current_.first_line + 1;
-    std::vector<CalleeName>& callees = current_.callees;
-    std::sort(callees.begin(), callees.end());
-    callees.erase(std::unique(callees.begin(), callees.end()), callees.end());
-    current_.fan_out = static_cast<int>(callees.size());
     if (groups_ != nullptr)
         current_.max_if_depth = deepest_if_nesting(*groups_, current_.first_line, current_.last_line);
     out_.push_back(std::move(current_));

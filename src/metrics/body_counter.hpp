@@ -1,13 +1,16 @@
 // Counting the figures of each definition while the function walk reads
 // it.  The walk's passes feed a BodyCounter what they already read: the
 // characters of the parameter list, the names and the runs of punctuation
-// of the body, its braces and the calls they record.  The counter decides
+// of the body and its braces.  The counter decides
 // nothing about what is a function, a call or a keyword's place; it only
 // counts, so the figures follow the walk's view of the work file exactly
 // (code an #if leaves out is not there, macros are not expanded).
 //
 // Figures that need no more than the body are complete when the body ends;
-// the record is then appended to the list given at construction.
+// the record is then appended to the list given at construction.  What
+// needs the run's functions (whether the definition is local to its file,
+// which names are calls) is added when the walk's events are taken into
+// the run's table (analysis/function_extraction.hpp).
 #pragma once
 
 #include <string>
@@ -32,8 +35,8 @@ public:
     void group_char(int c);
     // The candidate is a definition: its name, the line of its
     // declaration's first name, its line as the definition report gives
-    // it, and how the analysis keeps it apart.
-    void begin_definition(std::string_view name, int first_line, int line, bool file_local, bool own_scope);
+    // it, and whether the analysis keeps it apart as its file's own.
+    void begin_definition(std::string_view name, int first_line, int line, bool own_scope);
     // A run of body characters that are no names, numbers, braces, line
     // feeds or comment lines.
     void body_text(std::string_view text);
@@ -44,10 +47,11 @@ public:
     void body_char(int c, int brace_depth);
     // A name of the body, keywords included.
     void body_word(std::string_view word);
-    // A call the body makes.
-    void body_call(std::string_view name, bool local);
     // The body has ended on last_line.
     void end_body(int last_line);
+
+    // The list the records are appended to.
+    MetricsList& records() { return out_; }
 
 private:
     void end_parameter();

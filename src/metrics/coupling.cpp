@@ -31,6 +31,13 @@ FunctionKey key_of(const std::string& name, bool own, const std::string& file) {
 
 }  // namespace
 
+void settle_callees(FunctionMetrics& m) {
+    std::vector<CalleeName>& callees = m.callees;
+    std::sort(callees.begin(), callees.end());
+    callees.erase(std::unique(callees.begin(), callees.end()), callees.end());
+    m.fan_out = static_cast<int>(callees.size());
+}
+
 void complete_fan_in(MetricsList& run) {
     // Each calling function gets a number; each called one the numbers of
     // its callers.

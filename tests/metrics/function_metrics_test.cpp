@@ -8,6 +8,7 @@
 #include "analysis/function_extraction.hpp"
 #include "metrics/body_counter.hpp"
 #include "metrics/coupling.hpp"
+#include "platform/input_file.hpp"
 #include "support/test_support.hpp"
 
 namespace quorix::metrics {
@@ -147,6 +148,38 @@ TEST_F(MetricsFixture, ModernKeepsFileLocalFunctionsApart) {
     EXPECT_TRUE(run[0].own_scope);
     EXPECT_EQ(run[0].fan_in, 1);  // a alone: c calls B.C's own h, e a run-wide h
     EXPECT_EQ(run[2].fan_in, 1);
+}
+
+TEST_F(MetricsFixture, WalkedAheadCompletedInFileOrder) {
+    // Each file is walked on its own (the second first, as a worker may);
+    // taken into the table in file order, a function of the earlier file
+    // is a call without '(' and a static prototype makes its definition
+    // local.
+    const std::string first = "int known(void) { return 0; }\n";
+    const std::string second = "static int s(void);\nint s(void) { int (*p)(void) = known; return p() + s(); }\n"
+                               "int t(void) { return known; }\nint cut(void) {";
+    auto walk = [&](const std::string& text, MetricsList& out, const std::string& name) {
+        test::write_file(dir.file("QUORIX.TMP"), text);
+        auto in = platform::InputFile::open(dir.file("QUORIX.TMP"));
+        BodyCounter counter(name, nullptr, out);
+        return analysis::find_functions(ctx, *in, &counter);
+    };
+    MetricsList a, b;
+    const analysis::FileFunctions found_b = walk(second, b, "B.C");
+    const analysis::FileFunctions found_a = walk(first, a, "A.C");
+    ASSERT_EQ(b.size(), 3u);  // cut runs to the end of the file
+    EXPECT_TRUE(b[0].callees.empty());
+    analysis::add_functions(ctx, table, found_a, names.emplace_back("A.C"), scanner.pending_comment, a);
+    analysis::add_functions(ctx, table, found_b, names.emplace_back("B.C"), scanner.pending_comment, b);
+    EXPECT_EQ(b[0].name, "s");
+    EXPECT_TRUE(b[0].file_local);
+    EXPECT_EQ(b[0].fan_out, 3);  // known, p and s
+    EXPECT_EQ(b[1].name, "t");
+    EXPECT_FALSE(b[1].file_local);
+    ASSERT_EQ(b[1].callees.size(), 1u);
+    EXPECT_EQ(b[1].callees[0].name, "known");
+    EXPECT_EQ(b[2].name, "cut");
+    EXPECT_EQ(b[2].fan_out, 0);
 }
 
 }  // namespace
