@@ -21,6 +21,10 @@
 // in the file's turn, after every earlier file.  The walk reads the same
 // characters either way: it looks for '(' after every name of a body, which
 // passes over blanks only, and blanks count for nothing in the walk.
+//
+// A metrics counter, when the run asks for the figures, is handed what the
+// walk reads on its way; the replay then gives each record the calls the
+// table takes from its body.  Without one nothing more is done.
 #include "analysis/function_extraction.hpp"
 
 #include <unordered_map>
@@ -28,6 +32,7 @@
 
 #include "analysis/function_walker.hpp"
 #include "analysis/work_file.hpp"
+#include "metrics/coupling.hpp"
 
 namespace quorix::analysis {
 
@@ -55,8 +60,12 @@ private:
 // a body and (with -c) comment line.
 class EventRecorder final : public FunctionWalker {
 public:
-    EventRecorder(const RunContext& ctx, Scanner& scanner, const std::unordered_set<std::string>* local_names)
-        : FunctionWalker(scanner), keep_comments_(ctx.options.mode(MODE_COMMENTS)), local_names_(local_names) {}
+    EventRecorder(const RunContext& ctx, Scanner& scanner, const std::unordered_set<std::string>* local_names,
+                  metrics::BodyCounter* counter)
+        : FunctionWalker(scanner),
+          keep_comments_(ctx.options.mode(MODE_COMMENTS)),
+          local_names_(local_names),
+          counter_(counter) {}
 
     FileFunctions found;
 
@@ -86,9 +95,27 @@ private:
     }
 
     void on_prototype() override { add(Kind::Prototype, candidate_name()).declared_static = declared_static(); }
-    void on_definition() override { add(Kind::Definition, candidate_name()).declared_static = declared_static(); }
+    void on_definition() override {
+        FileFunctions::Event& e = add(Kind::Definition, candidate_name());
+        e.declared_static = declared_static();
+        if (counter_ != nullptr) counter_->begin_definition(candidate_name(), declaration_line(), e.line, e.local);
+    }
+
+    void on_candidate() override {
+        if (counter_ != nullptr) counter_->begin_candidate();
+    }
+    void on_group_char(int c, InputFile& /*in*/) override {
+        if (counter_ != nullptr) counter_->group_char(c);
+    }
+    void on_body_text(std::string_view text) override {
+        if (counter_ != nullptr) counter_->body_text(text);
+    }
+    void on_body_end() override {
+        if (counter_ != nullptr) counter_->end_body(scanner().line_counter);
+    }
 
     void on_body_char(int c, InputFile& in) override {
+        if (counter_ != nullptr && !is_identifier_start(c)) counter_->body_char(c, brace_depth());
         if (is_digit(c)) {
             Scanner::skip_number(in);
             return;
@@ -97,6 +124,7 @@ private:
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
+        if (counter_ != nullptr) counter_->body_word(s.identifier_buffer);
         if (s.is_keyword()) return;
         const bool open_paren = Scanner::next_is_open_paren(in);
         FileFunctions::Event& e = add(Kind::Name, s.identifier_buffer);
@@ -107,18 +135,21 @@ private:
     const bool keep_comments_;
     const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
     std::unordered_map<std::string, std::uint32_t> index_;
+    metrics::BodyCounter* counter_;  // the function metrics, when asked for
 };
 
 // add_functions: the events of one file against the run's table.
 class EventReplay {
 public:
     EventReplay(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                const std::string& file_name, std::string& pending_comment)
+                const std::string& file_name, std::string& pending_comment,
+                std::span<metrics::FunctionMetrics> figures)
         : table_(table),
           found_(found),
           file_name_(file_name),
           keep_comment_(ctx.options.mode(MODE_COMMENTS)),
-          pending_comment_(pending_comment) {}
+          pending_comment_(pending_comment),
+          figures_(figures) {}
 
     void take(const FileFunctions::Event& e) {
         switch (e.kind) {
@@ -145,6 +176,14 @@ private:
         table_.record_function(at(e), Place{}, Place{}, KIND_PROTOTYPE, name, pending_comment_, keep_comment_, scope);
     }
 
+    // The figures of the definition whose body the next names stand in,
+    // if it has a record.
+    void begin_figures(bool file_local) {
+        const std::size_t index = definitions_++;
+        current_ = index < figures_.size() ? &figures_[index] : nullptr;
+        if (current_ != nullptr) current_->file_local = file_local;
+    }
+
     void definition(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
         const Place place = at(e);
@@ -159,14 +198,16 @@ private:
         // A function declared static in this file is local to it.
         definition->file_local = e.declared_static || static_prototypes_.contains(name);
         definition->entry->file_local = definition->file_local;
+        begin_figures(definition->file_local);
     }
 
     void name(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
         const std::string* scope = scope_of(e);
         const bool known = table_.find_function_record(name, KIND_DEFINITION, scope) != nullptr;
-        if (known || e.open_paren)
-            table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        if (!known && !e.open_paren) return;
+        table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        if (current_ != nullptr) current_->callees.push_back(metrics::CalleeName{name, scope != nullptr});
     }
 
     FunctionTable& table_;
@@ -175,32 +216,43 @@ private:
     const bool keep_comment_;
     std::string& pending_comment_;
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
+    // The function metrics, when asked for: the records of this file's
+    // definitions, the definitions met so far and the record being read.
+    std::span<metrics::FunctionMetrics> figures_;
+    std::size_t definitions_ = 0;
+    metrics::FunctionMetrics* current_ = nullptr;
 };
 
 }  // namespace
 
-FileFunctions find_functions(const RunContext& ctx, InputFile& in) {
+FileFunctions find_functions(const RunContext& ctx, InputFile& in, metrics::BodyCounter* counter) {
     Scanner scanner(ctx);
     StaticNames local(scanner);
     if (ctx.extended.modern) {
         local.walk(in);
         in.seek(0);
     }
-    EventRecorder recorder(ctx, scanner, ctx.extended.modern ? &local.names : nullptr);
+    EventRecorder recorder(ctx, scanner, ctx.extended.modern ? &local.names : nullptr, counter);
     recorder.walk(in);
     return std::move(recorder.found);
 }
 
 void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                   const std::string& file_name, std::string& pending_comment) {
-    EventReplay replay(ctx, table, found, file_name, pending_comment);
+                   const std::string& file_name, std::string& pending_comment,
+                   std::span<metrics::FunctionMetrics> figures) {
+    EventReplay replay(ctx, table, found, file_name, pending_comment, figures);
     for (const FileFunctions::Event& e : found.events) replay.take(e);
+    for (metrics::FunctionMetrics& m : figures) metrics::settle_callees(m);
 }
 
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path) {
+                       const std::string& work_path, metrics::BodyCounter* counter) {
     auto in = open_work_file(work_path);
-    add_functions(ctx, table, find_functions(ctx, *in), file_name, scanner.pending_comment);
+    const std::size_t before = counter != nullptr ? counter->records().size() : 0;
+    const FileFunctions found = find_functions(ctx, *in, counter);
+    std::span<metrics::FunctionMetrics> figures;
+    if (counter != nullptr) figures = std::span(counter->records()).subspan(before);
+    add_functions(ctx, table, found, file_name, scanner.pending_comment, figures);
 }
 
 }  // namespace quorix::analysis

@@ -14,15 +14,23 @@
 // definition, and which comment an entry takes.  Together the two make the
 // same records, entries and comments as one walk that looked every name
 // up as it went.
+//
+// The function metrics ride on the same two steps: a counter given to
+// find_functions counts each definition as the walk reads it, and
+// add_functions completes what needs the run (whether the definition is
+// local to its file, which names of its body are calls).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/function_table.hpp"
 #include "analysis/scanner.hpp"
 #include "common/run_context.hpp"
+#include "metrics/body_counter.hpp"
+#include "metrics/function_metrics.hpp"
 #include "platform/input_file.hpp"
 
 namespace quorix::analysis {
@@ -52,20 +60,25 @@ struct FileFunctions {
 };
 
 // Walks the work file in (from its start) as the extraction does.  With
-// --modern a first walk finds the names declared static in the file.
-FileFunctions find_functions(const RunContext& ctx, platform::InputFile& in);
+// --modern a first walk finds the names declared static in the file.  When
+// counter is given, it is fed each definition as the walk reads it.
+FileFunctions find_functions(const RunContext& ctx, platform::InputFile& in,
+                             metrics::BodyCounter* counter = nullptr);
 
 // Takes found into the table as the file file_name.  file_name is the
 // run's copy of the source file's name; every record and entry place of
 // this file refers to it, so it must live as long as the table.
 // pending_comment is the comment that carries over from the previous file
-// and on to the next.
+// and on to the next.  figures, when given, are the records the counter
+// made from the same walk (one per definition whose body was read, in
+// order); each gets whether it is local to its file and its callees.
 void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                   const std::string& file_name, std::string& pending_comment);
+                   const std::string& file_name, std::string& pending_comment,
+                   std::span<metrics::FunctionMetrics> figures = {});
 
 // Both steps over the work file at work_path, the scanner's pending comment
-// carried over.
+// carried over; with a counter, the records it appends are completed.
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path);
+                       const std::string& work_path, metrics::BodyCounter* counter = nullptr);
 
 }  // namespace quorix::analysis

@@ -36,6 +36,10 @@ struct ExtendedOptions {
     std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
+    std::string metrics_path;      // --metrics: the figures of every function definition as CSV
+
+    // The function metrics are counted for --metrics and --json alone.
+    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty(); }
 
     bool operator==(const ExtendedOptions&) const = default;
 };

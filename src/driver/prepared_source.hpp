@@ -32,7 +32,7 @@ struct SourceToPrepare {
     const project::SourceSettings& settings;
     const std::string& work_path;
     const std::string& output_base;
-    bool keep_conditionals = false;  // the run keeps the #if groups (--json)
+    bool keep_conditionals = false;  // the run keeps the #if groups (--json, the function metrics)
 };
 
 // Never throws: whatever ends a step leaves it unmade, and the steps after

@@ -2,7 +2,11 @@
 // and the merge of those results into the run-wide tables.
 #include "results/source_results.hpp"
 
+#include <iterator>
+#include <span>
+
 #include "common/limits.hpp"
+#include "metrics/body_counter.hpp"
 
 namespace quorix::results {
 
@@ -26,8 +30,15 @@ WorkFileSteps work_file_steps(const RunOptions& o) {
                          o.output(OUT_XREF)};
 }
 
-void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results) {
-    results.functions = analysis::find_functions(ctx, work);
+void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results,
+                       const ConditionalGroups* metrics_groups) {
+    results.metrics.clear();
+    if (metrics_groups == nullptr) {
+        results.functions = analysis::find_functions(ctx, work);
+    } else {
+        metrics::BodyCounter counter(results.shown, metrics_groups, results.metrics);
+        results.functions = analysis::find_functions(ctx, work, &counter);
+    }
     results.functions_found = true;
 }
 
@@ -55,8 +66,15 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
         // made earlier keeps its place in the order entries were made) and
         // the comment pending at the end of the previous file (-c), which
         // the first prototype, definition or call of this file may take.
-        if (results.functions_found)
-            analysis::add_functions(ctx, tables.functions, results.functions, file_name, tables.pending_comment);
+        if (results.functions_found) {
+            // The figures join the run's in file order; the replay gives
+            // them what needs the functions of the earlier files.
+            const std::size_t before = tables.metrics.size();
+            tables.metrics.insert(tables.metrics.end(), std::make_move_iterator(results.metrics.begin()),
+                                  std::make_move_iterator(results.metrics.end()));
+            analysis::add_functions(ctx, tables.functions, results.functions, file_name, tables.pending_comment,
+                                    std::span(tables.metrics).subspan(before));
+        }
         // The passes after the extraction read comment lines too; the last
         // one read is what the next file starts with.
         if (results.trailing_comment) tables.pending_comment = *results.trailing_comment;
