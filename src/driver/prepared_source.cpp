@@ -162,11 +162,18 @@ void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, Sou
 SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source) {
     SourceResults r;
     r.shown = source.shown;
-    if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals(ctx, source, r);
     // Without an output made from the work file, the source's turn does not
     // preprocess it.
-    if (!ctx.options.output(WORK_FILE_OUTPUTS)) return r;
-    preprocess(ctx, inputs, source, r);
+    if (!ctx.options.output(WORK_FILE_OUTPUTS)) {
+        if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals(ctx, source, r);
+        return r;
+    }
+    // The conditional listing reads the source alone: it runs beside the
+    // preprocessing.
+    std::vector<std::function<void()>> first;
+    if (ctx.options.output(OUT_CONDITIONALS)) first.push_back([&] { list_conditionals(ctx, source, r); });
+    first.push_back([&] { preprocess(ctx, inputs, source, r); });
+    run_steps(first, true);
     // A fatal error, a refused lookup, no memory: the source's turn
     // preprocesses it again and meets the same end, if any, for real.
     if (r.preprocessed.made) analyse_work_file(ctx, source, r);
