@@ -32,7 +32,7 @@ struct MergeFixture : ::testing::Test {
     }
 
     void merge(SourceResults& r) {
-        RunTables tables{functions, xref, kept, folders, names, pending};
+        RunTables tables{functions, xref, kept, folders, names, pending, metrics};
         merge_source_results(ctx, r, "", r.shown, tables);
     }
 
@@ -48,6 +48,7 @@ struct MergeFixture : ::testing::Test {
     analysis::FunctionTable functions;
     analysis::XrefTree xref;
     exports::KeptSources kept;
+    metrics::MetricsList metrics;
     platform::InputFolders folders;
     std::deque<std::string> names;
     std::string pending;
