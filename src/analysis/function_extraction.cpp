@@ -114,7 +114,7 @@ private:
 
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
                        const std::string& work_path) {
-    auto in = open_work_file(work_path);
+    auto in = open_work_file(ctx, work_path);
     StaticNames local(scanner);
     if (ctx.extended.modern) {
         // The first walk leaves the scanner as the second starts it, but

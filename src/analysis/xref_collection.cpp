@@ -8,13 +8,13 @@
 
 namespace quorix::analysis {
 
-void collect_cross_references(const RunContext& /*ctx*/, Scanner& scanner, XrefTree& tree,
+void collect_cross_references(const RunContext& ctx, Scanner& scanner, XrefTree& tree,
                               const std::string& file_name, const std::string& work_path) {
     scanner.line_counter = 0;
     scanner.note_line_start();
     const std::string* current_xref_file = &file_name;
 
-    auto in = open_work_file(work_path);
+    auto in = open_work_file(ctx, work_path);
     while (scanner.next_identifier(*in) > 0) {
         if (scanner.is_keyword()) continue;
         insert_identifier(tree, scanner.identifier_buffer, current_xref_file, scanner.line_counter);

@@ -13,6 +13,11 @@
 
 namespace quorix {
 
+// What --progress asks the console to show: the classic screen (texts
+// that overwrite each other in place), one plain line per source and step,
+// or nothing but errors.
+enum class Progress { Screen, Plain, None };
+
 // What --help and --version ask for instead of a run.
 enum class InfoRequest { None, Help, Version };
 
@@ -35,6 +40,10 @@ struct ExtendedOptions {
     std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
+
+    // The console.
+    std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)
+    Progress progress = Progress::Screen;  // --progress
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -9,10 +9,13 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
+#include "driver/console_settings.hpp"
+#include "driver/long_options.hpp"
 #include "driver/options.hpp"
 #include "driver/parallel_run.hpp"
 #include "driver/usage.hpp"
@@ -25,6 +28,7 @@
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
+#include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
 #include "project/compile_commands.hpp"
@@ -70,7 +74,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     if (!run.work_folder_lock.held() && run.work_folder_lock.acquire(o.work_directory) && run.interrupts)
         run.interrupts->arm(work_path, run.work_folder_lock.descriptor());
 
-    ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_PREPROCESS));
     preprocessor::IncludeList includes;
     PreparedSource* prepared = prepared_lookup ? prepared_lookup() : nullptr;
     // What was preprocessed ahead is written as the preprocessor would have
@@ -88,30 +92,30 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     run.kept_sources.keep_includes(run.input_folders, includes);
 
     if (o.output(OUT_INCLUDE_TREE)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_INCLUDE_TREE));
         listings::write_include_tree(ctx, work_path, output_base, file_name_copy, includes);
     }
     if (o.output(OUT_NESTING)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_NESTING));
         // Made ahead from the work file just written, or made now.
         if (prepared == nullptr || !prepared->nesting_complete ||
             !prepared->nesting.write_to_disk(platform::disk_output_files()))
             listings::write_nesting_listing(ctx, work_path, output_base);
     }
     if (o.output(FUNCTION_OUTPUTS)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_EXTRACT));
         analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path);
     }
     if (o.output(OUT_FUNCTION_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_FUNCTION_XREF));
         reports::write_function_cross_reference(ctx, run.scanner, file_name_copy, work_path, output_base);
     }
     if (o.output(OUT_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_XREF));
         analysis::collect_cross_references(ctx, run.scanner, run.xref_tree, file_name_copy, work_path);
     }
 
-    ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_DONE));
     // A fatal error above leaves the work file in place.
     platform::remove_file(work_path);
 }
@@ -159,9 +163,18 @@ FoundSource found_source(RunState& run, const std::string& folder, const std::st
     return source;
 }
 
+// The folder every report goes into is usable, asked before the first
+// source, so that a run does not do all its work to lose it at the end.
+void check_output_folder(const RunContext& ctx) {
+    const std::string& folder = ctx.options.output_path;
+    if (platform::folder_problem(folder) == platform::PathProblem::None) return;
+    fatal_error(MSG_OUTPUT_OPEN, fill_text(Language::English, TXT_OUTPUT_FOLDER, folder_culprit(folder)));
+}
+
 // A source found: from now on no argument is an option.  It is processed
 // in its turn.
 void process_source(RunState& run, const FoundSource& source) {
+    if (!run.any_file_found) check_output_folder(run.ctx);
     run.any_file_found = true;
     if (run.parallel != nullptr)
         run.parallel->add(source);
@@ -179,7 +192,7 @@ void before_walk(RunState& run, std::string_view core_folder, bool below) {
 void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
                           const PreparedLookup& prepared) {
     const RunOptions& o = run.ctx.options;
-    run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", source.shown.c_str()));
+    run.ctx.console.write(run.ctx.text(TXT_PROCESSING_SOURCE) + format("%13s...    ", source.shown.c_str()));
     // The reports of a source shown with a folder go into that folder under
     // the output folder, made as needed.
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
@@ -210,16 +223,23 @@ void process_file_argument(RunState& run, const std::string& argument) {
     }
 }
 
+// A line of the file list that names no file is told in its turn among
+// the sources: the sources found before it are processed first.
+void warn_unlisted_path(RunState& run, const std::string& path) {
+    if (run.parallel != nullptr) run.parallel->drain();
+    run.ctx.console.write(fill_text(run.ctx.language, TXT_WARNING_UNLISTED_FILE, path));
+}
+
 // A path of the file list names one file, relative to the -i folder like
 // a file argument unless it is absolute; a path that names none is passed
-// over as a file argument that matches nothing is.
+// over with a warning.
 void process_listed_path(RunState& run, const std::string& path) {
     const RunOptions& o = run.ctx.options;
     const std::string core = platform::host_path(path).starts_with('/') ? path : o.input_path + path;
     const std::string folder(platform::pattern_folder(core));
     before_walk(run, folder, false);
     std::optional<std::string> name = run.input_folders.find_named_file(folder, core.substr(folder.size()));
-    if (!name) return;
+    if (!name) return warn_unlisted_path(run, path);
     project::SourceSettings settings =
         project::settings_for_source(platform::listed_file_path(folder, *name), run.ctx.extended);
     process_source(run, found_source(run, folder, *name, std::move(settings)));
@@ -260,6 +280,22 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     }
 }
 
+std::string unmatched_arguments(const std::vector<std::string>& args) {
+    std::string named;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& argument = args[i];
+        if (argument.starts_with("--")) {
+            const LongOption* option = find_long_option(std::string_view(argument).substr(2));
+            if (option != nullptr && option->takes_value() && argument.find('=') == std::string::npos) ++i;
+            continue;
+        }
+        if (argument.starts_with('-')) continue;
+        named += (named.empty() ? "" : ", ") + argument;
+    }
+    return named.empty() ? std::string(ENGLISH_TEXTS[TXT_NO_FILE_ARGUMENT])
+                         : fill_text(Language::English, TXT_NOTHING_MATCHES, named);
+}
+
 void process_listed_sources(RunState& run) {
     const ExtendedOptions& x = run.ctx.extended;
     if (x.files_from.empty() && x.compile_commands.empty()) return;
@@ -269,8 +305,12 @@ void process_listed_sources(RunState& run) {
     for (const project::CompileEntry& entry : run.compile_entries) process_compile_entry(run, entry);
 }
 
-int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
+int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
+    ProgressConsole console(terminal);
     RunContext ctx(console);
+    const RunLanguage language = run_language(args);
+    ctx.language = language.language;
+    ctx.language_chosen = language.chosen;
     RunState run(ctx);
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
@@ -284,6 +324,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         return 0;
     }
     if (ahead.utf8) console.use_utf8();
+    console.set_mode(ahead.progress);
     // Made after run, so that it is undone, and can no longer remove the
     // work file, before run releases the work folder's lock; and once the
     // console's rendering is settled, so that it shows the cursor as the
@@ -293,7 +334,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // Made after interrupts: its workers are joined before the handlers go.
     ParallelRun parallel(run);
     run.parallel = &parallel;
-    if (!print_banner(console, static_cast<int>(args.size()))) return 1;
+    if (!print_banner(console, static_cast<int>(args.size()), texts_of(ctx.language))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
@@ -303,10 +344,10 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     walk_arguments(run, args);
     process_listed_sources(run);
     parallel.drain();
-    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
+    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args));
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
-        console.write("\n\n現在、全てのファイルの集計処理中...    ");
+        console.write(ctx.text(TXT_TOTALLING));
     else
         console.write("\n\n");
 
@@ -317,7 +358,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
-    console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
+    console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));
     console.write("\n\n");
     console.write(platform::SHOW_CURSOR);
     return 0;

@@ -105,13 +105,13 @@ void classify_conditional_line(ConditionalListingState& s, std::string_view line
 
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base) {
-    ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_CONDITIONALS));
 
-    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
-    write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
+    auto out = create_output_or_fail(output_base + ".MCR", MSG_OUTPUT_OPEN, report_encoding(ctx));
+    write_listing_heading(*out, ctx, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);
-    if (!in) fatal_error(MSG_WORK_FILE);
+    if (!in) fatal_error(MSG_WORK_FILE, reading_culprit(source_path));
 
     ConditionalListingState state;
     std::optional<GroupRecorder> recorder;
@@ -135,7 +135,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
     }
 
     out->write("\n\n");
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".MCR");
 }
 
 }  // namespace quorix::listings

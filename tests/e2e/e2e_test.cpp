@@ -15,7 +15,8 @@
 //               Shift-JIS before comparing; "├", "└", "│" become the PC-98
 //               codes the reports use)
 //   console     optional: the expected standard output; "\e" stands for
-//               the escape character
+//               the escape character; a file console.WAY holds that of
+//               the way args.WAY when it differs
 //   status      optional: the expected exit status (0 when absent)
 //   absent      optional: names, one per line, that must not exist after
 //               the run
@@ -80,8 +81,13 @@ void run_case(const std::string& name, Encoding encoding) {
     if (fs::exists(case_dir / "status")) expected_status = std::stoi(read_file(case_dir / "status"));
     EXPECT_EQ(result.status, expected_status) << "console:\n" << result.console;
 
-    if (fs::exists(case_dir / "console")) {
-        std::string expected = utf8_to_sjis(replace_escapes(read_file(case_dir / "console")));
+    fs::path console_file = case_dir / "console";
+    if (const size_t colon = name.find(':'); colon != std::string::npos) {
+        const fs::path way_console = case_dir / ("console." + name.substr(colon + 1));
+        if (fs::exists(way_console)) console_file = way_console;
+    }
+    if (fs::exists(console_file)) {
+        std::string expected = utf8_to_sjis(replace_escapes(read_file(console_file)));
         if (encoding == Encoding::Utf8) expected = quorix::platform::TerminalRenderer().render(expected);
         EXPECT_TRUE(expected == result.console) << "console: " << describe_difference(expected, result.console);
     }
