@@ -64,7 +64,7 @@ const TextTable ENGLISH_TEXTS = make_text_table({
     {TextId{51}, "  * Without any output option, every output is made."},
     {TextId{52}, "  * Several file names may be given; wild cards are allowed."},
     {TextId{53}, ""},
-    {TXT_CONSOLE_BANNER, "\x1b[2J\x1b[7m[QUORIX: multi-function C source code analyzer]\x1b[36;7mVer " QUORIX_VERSION
+    {TXT_CONSOLE_BANNER, "\x1b[2J\x1b[7m[QUORIX: multi-function C source code analyzer] \x1b[36;7mVer " QUORIX_VERSION
      "   " QUORIX_AUTHOR_NOTICE " \x1b[0m\n"},
     {TXT_PROCESSING_SOURCE, "\nNow processing          "},
     {TXT_TOTALLING, "\n\nNow totalling all the files...    "},
@@ -111,8 +111,8 @@ const TextTable ENGLISH_TEXTS = make_text_table({
     {TXT_NO_FILE_ARGUMENT, "no source file was named"},
     {TXT_NOTHING_MATCHES, "no file matches %s"},
     {TXT_PREPROCESS_FAILED_IN, "%s (its check report, -E, tells why)"},
-    {TXT_FILE_LIST_FAILED, "\n\nCannot read the file list %s"},
-    {TXT_DATABASE_OPEN, "\n\nCannot open the compilation database %s"},
+    {TXT_FILE_LIST_FAILED, "\n\nCannot read the file list: %s"},
+    {TXT_DATABASE_OPEN, "\n\nCannot open the compilation database: %s"},
     {TXT_DATABASE_JSON, "\n\nThe compilation database %s has a JSON error at line %d, column %d"},
     {TXT_DATABASE_NOT_ARRAY, "\n\nThe compilation database %s is not an array of entries"},
     {TXT_DATABASE_ENTRY, "\n\nIn the compilation database %s, entry %d %s"},

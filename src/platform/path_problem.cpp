@@ -54,6 +54,11 @@ PathProblem folder_problem(std::string_view core_folder) {
     return ::access(host.c_str(), W_OK | X_OK) != 0 ? PathProblem::NotWritable : PathProblem::None;
 }
 
-std::string shown_path(std::string_view core_path) { return host_path(core_path); }
+std::string shown_path(std::string_view core_path) {
+    std::string host = host_path(core_path);
+    // A folder given as "out/" is kept with one separator, not two.
+    while (host.size() > 1 && host.ends_with("//")) host.pop_back();
+    return host;
+}
 
 }  // namespace quorix::platform

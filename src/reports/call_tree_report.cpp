@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "common/tree_marks.hpp"
@@ -38,6 +39,14 @@ public:
         }
     }
 
+    // A run that chose its language is told on the console of a listed name
+    // that no source defines; the progress text then starts again below.
+    void warn_undefined(const std::string& name) {
+        if (!ctx_.language_chosen) return;
+        ctx_.console.write(fill_text(ctx_.language, TXT_WARNING_UNDEFINED_LISTED, name));
+        ctx_.console.write(std::string("\n") + ctx_.text(MSG_PROGRESS_CALL_TREE));
+    }
+
     void write_roots() {
         if (!ctx_.options.mode(MODE_FUNCTION_LIST)) {
             for (size_t i = 0; i < sorted_.size(); ++i)
@@ -49,6 +58,7 @@ public:
             if (i < 0) {
                 out_.print(ctx_.text(TXT_FUNCTION_UNDEFINED), name.c_str());
                 out_.write(ctx_.text(TXT_FUNCTION_NOT_FOUND));
+                warn_undefined(name);
             } else {
                 print_tree_root(i);
             }
