@@ -99,6 +99,9 @@ enum TextId : int {
     TXT_CLR_OPEN_FAILURE,
 
     // What follows a failure text to name its culprit, and the reasons.
+    // The culprits are told in English runs: a Japanese run shows the
+    // classic failure texts, which name none (the Japanese entries keep
+    // the table whole).
     TXT_CULPRIT_SEPARATOR,
     TXT_REASON_MISSING,
     TXT_REASON_FOLDER_MISSING,
@@ -117,7 +120,6 @@ enum TextId : int {
     TXT_KEYWORD_LIMIT,       // "%d", "%s": the most keywords, the configuration
     TXT_NO_FILE_ARGUMENT,    // no file argument, list or database was given
     TXT_NOTHING_MATCHES,     // "%s": the file arguments, none of which matched a file
-    TXT_PREPROCESS_FAILED_IN,  // "%s": the source whose check report tells why
 
     // The source lists.
     TXT_FILE_LIST_FAILED,    // "%s": the --files-from list
