@@ -119,7 +119,8 @@ enum TextId : int {
     TXT_OPTION_NO_VALUE,     // "%s": a flag given a value
     TXT_KEYWORD_LIMIT,       // "%d", "%s": the most keywords, the configuration
     TXT_NO_FILE_ARGUMENT,    // no file argument, list or database was given
-    TXT_NOTHING_MATCHES,     // "%s": the file arguments, none of which matched a file
+    TXT_NOTHING_MATCHES,
+    TXT_SOURCES_OF,          // "%s": a file list or database, among the file arguments     // "%s": the file arguments, none of which matched a file
 
     // The source lists.
     TXT_FILE_LIST_FAILED,    // "%s": the --files-from list

@@ -110,6 +110,7 @@ const TextTable ENGLISH_TEXTS = make_text_table({
     {TXT_KEYWORD_LIMIT, "more than %d lines in [keywords] of %s"},
     {TXT_NO_FILE_ARGUMENT, "no source file was named"},
     {TXT_NOTHING_MATCHES, "no file matches %s"},
+    {TXT_SOURCES_OF, "the sources of %s"},
     {TXT_FILE_LIST_FAILED, "\n\nCannot read the file list: %s"},
     {TXT_DATABASE_OPEN, "\n\nCannot open the compilation database: %s"},
     {TXT_DATABASE_JSON, "\n\nThe compilation database %s has a JSON error at line %d, column %d"},

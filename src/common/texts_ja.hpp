@@ -117,6 +117,7 @@ inline constexpr TextTable JAPANESE_TEXTS = make_text_table({
     {TXT_KEYWORD_LIMIT, "%d 行を超える [keywords]：%s"},
     {TXT_NO_FILE_ARGUMENT, "ソースファイルの指定がありません"},
     {TXT_NOTHING_MATCHES, "%s に当たるファイルがありません"},
+    {TXT_SOURCES_OF, "%s のソース"},
 
     {TXT_FILE_LIST_FAILED, "\n\nファイルリスト %s の読み込みに失敗しました"},
     {TXT_DATABASE_OPEN, "\n\nコンパイルデータベース %s のオープンに失敗しました"},

@@ -285,8 +285,15 @@ std::string unmatched_arguments(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& argument = args[i];
         if (argument.starts_with("--")) {
-            const LongOption* option = find_long_option(std::string_view(argument).substr(2));
-            if (option != nullptr && option->takes_value() && argument.find('=') == std::string::npos) ++i;
+            const size_t equals = argument.find('=');
+            const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+            const LongOption* option = find_long_option(name);
+            if (option == nullptr || !option->takes_value()) continue;
+            std::string value = equals != std::string::npos ? argument.substr(equals + 1) : std::string();
+            if (equals == std::string::npos && ++i < args.size()) value = args[i];
+            // The lists of sources name theirs.
+            if (name == "files-from" || name == "compile-commands")
+                named += (named.empty() ? "" : ", ") + fill_text(Language::English, TXT_SOURCES_OF, value);
             continue;
         }
         if (argument.starts_with('-')) continue;

@@ -56,6 +56,8 @@ const std::vector<Row>& rows() {
          "No input file given, or none of them was found: no file matches nothere.c, none*.c"},
         {"no_file_argument", {"--lang=en", "-n", "--config", "QUORIX.CFG"},
          "No input file given, or none of them was found: no source file was named"},
+        {"no_listed_file_found", {"--lang=en", "-n", "--files-from", "gone.lst", "x.c"},
+         "No input file given, or none of them was found: no file matches the sources of gone.lst, x.c"},
         {"output_folder_is_a_file", {"--lang=en", "-oA.C/", "A.C"},
          "Cannot open the output file: the output folder (-o) A.C/ is not a folder"},
         {"work_folder_missing", {"--lang=en", "-n", "A.C"},
@@ -88,6 +90,7 @@ TEST_P(EnglishMessage, NamesTheCulprit) {
     write_file(dir / "A.C", "int a;\n");
     write_file(dir / "U.C", "int u;\n/* open\n");
     write_file(dir / "bad.json", "[\n");
+    write_file(dir / "gone.lst", "gone.c\n");
     write_file(dir / "nofile.json", "[{\"directory\": \".\", \"command\": \"cc -c x.c\"}]\n");
     write_file(dir / "flag.json", "[{\"directory\": \".\", \"file\": \"A.C\", \"arguments\": [\"cc\", \"-I\"]}]\n");
     fs::create_directories(dir / "sub");
