@@ -5,7 +5,7 @@
 // with line feeds has the same ones.  A failure text ends without a full
 // stop, so that the culprit can follow it.
 #include "common/texts.hpp"
-#include "common/texts_ja.hpp"
+#include "common/texts_ja.hpp"  // QUORIX_VERSION, QUORIX_AUTHOR_NOTICE
 
 namespace quorix {
 
@@ -160,15 +160,5 @@ const TextTable ENGLISH_TEXTS = make_text_table({
     {DIAG_DEFINED_AS_MACRO, "Warning: %s is being defined as a macro"},
     {DIAG_PRELUDE_NAME, "<command line>"},
 });
-
-const TextTable& texts_of(Language language) {
-    return language == Language::English ? ENGLISH_TEXTS : JAPANESE_TEXTS;
-}
-
-std::optional<Language> language_named(std::string_view name) {
-    if (name == "ja") return Language::Japanese;
-    if (name == "en") return Language::English;
-    return std::nullopt;
-}
 
 }  // namespace quorix
