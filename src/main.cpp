@@ -23,8 +23,12 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         text = quorix::texts_of(language)[quorix::MSG_WORK_MEMORY];
     }
-    console.write(text);
-    console.write("\n\n");
-    console.write(quorix::platform::SHOW_CURSOR);
+    // With --progress=plain the failure is one plain line; otherwise (none
+    // included) it is written as always.
+    quorix::driver::ProgressConsole shown(console);
+    if (quorix::driver::plain_progress(args)) shown.set_mode(quorix::Progress::Plain);
+    shown.write(text);
+    shown.write("\n\n");
+    shown.write(quorix::platform::SHOW_CURSOR);
     return 1;
 }

@@ -4,21 +4,39 @@
 
 namespace quorix::driver {
 
+namespace {
+
+// Calls take(value) for each value of the long option name in args, in
+// order: "--name=value" and "--name value".
+template <class Take>
+void each_value(const std::vector<std::string>& args, std::string_view name, Take&& take) {
+    const std::string joined = "--" + std::string(name) + "=";
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i].starts_with(joined))
+            take(std::string_view(args[i]).substr(joined.size()));
+        else if (args[i] == joined.substr(0, joined.size() - 1) && i + 1 < args.size())
+            take(std::string_view(args[++i]));
+    }
+}
+
+}  // namespace
+
 RunLanguage run_language(const std::vector<std::string>& args, const std::optional<std::string>& environment_value) {
     RunLanguage result;
     if (environment_value)
         if (std::optional<Language> named = language_named(*environment_value)) result = {*named, true};
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string_view value;
-        if (args[i].starts_with("--lang="))
-            value = std::string_view(args[i]).substr(7);
-        else if (args[i] == "--lang" && i + 1 < args.size())
-            value = args[++i];
-        else
-            continue;
+    each_value(args, "lang", [&](std::string_view value) {
         if (std::optional<Language> named = language_named(value)) result = {*named, true};
-    }
+    });
     return result;
+}
+
+bool plain_progress(const std::vector<std::string>& args) {
+    bool plain = false;
+    each_value(args, "progress", [&](std::string_view value) {
+        if (value == "plain" || value == "screen" || value == "none") plain = value == "plain";
+    });
+    return plain;
 }
 
 RunLanguage run_language(const std::vector<std::string>& args) {

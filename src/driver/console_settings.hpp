@@ -27,6 +27,10 @@ RunLanguage run_language(const std::vector<std::string>& args, const std::option
 // The run's language from args and the environment.
 RunLanguage run_language(const std::vector<std::string>& args);
 
+// Whether the last valid --progress of args asks for plain lines, so that
+// the failure that ends a run is told as one plain line too.
+bool plain_progress(const std::vector<std::string>& args);
+
 // A console in front of the real one.  Screen hands every write on as it
 // is.  Plain turns each write into one line: escape sequences are taken
 // out, blanks and line feeds at both ends dropped and runs of blanks made

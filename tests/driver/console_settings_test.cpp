@@ -32,6 +32,14 @@ TEST(RunLanguage, OptionThenEnvironmentThenJapanese) {
     EXPECT_EQ(language({"--lang=en"}, std::nullopt), std::pair(ja, false));
 }
 
+TEST(PlainProgress, TheLastValidValueCounts) {
+    EXPECT_FALSE(plain_progress({"quorix", "A.C"}));
+    EXPECT_TRUE(plain_progress({"quorix", "--progress=plain", "A.C"}));
+    EXPECT_TRUE(plain_progress({"quorix", "--progress", "plain"}));
+    EXPECT_FALSE(plain_progress({"quorix", "--progress=plain", "--progress=none"}));
+    EXPECT_TRUE(plain_progress({"quorix", "--progress=plain", "--progress=fast"}));
+}
+
 class Captured final : public platform::ConsoleSink {
 public:
     void write(std::string_view bytes) override { text.append(bytes); }
