@@ -29,8 +29,9 @@ std::string described(std::string_view core_path, platform::PathProblem problem)
 std::string work_file_culprit(const RunContext& ctx, std::string_view work_path) {
     const std::string& folder = ctx.options.work_directory;
     const std::string shown_folder = folder.empty() ? std::string("./") : platform::shown_path(folder);
-    std::string text = format(ENGLISH_TEXTS[TXT_WORK_FOLDER_HINT], shown_folder.c_str(),
-                              platform::shown_path(ctx.configuration_path).c_str());
+    const TextId hint = folder.empty() ? TXT_WORK_FOLDER_DEFAULT : TXT_WORK_FOLDER_HINT;
+    std::string text =
+        format(ENGLISH_TEXTS[hint], shown_folder.c_str(), platform::shown_path(ctx.configuration_path).c_str());
     const platform::PathProblem problem = platform::folder_problem(folder);
     text += ENGLISH_TEXTS[TXT_CULPRIT_SEPARATOR];
     text += problem != platform::PathProblem::None ? described(folder, problem) : writing_culprit(work_path);

@@ -120,7 +120,9 @@ enum TextId : int {
     TXT_KEYWORD_LIMIT,       // "%d", "%s": the most keywords, the configuration
     TXT_NO_FILE_ARGUMENT,    // no file argument, list or database was given
     TXT_NOTHING_MATCHES,
-    TXT_SOURCES_OF,          // "%s": a file list or database, among the file arguments     // "%s": the file arguments, none of which matched a file
+    TXT_SOURCES_OF,          // "%s": a file list or database, among the file arguments
+    TXT_IN_INPUT_FOLDER,     // "%s": the -i folder the file arguments were looked for in
+    TXT_WORK_FOLDER_DEFAULT,  // "%s": the current folder as the work folder, the configuration     // "%s": the file arguments, none of which matched a file
 
     // The source lists.
     TXT_FILE_LIST_FAILED,    // "%s": the --files-from list

@@ -111,6 +111,8 @@ const TextTable ENGLISH_TEXTS = make_text_table({
     {TXT_NO_FILE_ARGUMENT, "no source file was named"},
     {TXT_NOTHING_MATCHES, "no file matches %s"},
     {TXT_SOURCES_OF, "the sources of %s"},
+    {TXT_IN_INPUT_FOLDER, " (the -i folder: %s)"},
+    {TXT_WORK_FOLDER_DEFAULT, "the work folder %s (the current folder: [work] in %s names none)"},
     {TXT_FILE_LIST_FAILED, "\n\nCannot read the file list: %s"},
     {TXT_DATABASE_OPEN, "\n\nCannot open the compilation database: %s"},
     {TXT_DATABASE_JSON, "\n\nThe compilation database %s has a JSON error at line %d, column %d"},

@@ -118,6 +118,8 @@ inline constexpr TextTable JAPANESE_TEXTS = make_text_table({
     {TXT_NO_FILE_ARGUMENT, "ソースファイルの指定がありません"},
     {TXT_NOTHING_MATCHES, "%s に当たるファイルがありません"},
     {TXT_SOURCES_OF, "%s のソース"},
+    {TXT_IN_INPUT_FOLDER, "（入力フォルダ %s）"},
+    {TXT_WORK_FOLDER_DEFAULT, "ワークフォルダ %s（%s に [work] がないためカレントフォルダ）"},
 
     {TXT_FILE_LIST_FAILED, "\n\nファイルリスト %s の読み込みに失敗しました"},
     {TXT_DATABASE_OPEN, "\n\nコンパイルデータベース %s のオープンに失敗しました"},

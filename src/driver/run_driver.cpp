@@ -280,7 +280,7 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     }
 }
 
-std::string unmatched_arguments(const std::vector<std::string>& args) {
+std::string unmatched_arguments(const std::vector<std::string>& args, const std::string& input_path) {
     std::string named;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& argument = args[i];
@@ -299,8 +299,10 @@ std::string unmatched_arguments(const std::vector<std::string>& args) {
         if (argument.starts_with('-')) continue;
         named += (named.empty() ? "" : ", ") + argument;
     }
-    return named.empty() ? std::string(ENGLISH_TEXTS[TXT_NO_FILE_ARGUMENT])
-                         : fill_text(Language::English, TXT_NOTHING_MATCHES, named);
+    if (named.empty()) return ENGLISH_TEXTS[TXT_NO_FILE_ARGUMENT];
+    std::string text = fill_text(Language::English, TXT_NOTHING_MATCHES, named);
+    if (!input_path.empty()) text += fill_text(Language::English, TXT_IN_INPUT_FOLDER, folder_culprit(input_path));
+    return text;
 }
 
 void process_listed_sources(RunState& run) {
@@ -351,7 +353,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     walk_arguments(run, args);
     process_listed_sources(run);
     parallel.drain();
-    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args));
+    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args, ctx.options.input_path));
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
         console.write(ctx.text(TXT_TOTALLING));

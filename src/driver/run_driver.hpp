@@ -34,8 +34,9 @@ void process_listed_sources(RunState& run);
 std::vector<std::string> matching_files(RunState& run, const RunContext& ctx, const std::string& argument);
 
 // What the English text of a run without sources names: the file
-// arguments of args, none of which matched a file, or that there were none.
-std::string unmatched_arguments(const std::vector<std::string>& args);
+// arguments of args, none of which matched a file (and the -i folder they
+// were looked for in), or that there were none.
+std::string unmatched_arguments(const std::vector<std::string>& args, const std::string& input_path);
 
 // output_path + found name, without the extension of its last component
 // (from that component's last '.', when that '.' is not its first
