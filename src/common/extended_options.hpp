@@ -24,13 +24,14 @@ enum class InfoRequest { None, Help, Version };
 struct ExtendedOptions {
     InfoRequest info_request = InfoRequest::None;  // --help, --version: the first one given
 
-    std::string config_path;                 // --config: read instead of QUORIX.CFG beside the program
+    std::string config_path;                 // --config: read in place of the QUORIX.CFG found
     std::vector<std::string> include_dirs;   // --include-dir, in command-line order
     std::vector<MacroSetting> macros;        // --define / --undefine, in command-line order
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
     bool modern = false;                     // --modern (implied by --compile-commands): today's C, as the host compiler reads it
+    bool keep_going = false;                 // --keep-going (implied by --modern): a failing source ends that source only
     unsigned jobs = 0;                       // --jobs: sources prepared at a time; 0 for one per processor
 
     // Outputs for today's tools, written from the run's results.

@@ -24,6 +24,10 @@ inline constexpr const char* REPORT_BANNER = JAPANESE_TEXTS[TXT_REPORT_BANNER];
 inline constexpr const char* RULE_LINE =
     "-------------------------------------------------------------------------------";
 
+// The closing line of a run in which sources failed (--keep-going): how
+// many failed and the name of the first.
+inline constexpr const char* FAILED_SOURCES_TEXT = JAPANESE_TEXTS[TXT_FAILED_SOURCES];
+
 // The text the reports use when a run found no function.
 inline constexpr const char* NO_FUNCTIONS_TEXT = JAPANESE_TEXTS[TXT_NO_FUNCTIONS];
 

@@ -71,6 +71,7 @@ enum TextId : int {
     TXT_TOTALLING,           // before the run-wide reports
     TXT_WARNING_UNLISTED_FILE,     // a --files-from line that names no file (%s)
     TXT_WARNING_UNDEFINED_LISTED,  // a -f name that no source defines (%s)
+    TXT_FAILED_SOURCES,      // "%d", "%s": --keep-going's closing line, the count and the first
 
     // Report headings and texts.
     TXT_REPORT_BANNER,       // the first text of every report
@@ -162,6 +163,8 @@ enum TextId : int {
     DIAG_NO_ENDIF,
     DIAG_IF_TOO_DEEP,
     DIAG_EXPRESSION_ERROR,
+    DIAG_EXPRESSION_CUT_SHORT,
+    DIAG_DIVISION_BY_ZERO,
     DIAG_BAD_NUMBER,
     DIAG_IFDEF_NO_NAME,
     DIAG_LINE_NO_NUMBER,

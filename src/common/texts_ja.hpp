@@ -73,6 +73,7 @@ inline constexpr TextTable JAPANESE_TEXTS = make_text_table({
     {TXT_TOTALLING, "\n\n現在、全てのファイルの集計処理中...    "},
     {TXT_WARNING_UNLISTED_FILE, "\n警告: ファイルリストの %s に当たるファイルがありません"},
     {TXT_WARNING_UNDEFINED_LISTED, "\n警告: 出力関数リストの %s はどのソースにも定義されていません"},
+    {TXT_FAILED_SOURCES, "%d 個のソースファイルでエラーが発生しました（最初：%s）"},
 
     {TXT_REPORT_BANNER,
      "【QUORIX：multi-function C source code analyzar】Ver " QUORIX_VERSION "   " QUORIX_AUTHOR_NOTICE "\n\n"},
@@ -156,6 +157,8 @@ inline constexpr TextTable JAPANESE_TEXTS = make_text_table({
     {DIAG_NO_ENDIF, "#endif がありません"},
     {DIAG_IF_TOO_DEEP, "#if/#ifdef のネストが深すぎます"},
     {DIAG_EXPRESSION_ERROR, "#if または #elif 中の %s の近くに誤りがあります"},
+    {DIAG_EXPRESSION_CUT_SHORT, "#if または #elif の式が行の終わりで途切れています"},
+    {DIAG_DIVISION_BY_ZERO, "#if または #elif 中にゼロ除算があります"},
     {DIAG_BAD_NUMBER, "%s は不正な数です"},
     {DIAG_IFDEF_NO_NAME, "#ifdef に名前がありません"},
     {DIAG_LINE_NO_NUMBER, "#line に行番号がありません"},

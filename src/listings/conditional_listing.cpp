@@ -106,8 +106,13 @@ void classify_conditional_line(ConditionalListingState& s, std::string_view line
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base) {
     ctx.console.write(ctx.text(MSG_PROGRESS_CONDITIONALS));
+    write_conditional_listing(ctx, source_path, platform::disk_output_files(), output_base, ctx.kept_conditionals);
+}
 
-    auto out = create_output_or_fail(output_base + ".MCR", MSG_OUTPUT_OPEN, report_encoding(ctx));
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
+                               const std::string& output_base, ConditionalGroups* groups) {
+    auto out = files.create(output_base + ".MCR", report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(output_base + ".MCR"));
     write_listing_heading(*out, ctx, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);
@@ -115,7 +120,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 
     ConditionalListingState state;
     std::optional<GroupRecorder> recorder;
-    if (ctx.kept_conditionals != nullptr) recorder.emplace(*ctx.kept_conditionals);
+    if (groups != nullptr) recorder.emplace(*groups);
     std::string line;
     std::string listing;
     while (in->read_line(line)) {

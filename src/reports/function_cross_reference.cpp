@@ -82,23 +82,37 @@ private:
     bool in_definition_ = false;
 };
 
+void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name, InputFile& in,
+                  OutputFile& out, const std::string& path) {
+    scanner.note_line_start();
+    out.write(ctx.text(TXT_REPORT_BANNER));
+    out.write(ctx.text(MSG_TITLE_FUNCTION_XREF));
+    out.write(RULE_LINE);
+
+    FunctionXrefWriter writer(ctx, scanner, file_name, out);
+    writer.walk(in);
+    if (!writer.found()) out.print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
+    close_output_or_fail(out, MSG_OUTPUT_OPEN, path);
+}
+
 }  // namespace
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
                                     const std::string& output_base) {
-    scanner.note_line_start();
-    auto out = create_output_or_fail(output_base + ".XRF", MSG_OUTPUT_OPEN, report_encoding(ctx));
+    const std::string path = output_base + ".XRF";
+    auto out = create_output_or_fail(path, MSG_OUTPUT_OPEN, report_encoding(ctx));
     auto in = analysis::open_work_file(ctx, work_path);
+    write_report(ctx, scanner, file_name, *in, *out, path);
+}
 
-    out->write(ctx.text(TXT_REPORT_BANNER));
-    out->write(ctx.text(MSG_TITLE_FUNCTION_XREF));
-    out->write(RULE_LINE);
-
-    FunctionXrefWriter writer(ctx, scanner, file_name, *out);
-    writer.walk(*in);
-    if (!writer.found()) out->print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
-    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".XRF");
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
+                                    const std::string& file_name, platform::InputFile& in,
+                                    platform::OutputFiles& files, const std::string& output_base) {
+    const std::string path = output_base + ".XRF";
+    auto out = files.create(path, report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(path));
+    write_report(ctx, scanner, file_name, in, *out, path);
 }
 
 }  // namespace quorix::reports
