@@ -13,19 +13,25 @@
 
 namespace quorix {
 
+// What --progress asks the console to show: the classic screen (texts
+// that overwrite each other in place), one plain line per source and step,
+// or nothing but errors.
+enum class Progress { Screen, Plain, None };
+
 // What --help and --version ask for instead of a run.
 enum class InfoRequest { None, Help, Version };
 
 struct ExtendedOptions {
     InfoRequest info_request = InfoRequest::None;  // --help, --version: the first one given
 
-    std::string config_path;                 // --config: read instead of QUORIX.CFG beside the program
+    std::string config_path;                 // --config: read in place of the QUORIX.CFG found
     std::vector<std::string> include_dirs;   // --include-dir, in command-line order
     std::vector<MacroSetting> macros;        // --define / --undefine, in command-line order
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
     bool modern = false;                     // --modern (implied by --compile-commands): today's C, as the host compiler reads it
+    bool keep_going = false;                 // --keep-going (implied by --modern): a failing source ends that source only
     unsigned jobs = 0;                       // --jobs: sources prepared at a time; 0 for one per processor
 
     // Outputs for today's tools, written from the run's results.
@@ -36,6 +42,14 @@ struct ExtendedOptions {
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
     std::string db_path;           // --db: the project index, an SQLite database
+    std::string metrics_path;      // --metrics: the figures of every function definition as CSV
+
+    // The function metrics are counted for --metrics and --json alone.
+    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty(); }
+
+    // The console.
+    std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)
+    Progress progress = Progress::Screen;  // --progress
 
     bool operator==(const ExtendedOptions&) const = default;
 };

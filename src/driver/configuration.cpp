@@ -13,10 +13,13 @@
 
 #include <cstdint>
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
+#include "common/format.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
 #include "platform/input_file.hpp"
+#include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::driver {
@@ -63,11 +66,20 @@ std::string with_separator(const std::string& dir) {
     return dir + '\\';
 }
 
+// The file beside the program when there is one; else the installed
+// configuration when there is one; else the path beside the program, whose
+// opening then fails with the classic message.  A file beside the program
+// is used even when it cannot be read: a broken local configuration is
+// reported, never passed over for another one.
 std::string configuration_path(const std::string& program_path) {
     size_t cut = program_path.find_last_of("/\\");
     std::string directory =
         cut == std::string::npos ? platform::executable_directory() : program_path.substr(0, cut + 1);
-    return directory + CONFIG_FILE_NAME;
+    std::string beside = directory + CONFIG_FILE_NAME;
+    if (platform::path_exists(beside)) return beside;
+    std::string installed = platform::installed_config_folder(platform::executable_directory());
+    if (!installed.empty() && platform::path_exists(installed + CONFIG_FILE_NAME)) return installed + CONFIG_FILE_NAME;
+    return beside;
 }
 
 }  // namespace
@@ -81,8 +93,9 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
     ctx.host.clear();
     Section section = Section::None;
 
+    ctx.configuration_path = path;
     auto in = platform::InputFile::open(path);
-    if (!in) fatal_error(MSG_CONFIG_OPEN);
+    if (!in) fatal_error(MSG_CONFIG_OPEN, reading_culprit(path));
 
     std::string line;
     while (read_config_line(*in, line, whole_lines(section))) {
@@ -105,7 +118,9 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
             case Section::Work: ctx.options.work_directory = with_separator(line); break;
             case Section::Keywords:
                 ctx.keywords.add(line);
-                if (ctx.keywords.count() > MAX_KEYWORDS) fatal_error(MSG_TOO_MANY_KEYWORDS);
+                if (ctx.keywords.count() > MAX_KEYWORDS)
+                    fatal_error(MSG_TOO_MANY_KEYWORDS, format(ENGLISH_TEXTS[TXT_KEYWORD_LIMIT], MAX_KEYWORDS,
+                                                              platform::shown_path(path).c_str()));
                 break;
             case Section::Include:
                 if (static_cast<int>(ctx.include_paths.size()) < MAX_INCLUDE_PATHS)
@@ -122,7 +137,7 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
 void read_function_list(RunContext& ctx, const std::string& name) {
     ctx.function_list.clear();
     auto in = platform::InputFile::open(ctx.options.input_path + name);
-    if (!in) fatal_error(MSG_FUNCTION_LIST_OPEN);
+    if (!in) fatal_error(MSG_FUNCTION_LIST_OPEN, reading_culprit(ctx.options.input_path + name));
     std::string line;
     while (read_config_line(*in, line)) {
         if (is_blank_or_comment(line)) continue;

@@ -26,6 +26,18 @@ void set_jobs(ExtendedOptions& s, const LongOptionUse& u) {
     s.jobs = value;
 }
 
+void set_language(ExtendedOptions& s, const LongOptionUse& u) {
+    if (!language_named(u.value)) u.reject();
+    s.language = u.value;
+}
+
+void set_progress(ExtendedOptions& s, const LongOptionUse& u) {
+    if (u.value == "screen") s.progress = Progress::Screen;
+    else if (u.value == "plain") s.progress = Progress::Plain;
+    else if (u.value == "none") s.progress = Progress::None;
+    else u.reject();
+}
+
 void add_macro(ExtendedOptions& s, const LongOptionUse& u, const std::optional<MacroSetting>& setting) {
     if (!setting) u.reject();
     s.macros.push_back(*setting);
@@ -37,7 +49,8 @@ const LongOption LONG_OPTIONS[] = {
     {"version", "", [](ExtendedOptions& s, const LongOptionUse&) { request_info(s, InfoRequest::Version); },
      "show the version and end"},
     {"config", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.config_path = u.non_empty_value(); },
-     "read FILE instead of the QUORIX.CFG beside the program"},
+     "read FILE in place of QUORIX.CFG, which is looked for beside the program, then in the "
+     "installation's configuration folder (PREFIX/etc/quorix)"},
     {"include-dir", "DIR",
      [](ExtendedOptions& s, const LongOptionUse& u) { s.include_dirs.push_back(u.non_empty_value()); },
      "search DIR for #include files, after the including file's folder and before the [include] folders "
@@ -58,13 +71,22 @@ const LongOption LONG_OPTIONS[] = {
      [](ExtendedOptions& s, const LongOptionUse& u) {
          s.compile_commands = u.non_empty_value();
          s.modern = true;
+         s.keep_going = true;
      },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros; implies --modern"},
-    {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
+    {"modern", "",
+     [](ExtendedOptions& s, const LongOptionUse&) {
+         s.modern = true;
+         s.keep_going = true;
+     },
      "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
      "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
-     "files apart"},
+     "files apart; implies --keep-going"},
+    {"keep-going", "", [](ExtendedOptions& s, const LongOptionUse&) { s.keep_going = true; },
+     "let a source that cannot be preprocessed or listed end that source only: its message goes to the console "
+     "(and with -E to its .ERR), the run-wide reports leave it out, and the run ends with status 1 and a line "
+     "naming how many sources failed"},
     {"jobs", "N", set_jobs,
      "prepare N sources at a time (1 to 256), on as many processors (default: every processor the run may "
      "use); the reports and the console are the same for every N"},
@@ -82,6 +104,15 @@ const LongOption LONG_OPTIONS[] = {
      "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
     {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
      "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
+    {"metrics", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.metrics_path = u.non_empty_value(); },
+     "write the figures of every function definition (lines, statements, nesting, parameters, complexity, "
+     "fan-in, fan-out, #if depth) to FILE as CSV"},
+    {"lang", "LANG", set_language,
+     "write the console texts and the reports in LANG: ja (Japanese, the default) or en (English); "
+     "--lang wins over the environment variable QUORIX_LANG"},
+    {"progress", "MODE", set_progress,
+     "show the progress as MODE: screen (texts that overwrite each other in place, the default), plain "
+     "(one line per source and step, for pipes and logs) or none (errors only)"},
     {"db", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.db_path = u.non_empty_value(); },
      "write the project index to FILE, an SQLite database that quorix-query answers from (sources, files read, "
      "functions, calls, identifiers, includes, #if groups, macros; FILE is replaced as a whole when the run "
@@ -90,7 +121,11 @@ const LongOption LONG_OPTIONS[] = {
 
 }  // namespace
 
-void LongOptionUse::reject() const { fatal_error(named_option_error(name, value)); }
+void LongOptionUse::reject() const {
+    throw FatalError(named_option_error(name, value), std::string(ENGLISH_TEXTS[MSG_OPTION_ERROR]) +
+                                                          ENGLISH_TEXTS[TXT_CULPRIT_SEPARATOR] + "--" +
+                                                          std::string(name) + "=" + value);
+}
 
 const std::string& LongOptionUse::non_empty_value() const {
     if (value.empty()) reject();
@@ -110,14 +145,18 @@ size_t apply_long_option(ExtendedOptions& settings, const std::vector<std::strin
     size_t equals = argument.find('=');
     LongOptionUse use{argument.substr(0, equals), {}};
     const LongOption* option = find_long_option(use.name);
-    if (option == nullptr) fatal_error(MSG_OPTION_ERROR);
+    const std::string spelled = "--" + std::string(use.name);
+    if (option == nullptr)
+        fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_UNKNOWN_OPTION, spelled));
 
     size_t used = 1;
     if (equals != std::string_view::npos) {
-        if (!option->takes_value()) fatal_error(MSG_OPTION_ERROR);
+        if (!option->takes_value())
+            fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_OPTION_NO_VALUE, spelled));
         use.value = argument.substr(equals + 1);
     } else if (option->takes_value()) {
-        if (index + 1 >= args.size()) fatal_error(MSG_OPTION_ERROR);
+        if (index + 1 >= args.size())
+            fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_OPTION_NEEDS_VALUE, spelled));
         use.value = args[index + 1];
         used = 2;
     }
@@ -126,7 +165,8 @@ size_t apply_long_option(ExtendedOptions& settings, const std::vector<std::strin
 }
 
 std::string named_option_error(std::string_view name, std::string_view value) {
-    return std::string(MessageTable[MSG_OPTION_ERROR]) + "：--" + std::string(name) + "=" + std::string(value);
+    return std::string(MessageTable[MSG_OPTION_ERROR]) + MessageTable[TXT_CULPRIT_SEPARATOR] + "--" +
+           std::string(name) + "=" + std::string(value);
 }
 
 }  // namespace quorix::driver
