@@ -215,12 +215,17 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     fatal_error(database_refusal(path, check));
 }
 
+// The state of the database --db names, ending the run when it is unusable.
+DatabaseState usable_state(const std::string& path) {
+    const DatabaseCheck check = check_database(path);
+    if (check.state != DatabaseState::Missing && check.state != DatabaseState::Usable) refuse(path, check);
+    return check.state;
+}
+
 }  // namespace
 
 void refuse_unusable_database(const ExtendedOptions& settings) {
-    if (settings.db_path.empty()) return;
-    const DatabaseCheck check = check_database(settings.db_path);
-    if (check.state != DatabaseState::Missing && check.state != DatabaseState::Usable) refuse(settings.db_path, check);
+    if (!settings.db_path.empty()) usable_state(settings.db_path);
 }
 
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
@@ -228,10 +233,14 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return;
     // Looked at again: another run may have written it meanwhile.
-    refuse_unusable_database(ctx.extended);
+    const DatabaseState state = usable_state(path);
     try {
         Database db(path, false);
         sqlite3_busy_timeout(db.handle(), BUSY_TIMEOUT_MS);
+        // A new file is marked as a QUORIX database (of version 0, to be
+        // rewritten) before anything else, so that a run ended before its
+        // commit leaves a file the next run takes up, not a foreign one.
+        if (state == DatabaseState::Missing) db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID));
         db.exec("PRAGMA journal_mode = WAL");
         // In write-ahead mode a commit stays whole without a sync of its
         // own; the checkpoint below syncs the database file.

@@ -100,6 +100,19 @@ TEST(DatabaseSafety, UnusableFilesEndTheRunAndStayAsTheyWere) {
     }
 }
 
+TEST(DatabaseSafety, AFirstRunEndedBeforeItsCommitLeavesAFileTheNextRunTakesUp) {
+    // What a first run leaves when it ends before its commit: the marked,
+    // empty file it made first.
+    TempDir dir;
+    lay_tree(dir.path());
+    make_sqlite(dir.path() / "index.db", "PRAGMA application_id = " + std::to_string(index::APPLICATION_ID));
+    const RunResult r = run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    index::Database db((dir.path() / "index.db").string(), true);
+    EXPECT_EQ(db.integer("PRAGMA user_version"), index::SCHEMA_VERSION);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM functions"), 3);
+}
+
 // A tree of many sources whose functions all end in suffix, so that the
 // answers tell which run's state a database holds.
 void write_generated_tree(const fs::path& dir, const std::string& suffix) {
