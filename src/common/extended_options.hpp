@@ -35,6 +35,7 @@ struct ExtendedOptions {
     std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
+    std::string html_path;         // --html: a static site of the sources, functions and #if structure
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -13,8 +13,10 @@ PreparedSource prepare_source(const RunContext& ctx, const SharedInputs& inputs,
         preprocessor::Preprocessor preprocessor(ctx);
         read_through_run(preprocessor, inputs);
         preprocessor.set_output_files(prepared.files);
+        if (!ctx.extended.html_path.empty()) preprocessor.keep_skipped_lines();
         preprocessor.preprocess_file(source_folder, source_name, work_path, output_base, settings);
         prepared.includes = preprocessor.take_include_list();
+        prepared.skipped_lines = preprocessor.take_skipped_lines();
         prepared.complete = true;
     } catch (...) {
         // A fatal error, a refused lookup, no memory: the source's turn

@@ -24,6 +24,7 @@ struct PreparedSource {
     // The work file and, with -E, the check report, in the order made.
     platform::CapturedOutputFiles files;
     preprocessor::IncludeList includes;
+    preprocessor::SkippedLines skipped_lines;  // kept for the site (--html)
     // With -n and a complete preprocessing: the nesting listing, when made
     // to its end.
     bool nesting_complete = false;

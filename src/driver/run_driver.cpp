@@ -19,6 +19,7 @@
 #include "analysis/function_extraction.hpp"
 #include "analysis/xref_collection.hpp"
 #include "exports/exports.hpp"
+#include "site/site.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -72,20 +73,29 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::IncludeList includes;
+    preprocessor::SkippedLines skipped_lines;  // site capture (--html)
     PreparedSource* prepared = prepared_lookup ? prepared_lookup() : nullptr;
     // What was preprocessed ahead is written as the preprocessor would have
     // made it; anything else is preprocessed now.
     if (prepared != nullptr && prepared->complete && prepared->files.write_to_disk(platform::disk_output_files())) {
         includes = std::move(prepared->includes);
+        skipped_lines = std::move(prepared->skipped_lines);
     } else {
         prepared = nullptr;
         preprocessor::Preprocessor preprocessor(ctx);
         read_through_run(preprocessor, run.shared_inputs());
+        if (run.site_capture.enabled()) preprocessor.keep_skipped_lines();
         preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
         includes = preprocessor.take_include_list();
+        skipped_lines = preprocessor.take_skipped_lines();
     }
     // The include tree listing releases the list; the exports keep a copy.
     run.kept_sources.keep_includes(run.input_folders, includes);
+    // Site capture (--html): what the site shows of this source besides
+    // the exports' copy, read while the work file stands.
+    if (run.site_capture.enabled())
+        run.site_capture.capture(ctx, &file_name_copy, run.kept_sources.sources().size() - 1,
+                                 std::move(skipped_lines), work_path, output_base);
 
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -298,6 +308,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
     run.kept_sources.configure(ahead);
+    run.site_capture.configure(ahead);
     ctx.kept_conditionals = run.kept_sources.conditional_sink();
 
     walk_arguments(run, args);
@@ -315,6 +326,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
+    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

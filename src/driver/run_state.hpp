@@ -21,6 +21,7 @@
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "site/site_capture.hpp"
 #include "project/compile_commands.hpp"
 
 namespace quorix::driver {
@@ -46,6 +47,8 @@ struct RunState {
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
+    // What the site keeps of each source besides (nothing without --html).
+    site::SiteCapture site_capture;
 
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.

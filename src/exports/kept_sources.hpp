@@ -33,8 +33,9 @@ std::string host_file_path(platform::InputFolders& folders, const std::string& c
 class KeptSources {
 public:
     // Decides from the long options what to keep: names and paths for the
-    // exports that show sources (--json, --include-dot, --tags), include
-    // lists for --json and --include-dot, #if groups for --json.
+    // exports that show sources (--json, --include-dot, --tags, --html),
+    // include lists for --json, --include-dot and --html, #if groups for
+    // --json.
     void configure(const ExtendedOptions& settings);
 
     // Where the conditional-compilation listing puts a source's groups
