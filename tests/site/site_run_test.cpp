@@ -1,0 +1,99 @@
+// Runs of the built program with --html over the fixture tree: the pages
+// it must hold, the source's markup shown as text, the #if 0 group's lines
+// dimmed, the site the same for every --jobs, and every page valid HTML to
+// tidy (skipped where tidy is not installed).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "support/program_run.hpp"
+
+namespace quorix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file of the site by its relative path.
+std::map<std::string, std::string> site_files(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = read_file(e.path());
+    return files;
+}
+
+class SiteRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quorix_site_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "out");
+        for (const auto& e : fs::directory_iterator(QUORIX_SITE_FIXTURE)) fs::copy(e.path(), dir_ / e.path().filename());
+        install_program(dir_, default_test_config());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::map<std::string, std::string> site(const std::string& jobs) {
+        const std::string folder = "site" + jobs;
+        const RunResult r = run_program(dir_, {"-Ec", "--jobs=" + jobs, "--html=" + folder, "-oout/", "*.c"});
+        EXPECT_EQ(r.status, 0) << r.console;
+        return site_files(dir_ / folder);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SiteRun, PagesOfTheFixture) {
+    const auto files = site("1");
+    for (const char* name : {"index.html", "search.js", "site.css", "site.js", "s/0.html", "s/1.html", "s/2.html",
+                             "h/0.html"})
+        EXPECT_TRUE(files.contains(name)) << name;
+    // hostile.c sorts first: its markup stands as text, nowhere as markup.
+    const std::string& hostile = files.at("s/0.html");
+    EXPECT_EQ(hostile.find("<img"), std::string::npos);
+    EXPECT_EQ(hostile.find("<iframe"), std::string::npos);
+    EXPECT_EQ(hostile.find("<b id"), std::string::npos);
+    EXPECT_NE(hostile.find("&lt;/script&gt;&lt;script&gt;window.HOSTILE_RAN"), std::string::npos);
+    // main.c: the lines of the #if 0 group are left out, the #else group's kept.
+    const std::string& main_page = files.at("s/1.html");
+    EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L11\">"), std::string::npos);
+    EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L14\">"), std::string::npos);
+    EXPECT_NE(main_page.find("<span class=\"l\" id=\"L16\">"), std::string::npos);
+    EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L24\">"), std::string::npos);
+    // The file-local clamp is called in util.c and defined there.
+    EXPECT_NE(files.at("s/2.html").find("<a class=\"call\" href=\"../s/2.html#L"), std::string::npos);
+    // The #include of util.h leads to its page.
+    EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
+}
+
+TEST_F(SiteRun, SameSiteForEveryJobs) {
+    const auto one = site("1");
+    const auto four = site("4");
+    ASSERT_EQ(one.size(), four.size());
+    for (const auto& [name, bytes] : one) EXPECT_TRUE(four.at(name) == bytes) << name;
+}
+
+TEST_F(SiteRun, EveryPageIsValidToTidy) {
+    if (std::system("command -v tidy >/dev/null 2>&1") != 0) GTEST_SKIP() << "tidy is not installed";
+    const auto files = site("2");
+    for (const auto& [name, bytes] : files) {
+        if (!name.ends_with(".html")) continue;
+        // tidy's status: 0 clean, 1 warnings only, 2 errors.
+        const std::string command = "tidy -errors -q '" + (dir_ / ("site2/" + name)).string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << name;
+    }
+}
+
+}  // namespace
+}  // namespace quorix::test
