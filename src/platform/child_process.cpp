@@ -119,6 +119,8 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
     result.started = true;
     Pipe::close_fd(in.read_end);
     Pipe::close_fd(out.write_end);
+    // A write never waits for the child to read: poll says when it may.
+    ::fcntl(in.write_end, F_SETFL, ::fcntl(in.write_end, F_GETFL) | O_NONBLOCK);
     sigset_t pipe_signal;
     sigset_t previous;
     sigemptyset(&pipe_signal);

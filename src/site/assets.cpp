@@ -47,29 +47,33 @@ th[aria-sort="descending"] button::after { content: " \25BC"; }
 .missing { color: var(--def); }
 .graph { margin: 0; overflow: auto; }
 .graph svg { max-width: 100%; height: auto; background: #ffffff; border-radius: 4px; }
+.graph text { font-family: Helvetica, Arial, sans-serif; font-size: 11px; text-anchor: middle; }
+.graph a > polygon:not([fill]) { fill: #f4f4f4; stroke: #000000; }
+.graph path:not([fill]) { fill: none; stroke: #777777; }
+.graph g > polygon:not([fill]) { fill: #777777; stroke: #777777; }
 .parts { margin: .5rem 0; }
 .src { font: 13px/1.4 ui-monospace, "DejaVu Sans Mono", monospace; overflow-x: auto; }
 .code { min-width: max-content; }
 .l { display: block; white-space: pre; tab-size: 8; }
 .l:target { background: var(--target); }
-.n { display: inline-block; width: 6ch; padding-right: 1ch; margin-right: 1ch; text-align: right; color: var(--muted);
+.l > a:first-child { display: inline-block; width: 6ch; padding-right: 1ch; margin-right: 1ch; text-align: right; color: var(--muted);
   text-decoration: none; border-right: 1px solid var(--line); user-select: none; }
 .t { display: inline-block; min-width: 1ch; background-image: repeating-linear-gradient(to right, var(--guide) 0 1px, transparent 1px var(--u, 4ch));
   background-size: calc(var(--d, 0) * var(--u, 4ch)) 100%; background-repeat: no-repeat; }
-.x .t, .x .n { color: var(--dim); }
+.x .t, .x > a:first-child { color: var(--dim); }
 .x .t { opacity: .55; text-decoration: line-through rgba(127,127,127,.35); }
 .pp .t { color: var(--pp); }
 .cm { color: var(--cm); }
 .st { color: var(--st); }
-a.call { color: var(--call); text-decoration: none; border-bottom: 1px dotted var(--call); }
+a.c { color: var(--call); text-decoration: none; border-bottom: 1px dotted var(--call); }
 a.def { color: var(--def); font-weight: 700; }
-.i { cursor: pointer; }
-.i:hover, .i.on { background: var(--target); }
+var { font-style: normal; cursor: pointer; }
+var:hover, var.on { background: var(--target); }
 .cond { color: var(--muted); font-style: italic; margin-left: 2ch; }
 details.grp > summary { display: block; list-style: none; cursor: pointer; }
 details.grp > summary::-webkit-details-marker { display: none; }
-details.grp > summary .n::before { content: "\25BE"; float: left; color: var(--muted); }
-details.grp:not([open]) > summary .n::before { content: "\25B8"; }
+details.grp > summary .l > a:first-child::before { content: "\25BE"; float: left; color: var(--muted); }
+details.grp:not([open]) > summary .l > a:first-child::before { content: "\25B8"; }
 details.grp:not([open]) > summary { background: var(--bar); }
 .cont { color: var(--muted); font-style: italic; padding-left: 8ch; }
 .msgs { margin: .5rem 0; }
@@ -178,7 +182,7 @@ constexpr const char* SCRIPT = R"JS((function () {
   // The uses of an identifier, from the cross-reference, on hover or click.
   var pop = null, pinned = false;
   function closePop() { if (pop) { pop.remove(); pop = null; } pinned = false;
-    document.querySelectorAll('.i.on').forEach(function (e) { e.classList.remove('on'); }); }
+    document.querySelectorAll('var.on').forEach(function (e) { e.classList.remove('on'); }); }
   function lineHref(file, line) {
     var base = xref.files[file][1].replace(/^s\//, '');
     var part = Math.floor((line - 1) / xref.pageLines) + 1;
@@ -214,13 +218,13 @@ constexpr const char* SCRIPT = R"JS((function () {
     el.classList.add('on');
   }
   document.addEventListener('click', function (ev) {
-    var el = ev.target.closest ? ev.target.closest('.i') : null;
+    var el = ev.target.closest ? ev.target.closest('.src var') : null;
     if (el) { showUses(el); pinned = true; return; }
     if (pop && !pop.contains(ev.target)) closePop();
   });
   document.addEventListener('mouseover', function (ev) {
     if (pinned) return;
-    var el = ev.target.closest ? ev.target.closest('.i') : null;
+    var el = ev.target.closest ? ev.target.closest('.src var') : null;
     if (el) showUses(el);
   });
 })();

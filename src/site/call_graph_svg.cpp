@@ -65,8 +65,8 @@ std::string neighbourhood_dot(const SiteModel& model, const FunctionEntry* e) {
             shown.insert(shown.end(), level.begin(), level.end());
         }
     }
-    std::string dot = "digraph calls {\n rankdir=LR;\n node [shape=box, style=\"rounded,filled\", fillcolor=\"#f4f4f4\", "
-                      "fontname=\"Helvetica\", fontsize=11, target=\"_top\"];\n edge [color=\"#777777\"];\n";
+    std::string dot = "digraph calls {\n rankdir=LR;\n node [shape=box, style=filled, fillcolor=\"#f4f4f4\", "
+                      "fontname=\"Helvetica\", fontsize=11, height=0.3];\n edge [color=\"#777777\"];\n";
     std::set<int> written;
     for (const FunctionEntry* f : shown) {
         const int id = model.graph.id(f);
@@ -84,6 +84,97 @@ std::string neighbourhood_dot(const SiteModel& model, const FunctionEntry* e) {
 
 namespace {
 
+// The line without the attributes the style sheet gives instead: the
+// fonts, the node boxes' and edges' colours (the drawn function's box keeps
+// its own), the text anchor, and the link titles that repeat the text.
+std::string without_attributes(std::string_view line) {
+    static constexpr std::string_view DROPPED[] = {
+        " font-family=\"Helvetica,sans-Serif\"", " font-size=\"11.00\"", " text-anchor=\"middle\"",
+        " fill=\"#f4f4f4\" stroke=\"black\"", " fill=\"none\" stroke=\"#777777\"",
+        " fill=\"#777777\" stroke=\"#777777\""};
+    std::string out(line);
+    for (std::string_view attribute : DROPPED)
+        for (size_t a = out.find(attribute); a != std::string::npos; a = out.find(attribute, a)) out.erase(a, attribute.size());
+    for (size_t a = out.find(" xlink:title=\""); a != std::string::npos; a = out.find(" xlink:title=\"", a)) {
+        const size_t close = out.find('"', a + 14);
+        out.erase(a, close == std::string::npos ? std::string::npos : close + 1 - a);
+    }
+    return out;
+}
+
+// Appends line with every decimal number rounded to a whole one: the
+// drawing's points are a point's size apart at most.
+void append_rounded(std::string& out, std::string_view line) {
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        const bool starts_number =
+            (c >= '0' && c <= '9') && (i == 0 || !((line[i - 1] >= '0' && line[i - 1] <= '9') || line[i - 1] == '.'));
+        if (!starts_number) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
+        if (j + 1 < line.size() && line[j] == '.' && line[j + 1] >= '0' && line[j + 1] <= '9') {
+            long whole = std::stol(std::string(line.substr(i, j - i)));
+            size_t k = j + 1;
+            const bool up = line[k] >= '5';
+            while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
+            const bool negative = !out.empty() && out.back() == '-';
+            whole += up ? 1 : 0;
+            if (negative && whole == 0) out.pop_back();
+            out += std::to_string(whole);
+            i = k;
+        } else {
+            out.append(line.substr(i, j - i));
+            i = j;
+        }
+    }
+}
+
+// A drawing without what a page has no use for: the comments, the titles
+// and ids naming dot's own node names, the group around each link, the
+// link titles that repeat the node's text, the groups around each node
+// and edge, and the fonts, which the style
+// sheet gives.  The graph keeps one id, "graph0" (dot names the graph of
+// every drawing after the first of a run "page0,1_graph0").
+std::string trimmed_drawing(std::string_view drawing) {
+    std::string out;
+    out.reserve(drawing.size());
+    size_t at = 0;
+    bool after_link = false;
+    bool group_left_out = false;  // the <g> of a node or edge was left out, its </g> is to come
+    while (at < drawing.size()) {
+        size_t end = drawing.find('\n', at);
+        end = end == std::string_view::npos ? drawing.size() : end + 1;
+        std::string_view line = drawing.substr(at, end - at);
+        at = end;
+        if (line.starts_with("<!--") || (line.starts_with("<title>n") && line.find("</title>") != line.npos)) continue;
+        if ((after_link || group_left_out) && line.starts_with("</g>")) {
+            if (after_link)
+                after_link = false;
+            else
+                group_left_out = false;
+            continue;
+        }
+        after_link = line.starts_with("</a>");
+        if (line.starts_with("<g id=\"page")) {
+            out += "<g id=\"graph0\"";
+            line.remove_prefix(std::min(line.size(), line.find("graph0\"") + 7));
+        } else if (line.starts_with("<g id=\"node") || line.starts_with("<g id=\"edge")) {
+            group_left_out = true;
+            continue;
+        } else if (line.starts_with("<g id=\"a_")) {
+            line.remove_prefix(line.find('>') + 1);
+        }
+        std::string kept = without_attributes(line);
+        append_rounded(out, kept);
+    }
+    return out;
+}
+
 // The drawings of one run of dot over the graphs of ids first to last.
 void draw_range(const SiteModel& model, size_t first, size_t last, std::vector<std::string>& svg) {
     std::string input;
@@ -97,13 +188,7 @@ void draw_range(const SiteModel& model, size_t first, size_t last, std::vector<s
     if (starts.size() != last - first) return;
     for (size_t k = 0; k < starts.size(); ++k) {
         const size_t end = k + 1 < starts.size() ? starts[k + 1] : r.output.size();
-        std::string drawing = r.output.substr(starts[k], end - starts[k]);
-        // dot names the graph of every drawing after its first "page0,1_graph0":
-        // all are named alike, wherever they stood in the run.
-        const size_t id = drawing.find("<g id=\"page");
-        const size_t graph = id == std::string::npos ? id : drawing.find("_graph", id);
-        if (graph != std::string::npos) drawing.erase(id + 7, graph + 1 - (id + 7));
-        svg[first + k] = std::move(drawing);
+        svg[first + k] = trimmed_drawing(std::string_view(r.output).substr(starts[k], end - starts[k]));
     }
 }
 
@@ -117,10 +202,12 @@ GraphDrawings draw_call_graphs(const SiteModel& model, unsigned jobs) {
     }
     const size_t count = model.graph.functions().size();
     d.svg.assign(count, std::string());
-    constexpr size_t GRAPHS_PER_RUN = 2000;
+    // About one run per thread (dot takes a while to start), none too long.
+    constexpr size_t MOST_GRAPHS_PER_RUN = 2000;
+    constexpr size_t LEAST_GRAPHS_PER_RUN = 200;
+    const size_t per_run = std::clamp(count / std::max(1u, jobs) + 1, LEAST_GRAPHS_PER_RUN, MOST_GRAPHS_PER_RUN);
     std::vector<std::pair<size_t, size_t>> ranges;
-    for (size_t first = 0; first < count; first += GRAPHS_PER_RUN)
-        ranges.emplace_back(first, std::min(count, first + GRAPHS_PER_RUN));
+    for (size_t first = 0; first < count; first += per_run) ranges.emplace_back(first, std::min(count, first + per_run));
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < ranges.size(); i = next++) draw_range(model, ranges[i].first, ranges[i].second, d.svg);

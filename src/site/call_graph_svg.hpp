@@ -14,7 +14,7 @@
 
 namespace quorix::site {
 
-inline constexpr size_t GRAPH_LEVEL_LIMIT = 16;
+inline constexpr size_t GRAPH_LEVEL_LIMIT = 8;
 
 // The DOT text of the graph around function e; node links lead to the
 // function pages, relative to the f/ folder.

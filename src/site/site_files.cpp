@@ -41,6 +41,10 @@ SiteFiles::SiteFiles(std::string root) : root_(platform::host_path(root)) {
 
 void SiteFiles::write(const std::string& name, std::string_view bytes) {
     const std::string path = joined(root_, name);
+    // A file of an earlier site is removed rather than cut short: the file
+    // system would write the old bytes out first on cutting it short.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();

@@ -91,6 +91,9 @@ public:
     int line_count() const { return static_cast<int>(lines_.size()); }
     const TextSummary& summary() const { return summary_; }
     void set_include_links(std::unordered_map<int, std::string> links) { include_links_ = std::move(links); }
+    // The part being written (its file from the site's root), whose own
+    // lines are linked as "#L12".
+    void set_part(std::string part_file) { part_file_ = std::move(part_file); }
 
     // Appends lines first to last (from 1) as a code block; groups still
     // open at its end are closed there and opened again by the next call.
@@ -108,6 +111,8 @@ private:
     void append_identifier(std::string& out, std::string_view name, const std::vector<LineLink>* links,
                            std::string_view root);
     void note_group(std::string& out, int number, const LineDirective& d);
+    void append_line_link(std::string& out, std::string_view root, const std::string& href, std::string_view name,
+                          std::string_view css_class);
     // True when piece k is followed, past blanks, by "(".
     bool called_here(size_t k) const;
     // A definition of name placed on one of the few lines after number.
@@ -125,6 +130,7 @@ private:
     std::vector<Piece> pieces_;
     std::unordered_map<int, std::string> include_links_;
     std::set<std::string> used_names_;
+    std::string part_file_;
     TextSummary summary_;
 };
 
@@ -165,15 +171,14 @@ void TextRenderer::append_line(std::string& out, int number, std::string_view ro
     if (d.kind != DirectiveKind::None) out += " pp";
     out += "\" id=\"L";
     out += std::to_string(number);
-    out += "\"><a class=\"n\" href=\"#L";
+    out += "\"><a href=\"#L";
     out += std::to_string(number);
     out += "\">";
     out += std::to_string(number);
     out += "</a><span class=\"t\"";
     if (source_ != nullptr && static_cast<size_t>(number - 1) < source_->capture->depth.size()) {
-        out += " style=\"--d:";
-        out += std::to_string(std::min(source_->capture->depth[static_cast<size_t>(number - 1)], 40));
-        out += '"';
+        const int depth = std::min(source_->capture->depth[static_cast<size_t>(number - 1)], 40);
+        if (depth > 0) out += " style=\"--d:" + std::to_string(depth) + '"';
     }
     out += '>';
     if (d.kind != DirectiveKind::None && d.kind != DirectiveKind::Other)
@@ -248,18 +253,28 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
         for (const LineLink& l : *links)
             if (l.name == name && (found == nullptr || l.definition)) found = &l;
         if (found != nullptr) {
-            append_link(out, root, found->href, text(name), found->definition ? "def" : "call");
+            append_line_link(out, root, found->href, text(name), found->definition ? "def" : "c");
             return;
         }
     }
     if (source_ != nullptr && model_.xref.nodes().find(name) != model_.xref.nodes().end()) {
-        out += "<span class=\"i\">";
+        out += "<var>";
         append_escaped(out, text(name));
-        out += "</span>";
+        out += "</var>";
         used_names_.emplace(name);
         return;
     }
     append_escaped(out, text(name));
+}
+
+void TextRenderer::append_line_link(std::string& out, std::string_view root, const std::string& href,
+                                    std::string_view name, std::string_view css_class) {
+    const bool here = !part_file_.empty() && href.size() > part_file_.size() && href.starts_with(part_file_) &&
+                      href[part_file_.size()] == '#';
+    if (here)
+        append_link(out, "", std::string_view(href).substr(part_file_.size()), name, css_class);
+    else
+        append_link(out, root, href, name, css_class);
 }
 
 bool TextRenderer::called_here(size_t k) const {
@@ -398,6 +413,7 @@ TextSummary write_source_pages(const SiteModel& model, int source, const std::ve
         if (part == 0) append_messages(out, messages);
         append_part_links(out, s.base, part, parts);
         std::string body;
+        renderer.set_part(part_file(s.base, part));
         renderer.append_lines(body, part * LINES_PER_PAGE + 1, std::min(lines, (part + 1) * LINES_PER_PAGE), "../");
         out += "<div class=\"src\" data-base=\"" + s.base.substr(2) + "\" data-first=\"" +
                std::to_string(part * LINES_PER_PAGE + 1) + "\" data-last=\"" +

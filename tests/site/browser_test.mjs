@@ -39,14 +39,14 @@ try {
   await hit.click();
   await page.waitForURL(/\/f\/\d+\.html$/);
   check((await page.locator('h1').textContent()).startsWith('twice'), 'the result opens the function page');
-  check(await page.locator('figure.graph svg g.node').count() >= 2, 'the function page shows its call graph as SVG');
+  check(await page.locator('figure.graph svg a text').count() >= 2, 'the function page shows its call graph as SVG');
 
   // From the call in main (its line in the "Called by" table) to the
   // definition line of twice.
   await page.locator('table.calls a', { hasText: 'main.c:' }).first().click();
   await page.waitForURL(/\/s\/\d+\.html#L\d+$/);
   const callLine = new URL(page.url()).hash;
-  const call = page.locator(`${callLine} a.call`, { hasText: 'twice' });
+  const call = page.locator(`${callLine} a.c`, { hasText: 'twice' });
   check(await call.count() === 1, `the call stands on the linked line ${callLine}`);
   await call.click();
   await page.waitForFunction(() => location.hash === '#L6');
@@ -63,7 +63,7 @@ try {
   check(await left.isVisible(), 'and opens again');
 
   await page.locator('#L27').scrollIntoViewIfNeeded();
-  await page.locator('span.i', { hasText: 'total' }).first().hover();
+  await page.locator('var', { hasText: 'total' }).first().hover();
   await page.screenshot({ path: screenshot });
 
   // The hostile source: its markup is text.

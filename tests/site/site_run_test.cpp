@@ -71,7 +71,7 @@ TEST_F(SiteRun, PagesOfTheFixture) {
     EXPECT_NE(main_page.find("<span class=\"l\" id=\"L16\">"), std::string::npos);
     EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L24\">"), std::string::npos);
     // The file-local clamp is called in util.c and defined there.
-    EXPECT_NE(files.at("s/2.html").find("<a class=\"call\" href=\"../s/2.html#L"), std::string::npos);
+    EXPECT_NE(files.at("s/2.html").find("<a class=\"c\" href=\"#L"), std::string::npos);
     // The #include of util.h leads to its page.
     EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
 }
