@@ -168,7 +168,7 @@ constexpr const char* SCRIPT = R"JS((function () {
     if (!src || !m) return;
     var line = +m[1], first = +src.getAttribute('data-first'), last = +src.getAttribute('data-last');
     if (line >= first && line <= last) return;
-    var part = Math.floor((line - 1) / (+document.getElementById('xref') && 1 || 1) / partLines()) + 1;
+    var part = Math.floor((line - 1) / partLines()) + 1;
     var base = src.getAttribute('data-base');
     location.replace((part === 1 ? base : base + '-' + part) + '.html#L' + line);
   }

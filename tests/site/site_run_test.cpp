@@ -76,6 +76,28 @@ TEST_F(SiteRun, PagesOfTheFixture) {
     EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
 }
 
+TEST_F(SiteRun, LongSourceIsSplitIntoParts) {
+    // 9,000 lines: three parts of at most 4,000; a call on line 8,500 to a
+    // function defined on line 2 links into the first part.
+    std::ofstream out(dir_ / "long.c", std::ios::binary);
+    out << "int first(void)\n{ return 1; }\n";
+    for (int line = 3; line < 8500; ++line) out << "int v" << line << ";\n";
+    out << "int last(void) { return first(); }\n";
+    for (int line = 8501; line <= 9000; ++line) out << "\n";
+    out.close();
+    const RunResult r = run_program(dir_, {"-dx", "--html=long", "-oout/", "long.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto files = site_files(dir_ / "long");
+    ASSERT_TRUE(files.contains("s/0.html") && files.contains("s/0-2.html") && files.contains("s/0-3.html"));
+    EXPECT_FALSE(files.contains("s/0-4.html"));
+    const std::string& third = files.at("s/0-3.html");
+    EXPECT_NE(third.find("id=\"L8001\""), std::string::npos);
+    EXPECT_NE(third.find("id=\"L9000\""), std::string::npos);
+    EXPECT_EQ(third.find("id=\"L8000\""), std::string::npos);
+    EXPECT_NE(third.find("<a class=\"c\" href=\"../s/0.html#L2\">first</a>"), std::string::npos);
+    EXPECT_NE(files.at("s/0.html").find("<a href=\"0-3.html\">3</a>"), std::string::npos);
+}
+
 TEST_F(SiteRun, SameSiteForEveryJobs) {
     const auto one = site("1");
     const auto four = site("4");
