@@ -35,8 +35,14 @@ void KeptSources::keep_includes(platform::InputFolders& folders, const preproces
     if (!keep_includes_ || sources_.empty()) return;
     sources_.back().includes_kept = true;
     sources_.back().includes = include_list;
-    for (preprocessor::IncludeRecord& r : sources_.back().includes)
-        if (!r.found_path.empty()) r.found_path = host_file_path(folders, r.found_path);
+    // A header is read by many sources, and many times by one: its host
+    // path is found once.
+    for (preprocessor::IncludeRecord& r : sources_.back().includes) {
+        if (r.found_path.empty()) continue;
+        auto [it, added] = host_paths_.try_emplace(r.found_path);
+        if (added) it->second = host_file_path(folders, r.found_path);
+        r.found_path = it->second;
+    }
 }
 
 std::string KeptSources::path_of(const std::string& name) const {

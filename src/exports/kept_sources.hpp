@@ -65,6 +65,7 @@ private:
     ConditionalGroups pending_conditionals_;
     std::deque<KeptSource> sources_;
     std::unordered_map<std::string, size_t> by_name_;  // the first source of each name
+    std::unordered_map<std::string, std::string> host_paths_;  // of the found paths met so far
 };
 
 }  // namespace quorix::exports

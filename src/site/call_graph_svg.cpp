@@ -1,10 +1,8 @@
 #include "site/call_graph_svg.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <tuple>
 #include <set>
-#include <thread>
 
 #include "platform/child_process.hpp"
 
@@ -175,49 +173,42 @@ std::string trimmed_drawing(std::string_view drawing) {
     return out;
 }
 
-// The drawings of one run of dot over the graphs of ids first to last.
-void draw_range(const SiteModel& model, size_t first, size_t last, std::vector<std::string>& svg) {
+}  // namespace
+
+bool has_graph(const SiteModel& model, const FunctionEntry* e) { return !model.graph.definitions(e).empty(); }
+
+std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last) {
+    std::vector<std::string> svg(last - first);
     std::string input;
-    for (size_t i = first; i < last; ++i) input += neighbourhood_dot(model, model.graph.functions()[i]);
+    std::vector<size_t> drawn;  // the ids drawn, in order
+    for (size_t i = first; i < last; ++i) {
+        if (!has_graph(model, model.graph.functions()[i])) continue;
+        input += neighbourhood_dot(model, model.graph.functions()[i]);
+        drawn.push_back(i);
+    }
+    if (drawn.empty()) return svg;
     const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input);
-    if (!r.started || r.exit_status != 0) return;
+    if (!r.started || r.exit_status != 0) return svg;
     // Each drawing begins with its XML declaration.
     std::vector<size_t> starts;
     for (size_t at = r.output.find("<?xml"); at != std::string::npos; at = r.output.find("<?xml", at + 1))
         starts.push_back(at);
-    if (starts.size() != last - first) return;
+    if (starts.size() != drawn.size()) return svg;
     for (size_t k = 0; k < starts.size(); ++k) {
         const size_t end = k + 1 < starts.size() ? starts[k + 1] : r.output.size();
-        svg[first + k] = trimmed_drawing(std::string_view(r.output).substr(starts[k], end - starts[k]));
+        svg[drawn[k] - first] = trimmed_drawing(std::string_view(r.output).substr(starts[k], end - starts[k]));
     }
+    return svg;
 }
 
-}  // namespace
+bool dot_available() { return platform::program_on_path("dot"); }
 
-GraphDrawings draw_call_graphs(const SiteModel& model, unsigned jobs) {
-    GraphDrawings d;
-    if (!platform::program_on_path("dot")) {
-        d.missing_reason = "Graphviz (the dot program) was not found on PATH when the site was written.";
-        return d;
-    }
-    const size_t count = model.graph.functions().size();
-    d.svg.assign(count, std::string());
-    // About one run per thread (dot takes a while to start), none too long.
-    constexpr size_t MOST_GRAPHS_PER_RUN = 2000;
-    constexpr size_t LEAST_GRAPHS_PER_RUN = 200;
-    const size_t per_run = std::clamp(count / std::max(1u, jobs) + 1, LEAST_GRAPHS_PER_RUN, MOST_GRAPHS_PER_RUN);
+std::vector<std::pair<size_t, size_t>> graph_ranges(size_t count) {
+    constexpr size_t GRAPHS_PER_RUN = 250;
     std::vector<std::pair<size_t, size_t>> ranges;
-    for (size_t first = 0; first < count; first += per_run) ranges.emplace_back(first, std::min(count, first + per_run));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < ranges.size(); i = next++) draw_range(model, ranges[i].first, ranges[i].second, d.svg);
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::max(1u, jobs) && t < ranges.size(); ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    d.drawn = true;
-    return d;
+    for (size_t first = 0; first < count; first += GRAPHS_PER_RUN)
+        ranges.emplace_back(first, std::min(count, first + GRAPHS_PER_RUN));
+    return ranges;
 }
 
 std::string inline_svg(const std::string& svg) {

@@ -69,17 +69,13 @@ void append_calls(std::string& out, const SiteModel& model, const FunctionEntry*
     out += "</tbody></table></section>\n";
 }
 
-void append_graph(std::string& out, int id, const GraphDrawings& drawings) {
+void append_graph(std::string& out, const std::string& svg, std::string_view missing) {
+    if (svg.empty() && missing.empty()) return;  // not defined in the run: the callers above say it all
     out += "<section><h2>Call graph</h2>\n";
-    if (!drawings.drawn) {
-        out += "<p class=\"missing\">No picture: ";
-        append_escaped(out, drawings.missing_reason);
-        out += " The lists above give the same calls.</p></section>\n";
-        return;
-    }
-    const std::string& svg = drawings.svg[static_cast<size_t>(id)];
     if (svg.empty()) {
-        out += "<p class=\"missing\">No picture: Graphviz could not draw this graph.</p></section>\n";
+        out += "<p class=\"missing\">No picture: ";
+        append_escaped(out, missing);
+        out += " The lists above give the same calls.</p></section>\n";
         return;
     }
     out += "<p class=\"hint\">Two levels of callers (left) and callees (right).</p>\n<figure class=\"graph\">";
@@ -89,7 +85,8 @@ void append_graph(std::string& out, int id, const GraphDrawings& drawings) {
 
 }  // namespace
 
-void write_function_page(const SiteModel& model, int id, const GraphDrawings& drawings, SiteFiles& files) {
+void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
+                         SiteFiles& files) {
     const FunctionEntry* e = model.graph.functions()[static_cast<size_t>(id)];
     const std::string name = model.site_text(e->name);
     std::string out;
@@ -101,7 +98,7 @@ void write_function_page(const SiteModel& model, int id, const GraphDrawings& dr
     append_places(out, model, e);
     append_calls(out, model, e, true);
     append_calls(out, model, e, false);
-    append_graph(out, id, drawings);
+    append_graph(out, svg, missing);
     end_page(out, ROOT);
     files.write(SiteModel::function_href(id), out);
 }

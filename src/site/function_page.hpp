@@ -9,6 +9,9 @@
 
 namespace quorix::site {
 
-void write_function_page(const SiteModel& model, int id, const GraphDrawings& drawings, SiteFiles& files);
+// svg: the call graph's drawing; when it is empty, missing says why (an
+// empty reason: the function has no drawing, see has_graph).
+void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
+                         SiteFiles& files);
 
 }  // namespace quorix::site

@@ -26,9 +26,9 @@ void append_included_by(std::string& out, const SiteModel& model, const HeaderIn
     for (size_t i = 0; i < h.included_by.size() && i < INCLUDERS_SHOWN; ++i) {
         const IncludeUse& u = h.included_by[i];
         out += "<li>";
-        append_path(out, model, u.includer_path, "#L" + std::to_string(u.line));
+        append_path(out, model, *u.includer_path, "#L" + std::to_string(u.line));
         out += ":" + std::to_string(u.line);
-        if (u.includer_path != model.sources()[static_cast<size_t>(u.includer_source)].kept->path) {
+        if (*u.includer_path != model.sources()[static_cast<size_t>(u.includer_source)].kept->path) {
             out += " (read for ";
             append_escaped(out, model.shown(model.sources()[static_cast<size_t>(u.includer_source)].kept->name));
             out += ")";

@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include <nlohmann/json.hpp>
-
 #include "site/html_text.hpp"
 #include "site/page_frame.hpp"
 
@@ -116,6 +114,26 @@ void append_header_list(std::string& out, const SiteModel& model) {
     out += "</ul></section>\n";
 }
 
+// A JSON string of UTF-8 text, with '<' written as \u003c as script_json does.
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || ch == '<') {
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
 }  // namespace
 
 void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows, SiteFiles& files) {
@@ -132,9 +150,17 @@ void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows
 
 void write_search_data(const SiteModel& model, const std::vector<SourceRow>& rows,
                        const std::vector<TextSummary>& headers, SiteFiles& files) {
-    nlohmann::json entries = nlohmann::json::array();
+    std::string entries = "[";
     auto add = [&entries](std::string_view kind, const std::string& name, const std::string& href,
-                          const std::string& where) { entries.push_back({kind, name, href, where}); };
+                          const std::string& where) {
+        if (entries.size() > 1) entries += ",\n";
+        entries += '[';
+        for (std::string_view field : {kind, std::string_view(name), std::string_view(href), std::string_view(where)}) {
+            if (entries.back() != '[') entries += ',';
+            append_json_string(entries, field);
+        }
+        entries += ']';
+    };
     for (const FunctionEntry* e : model.graph.functions()) {
         const std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
                                                                               : model.shown(*e->definition_file);
@@ -158,7 +184,8 @@ void write_search_data(const SiteModel& model, const std::vector<SourceRow>& row
         const std::string href = model.place_href(first.file, first.lines.front().line);
         if (!href.empty()) add("identifier", model.site_text(name), href, model.shown(*first.file));
     }
-    files.write("search.js", "window.QUORIX_SEARCH = " + script_json(entries.dump()) + ";\n");
+    entries += "]";
+    files.write("search.js", "window.QUORIX_SEARCH = " + entries + ";\n");
 }
 
 }  // namespace quorix::site

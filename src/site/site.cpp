@@ -69,6 +69,18 @@ std::vector<std::string> report_messages(const std::string& path, bool utf8) {
     return messages;
 }
 
+// The pages of the functions of range, with their drawings when drawn.
+void write_function_pages(const SiteModel& model, std::pair<size_t, size_t> range, bool drawn, SiteFiles& files) {
+    const std::vector<std::string> svg = drawn ? draw_range(model, range.first, range.second)
+                                               : std::vector<std::string>(range.second - range.first);
+    const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
+    for (size_t id = range.first; id < range.second; ++id) {
+        const bool wanted = has_graph(model, model.graph.functions()[id]);
+        write_function_page(model, static_cast<int>(id), svg[id - range.first], wanted ? missing : std::string_view(),
+                            files);
+    }
+}
+
 }  // namespace
 
 void write_site(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
@@ -79,17 +91,24 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     const unsigned threads = site_threads(ctx.extended);
     write_assets(files);
 
+    // One list of tasks for the threads: the drawings (the longest tasks,
+    // each a run of dot and the pages it draws) first, then the sources and
+    // the headers.
     std::vector<SourceRow> rows(model.sources().size());
-    for_each_index(rows.size(), threads, [&](size_t i) {
-        rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
-        rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
-    });
     std::vector<TextSummary> headers(model.headers().size());
-    for_each_index(headers.size(), threads,
-                   [&](size_t i) { headers[i] = write_header_page(model, static_cast<int>(i), files); });
-    const GraphDrawings drawings = draw_call_graphs(model, threads);
-    for_each_index(model.graph.functions().size(), threads,
-                   [&](size_t i) { write_function_page(model, static_cast<int>(i), drawings, files); });
+    const auto ranges = graph_ranges(model.graph.functions().size());
+    const bool drawn = dot_available();
+    for_each_index(ranges.size() + rows.size() + headers.size(), threads, [&](size_t task) {
+        if (task < ranges.size()) return write_function_pages(model, ranges[task], drawn, files);
+        task -= ranges.size();
+        if (task < rows.size()) {
+            rows[task].messages = report_messages(model.sources()[task].capture->error_report, ctx.extended.utf8);
+            rows[task].text = write_source_pages(model, static_cast<int>(task), rows[task].messages, files);
+            return;
+        }
+        task -= rows.size();
+        headers[task] = write_header_page(model, static_cast<int>(task), files);
+    });
     write_index_page(model, rows, files);
     write_search_data(model, rows, headers, files);
 }

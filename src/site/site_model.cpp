@@ -1,6 +1,7 @@
 #include "site/site_model.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "site/html_text.hpp"
 
@@ -75,14 +76,14 @@ void SiteModel::index_lines() {
         for (const FunctionRecord* d : graph.definitions(e)) {
             const int s = source_of(d->file);
             if (s < 0) continue;
-            sources_[s].links[d->line].push_back({e->name, function_href(e), true});
+            sources_[s].links[d->line].push_back({e, d->file, true});
             ++sources_[s].definitions;
         }
     }
     for (const exports::Call& c : graph.calls()) {
         const int s = source_of(c.site->file);
         if (s < 0) continue;
-        sources_[s].links[c.site->line].push_back({c.site->entry->name, call_target(c.site->entry, c.site->file)});
+        sources_[s].links[c.site->line].push_back({c.site->entry, c.site->file, false});
     }
 }
 
@@ -90,35 +91,35 @@ namespace {
 
 // The path of the file that holds record i of list: the nearest record
 // before it one level up, or the source itself at level 1.
-std::string includer_of(const preprocessor::IncludeList& list, size_t i, const std::string& source_path) {
-    for (size_t j = i; j-- > 0;)
-        if (list[j].level < list[i].level) return list[j].found_path;
+const std::string& includer_of(const preprocessor::IncludeList& list, size_t i, const std::string& source_path) {
+    if (list[i].level > 1)
+        for (size_t j = i; j-- > 0;)
+            if (list[j].level < list[i].level) return list[j].found_path;
     return source_path;
 }
 
 }  // namespace
 
 void SiteModel::index_headers() {
-    std::vector<std::string> paths;
+    std::unordered_set<std::string_view> seen;
     for (const SourceInfo& s : sources_)
         for (const preprocessor::IncludeRecord& r : s.kept->includes)
-            if (!r.found_path.empty() && !source_by_path_.contains(r.found_path)) paths.push_back(r.found_path);
+            if (!r.found_path.empty() && !source_by_path_.contains(r.found_path)) seen.insert(r.found_path);
+    std::vector<std::string> paths(seen.begin(), seen.end());
     std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     for (const std::string& p : paths) {
         header_by_path_.emplace(p, static_cast<int>(headers_.size()));
         headers_.push_back({p, "h/" + std::to_string(headers_.size()), {}, {}, nullptr, 0});
     }
     for (size_t si = 0; si < sources_.size(); ++si) {
         const preprocessor::IncludeList& list = sources_[si].kept->includes;
-        std::vector<std::string> open;  // open[level - 1]: the path read at that level
         for (size_t i = 0; i < list.size(); ++i) {
             const preprocessor::IncludeRecord& r = list[i];
-            const std::string includer = r.level <= 1 ? sources_[si].kept->path : includer_of(list, i, sources_[si].kept->path);
+            const std::string& includer = includer_of(list, i, sources_[si].kept->path);
             const int h = header_of_path(r.found_path);
             if (h >= 0) {
                 HeaderInfo& header = headers_[h];
-                header.included_by.push_back({static_cast<int>(si), includer, r.line});
+                header.included_by.push_back({static_cast<int>(si), &includer, r.line});
                 if (header.first_list == nullptr) {
                     header.first_list = &list;
                     header.first_record = i;

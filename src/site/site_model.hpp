@@ -30,9 +30,10 @@ inline int part_of_line(int line) { return line < 1 ? 0 : (line - 1) / LINES_PER
 // A name on a line that links somewhere: a call to its callee's
 // definition, a definition to its function page.
 struct LineLink {
-    std::string name;
-    std::string href;  // from the site's root
+    const analysis::FunctionEntry* function = nullptr;
+    const std::string* file = nullptr;  // the file of the call or definition
     bool definition = false;
+    std::string_view name() const { return function->name; }
 };
 
 struct SourceInfo {
@@ -47,7 +48,7 @@ struct SourceInfo {
 // One #include record as its includer holds it.
 struct IncludeUse {
     int includer_source = -1;  // the source whose list holds the record
-    std::string includer_path;  // the file the #include stands in (the source or a header)
+    const std::string* includer_path = nullptr;  // the file the #include stands in (the source or a header)
     int line = 0;
 };
 
@@ -88,6 +89,10 @@ public:
     // file when there is one (a file-local function's), else the
     // function's definition place, else its page.
     std::string call_target(const analysis::FunctionEntry* callee, const std::string* file) const;
+    // Where a name on a line links to.
+    std::string link_href(const LineLink& link) const {
+        return link.definition ? function_href(link.function) : call_target(link.function, link.file);
+    }
 
     // The shown name of a file of a place, UTF-8.
     std::string shown(const std::string& name) const { return site_text(name); }

@@ -230,7 +230,7 @@ void TextRenderer::append_pieces(std::string& out, int number, std::string_view 
             // A definition's place may be the line of its body's brace,
             // below its name.
             if (const LineLink* d = definition_below(number, p.bytes)) {
-                append_link(out, root, d->href, text(p.bytes), "def");
+                append_link(out, root, model_.link_href(*d), text(p.bytes), "def");
                 continue;
             }
         }
@@ -251,9 +251,9 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
     if (links != nullptr) {
         const LineLink* found = nullptr;
         for (const LineLink& l : *links)
-            if (l.name == name && (found == nullptr || l.definition)) found = &l;
+            if (l.name() == name && (found == nullptr || l.definition)) found = &l;
         if (found != nullptr) {
-            append_line_link(out, root, found->href, text(name), found->definition ? "def" : "c");
+            append_line_link(out, root, model_.link_href(*found), text(name), found->definition ? "def" : "c");
             return;
         }
     }
@@ -294,7 +294,7 @@ const LineLink* TextRenderer::definition_below(int number, std::string_view name
         auto it = source_->links.find(n);
         if (it == source_->links.end()) continue;
         for (const LineLink& l : it->second)
-            if (l.definition && l.name == name) return &l;
+            if (l.definition && l.name() == name) return &l;
         return nullptr;
     }
     return nullptr;
