@@ -17,7 +17,7 @@
 
 namespace quorix::site {
 
-inline constexpr size_t GRAPH_LEVEL_LIMIT = 8;
+inline constexpr size_t GRAPH_LEVEL_LIMIT = 6;
 
 // The DOT text of the graph around function e; node links lead to the
 // function pages, relative to the f/ folder.
