@@ -54,15 +54,15 @@ th[aria-sort="descending"] button::after { content: " \25BC"; }
 .parts { margin: .5rem 0; }
 .src { font: 13px/1.4 ui-monospace, "DejaVu Sans Mono", monospace; overflow-x: auto; }
 .code { min-width: max-content; }
-.l { display: block; white-space: pre; tab-size: 8; }
-.l:target { background: var(--target); }
+.l { display: block; white-space: pre; tab-size: 8;
+  background-image: repeating-linear-gradient(to right, var(--guide) 0 1px, transparent 1px var(--u, 4ch));
+  background-size: calc(var(--d, 0) * var(--u, 4ch)) 100%; background-position: calc(8ch + 1px) 0; background-repeat: no-repeat; }
+.l:target { background-color: var(--target); }
 .l > a:first-child { display: inline-block; width: 6ch; padding-right: 1ch; margin-right: 1ch; text-align: right; color: var(--muted);
   text-decoration: none; border-right: 1px solid var(--line); user-select: none; }
-.t { display: inline-block; min-width: 1ch; background-image: repeating-linear-gradient(to right, var(--guide) 0 1px, transparent 1px var(--u, 4ch));
-  background-size: calc(var(--d, 0) * var(--u, 4ch)) 100%; background-repeat: no-repeat; }
-.x .t, .x > a:first-child { color: var(--dim); }
-.x .t { opacity: .55; text-decoration: line-through rgba(127,127,127,.35); }
-.pp .t { color: var(--pp); }
+.x { color: var(--dim); opacity: .55; }
+.x > a:first-child { color: var(--dim); }
+.pp { color: var(--pp); }
 .cm { color: var(--cm); }
 .st { color: var(--st); }
 a.c { color: var(--call); text-decoration: none; border-bottom: 1px dotted var(--call); }

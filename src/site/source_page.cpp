@@ -171,21 +171,20 @@ void TextRenderer::append_line(std::string& out, int number, std::string_view ro
     if (d.kind != DirectiveKind::None) out += " pp";
     out += "\" id=\"L";
     out += std::to_string(number);
-    out += "\"><a href=\"#L";
-    out += std::to_string(number);
-    out += "\">";
-    out += std::to_string(number);
-    out += "</a><span class=\"t\"";
+    out += '"';
     if (source_ != nullptr && static_cast<size_t>(number - 1) < source_->capture->depth.size()) {
         const int depth = std::min(source_->capture->depth[static_cast<size_t>(number - 1)], 40);
         if (depth > 0) out += " style=\"--d:" + std::to_string(depth) + '"';
     }
-    out += '>';
+    out += "><a href=\"#L";
+    out += std::to_string(number);
+    out += "\">";
+    out += std::to_string(number);
+    out += "</a>";
     if (d.kind != DirectiveKind::None && d.kind != DirectiveKind::Other)
         append_directive(out, number, line, d, root);
     else
         append_pieces(out, number, root);
-    out += "</span>";
     note_group(out, number, d);
     out += "</span>\n";
     if (d.kind == DirectiveKind::If) out += "</summary>";

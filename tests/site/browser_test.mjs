@@ -55,7 +55,7 @@ try {
   // The #if 0 group: its lines are dimmed, and it folds.
   const left = page.locator('#L11');
   check(await left.evaluate((e) => e.classList.contains('x')), 'line 11 of the #if 0 group is marked left out');
-  const opacity = await left.locator('.t').evaluate((e) => parseFloat(getComputedStyle(e).opacity));
+  const opacity = await left.evaluate((e) => parseFloat(getComputedStyle(e).opacity));
   check(opacity < 1, `the left-out line is dimmed (opacity ${opacity})`);
   await page.locator('#L10').click({ position: { x: 200, y: 5 } });
   check(!(await left.isVisible()), 'the #if 0 group folds');
