@@ -15,18 +15,31 @@
 // and call of such a name in this file goes to the file's own entry, so
 // that it is a different function from a function of the same name in
 // another file.
+//
+// The walk (find_functions) notes what it meets; whether a name is known
+// is asked only when the events are taken into the table (add_functions),
+// in the file's turn, after every earlier file.  The walk reads the same
+// characters either way: it looks for '(' after every name of a body, which
+// passes over blanks only, and blanks count for nothing in the walk.
+//
+// A metrics counter, when the run asks for the figures, is handed what the
+// walk reads on its way; the replay then gives each record the calls the
+// table takes from its body.  Without one nothing more is done.
 #include "analysis/function_extraction.hpp"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/function_walker.hpp"
 #include "analysis/work_file.hpp"
+#include "metrics/coupling.hpp"
 
 namespace quorix::analysis {
 
 namespace {
 
 using platform::InputFile;
+using Kind = FileFunctions::Kind;
 
 // The names declared static at the outer level of a work file.
 class StaticNames final : public FunctionWalker {
@@ -43,50 +56,66 @@ private:
     }
 };
 
-class Extractor final : public FunctionWalker {
+// The walk of find_functions: one event per prototype, definition, name of
+// a body and (with -c) comment line.
+class EventRecorder final : public FunctionWalker {
 public:
-    Extractor(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-              const std::unordered_set<std::string>* local_names)
+    EventRecorder(const RunContext& ctx, Scanner& scanner, const std::unordered_set<std::string>* local_names,
+                  metrics::BodyCounter* counter)
         : FunctionWalker(scanner),
-          table_(table),
-          file_name_(file_name),
-          keep_comment_(ctx.options.mode(MODE_COMMENTS)),
-          local_names_(local_names) {}
+          keep_comments_(ctx.options.mode(MODE_COMMENTS)),
+          local_names_(local_names),
+          counter_(counter) {}
+
+    FileFunctions found;
 
 private:
-    Place here() { return Place{&file_name_, scanner().line_counter}; }
-
-    // Where a name of this file is looked up: the file itself for a name
-    // local to it, the whole run otherwise.
-    const std::string* scope_of(const std::string& name) const {
-        return local_names_ != nullptr && local_names_->contains(name) ? &file_name_ : nullptr;
+    std::uint32_t name_index(const std::string& name) {
+        auto [it, added] = index_.try_emplace(name, static_cast<std::uint32_t>(found.names.size()));
+        if (added) found.names.push_back(name);
+        return it->second;
     }
 
-    void on_prototype() override {
-        if (declared_static()) static_prototypes_.insert(candidate_name());
-        const std::string* scope = scope_of(candidate_name());
-        // Only the first prototype counts while it waits for its definition.
-        if (table_.find_function_record(candidate_name(), KIND_PROTOTYPE, scope) != nullptr) return;
-        table_.record_function(here(), Place{}, Place{}, KIND_PROTOTYPE, candidate_name(), scanner().pending_comment,
-                               keep_comment_, scope);
+    FileFunctions::Event& add(Kind kind, const std::string& name) {
+        FileFunctions::Event& e = found.events.emplace_back();
+        e.kind = kind;
+        e.line = scanner().line_counter;
+        e.text = name_index(name);
+        e.local = local_names_ != nullptr && local_names_->contains(name);
+        return e;
     }
 
+    void on_comment_line(WalkStage /*stage*/) override {
+        if (!keep_comments_) return;
+        FileFunctions::Event& e = found.events.emplace_back();
+        e.kind = Kind::Comment;
+        e.line = scanner().line_counter;
+        e.text = static_cast<std::uint32_t>(found.comments.size());
+        found.comments.push_back(scanner().pending_comment);
+    }
+
+    void on_prototype() override { add(Kind::Prototype, candidate_name()).declared_static = declared_static(); }
     void on_definition() override {
-        const Place place = here();
-        const std::string* scope = scope_of(candidate_name());
-        FunctionRecord* definition = table_.find_function_record(candidate_name(), KIND_PROTOTYPE, scope);
-        if (definition != nullptr)
-            table_.define_from_prototype(*definition, place, scanner().pending_comment, keep_comment_);
-        else
-            definition = &table_.record_function(place, place, place, KIND_DEFINITION, candidate_name(),
-                                                 scanner().pending_comment, keep_comment_, scope);
-        table_.count_definition();
-        // A function declared static in this file is local to it.
-        definition->file_local = declared_static() || static_prototypes_.contains(candidate_name());
-        definition->entry->file_local = definition->file_local;
+        FileFunctions::Event& e = add(Kind::Definition, candidate_name());
+        e.declared_static = declared_static();
+        if (counter_ != nullptr) counter_->begin_definition(candidate_name(), declaration_line(), e.line, e.local);
+    }
+
+    void on_candidate() override {
+        if (counter_ != nullptr) counter_->begin_candidate();
+    }
+    void on_group_char(int c, InputFile& /*in*/) override {
+        if (counter_ != nullptr) counter_->group_char(c);
+    }
+    void on_body_text(std::string_view text) override {
+        if (counter_ != nullptr) counter_->body_text(text);
+    }
+    void on_body_end() override {
+        if (counter_ != nullptr) counter_->end_body(scanner().line_counter);
     }
 
     void on_body_char(int c, InputFile& in) override {
+        if (counter_ != nullptr && !is_identifier_start(c)) counter_->body_char(c, brace_depth());
         if (is_digit(c)) {
             Scanner::skip_number(in);
             return;
@@ -95,37 +124,135 @@ private:
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
+        if (counter_ != nullptr) counter_->body_word(s.identifier_buffer);
         if (s.is_keyword()) return;
-        const std::string* scope = scope_of(s.identifier_buffer);
-        const bool known = table_.find_function_record(s.identifier_buffer, KIND_DEFINITION, scope) != nullptr;
-        if (known || Scanner::next_is_open_paren(in))
-            table_.record_function(Place{}, Place{}, here(), brace_depth(), s.identifier_buffer, s.pending_comment,
-                                   keep_comment_, scope);
+        const bool open_paren = Scanner::next_is_open_paren(in);
+        FileFunctions::Event& e = add(Kind::Name, s.identifier_buffer);
+        e.open_paren = open_paren;
+        e.depth = brace_depth();
+    }
+
+    const bool keep_comments_;
+    const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
+    std::unordered_map<std::string, std::uint32_t> index_;
+    metrics::BodyCounter* counter_;  // the function metrics, when asked for
+};
+
+// add_functions: the events of one file against the run's table.
+class EventReplay {
+public:
+    EventReplay(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
+                const std::string& file_name, std::string& pending_comment,
+                std::span<metrics::FunctionMetrics> figures)
+        : table_(table),
+          found_(found),
+          file_name_(file_name),
+          keep_comment_(ctx.options.mode(MODE_COMMENTS)),
+          pending_comment_(pending_comment),
+          figures_(figures) {}
+
+    void take(const FileFunctions::Event& e) {
+        switch (e.kind) {
+            case Kind::Comment: pending_comment_ = found_.comments[e.text]; break;
+            case Kind::Prototype: prototype(e); break;
+            case Kind::Definition: definition(e); break;
+            case Kind::Name: name(e); break;
+        }
+    }
+
+private:
+    Place at(const FileFunctions::Event& e) const { return Place{&file_name_, e.line}; }
+    const std::string& name_of(const FileFunctions::Event& e) const { return found_.names[e.text]; }
+    // Where a name of this file is looked up: the file itself for a name
+    // local to it, the whole run otherwise.
+    const std::string* scope_of(const FileFunctions::Event& e) const { return e.local ? &file_name_ : nullptr; }
+
+    void prototype(const FileFunctions::Event& e) {
+        const std::string& name = name_of(e);
+        if (e.declared_static) static_prototypes_.insert(name);
+        const std::string* scope = scope_of(e);
+        // Only the first prototype counts while it waits for its definition.
+        if (table_.find_function_record(name, KIND_PROTOTYPE, scope) != nullptr) return;
+        table_.record_function(at(e), Place{}, Place{}, KIND_PROTOTYPE, name, pending_comment_, keep_comment_, scope);
+    }
+
+    // The figures of the definition whose body the next names stand in,
+    // if it has a record.
+    void begin_figures(bool file_local) {
+        const std::size_t index = definitions_++;
+        current_ = index < figures_.size() ? &figures_[index] : nullptr;
+        if (current_ != nullptr) current_->file_local = file_local;
+    }
+
+    void definition(const FileFunctions::Event& e) {
+        const std::string& name = name_of(e);
+        const Place place = at(e);
+        const std::string* scope = scope_of(e);
+        FunctionRecord* definition = table_.find_function_record(name, KIND_PROTOTYPE, scope);
+        if (definition != nullptr)
+            table_.define_from_prototype(*definition, place, pending_comment_, keep_comment_);
+        else
+            definition = &table_.record_function(place, place, place, KIND_DEFINITION, name, pending_comment_,
+                                                 keep_comment_, scope);
+        table_.count_definition();
+        // A function declared static in this file is local to it.
+        definition->file_local = e.declared_static || static_prototypes_.contains(name);
+        definition->entry->file_local = definition->file_local;
+        begin_figures(definition->file_local);
+    }
+
+    void name(const FileFunctions::Event& e) {
+        const std::string& name = name_of(e);
+        const std::string* scope = scope_of(e);
+        const bool known = table_.find_function_record(name, KIND_DEFINITION, scope) != nullptr;
+        if (!known && !e.open_paren) return;
+        table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        if (current_ != nullptr) current_->callees.push_back(metrics::CalleeName{name, scope != nullptr});
     }
 
     FunctionTable& table_;
+    const FileFunctions& found_;
     const std::string& file_name_;
     const bool keep_comment_;
-    const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
+    std::string& pending_comment_;
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
+    // The function metrics, when asked for: the records of this file's
+    // definitions, the definitions met so far and the record being read.
+    std::span<metrics::FunctionMetrics> figures_;
+    std::size_t definitions_ = 0;
+    metrics::FunctionMetrics* current_ = nullptr;
 };
 
 }  // namespace
 
-void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path) {
-    auto in = open_work_file(work_path);
+FileFunctions find_functions(const RunContext& ctx, InputFile& in, metrics::BodyCounter* counter) {
+    Scanner scanner(ctx);
     StaticNames local(scanner);
     if (ctx.extended.modern) {
-        // The first walk leaves the scanner as the second starts it, but
-        // for the pending comment, which carries over from the file before.
-        const std::string pending = scanner.pending_comment;
-        local.walk(*in);
-        scanner.pending_comment = pending;
-        in->seek(0);
+        local.walk(in);
+        in.seek(0);
     }
-    Extractor extractor(ctx, scanner, table, file_name, ctx.extended.modern ? &local.names : nullptr);
-    extractor.walk(*in);
+    EventRecorder recorder(ctx, scanner, ctx.extended.modern ? &local.names : nullptr, counter);
+    recorder.walk(in);
+    return std::move(recorder.found);
+}
+
+void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
+                   const std::string& file_name, std::string& pending_comment,
+                   std::span<metrics::FunctionMetrics> figures) {
+    EventReplay replay(ctx, table, found, file_name, pending_comment, figures);
+    for (const FileFunctions::Event& e : found.events) replay.take(e);
+    for (metrics::FunctionMetrics& m : figures) metrics::settle_callees(m);
+}
+
+void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
+                       const std::string& work_path, metrics::BodyCounter* counter) {
+    auto in = open_work_file(work_path);
+    const std::size_t before = counter != nullptr ? counter->records().size() : 0;
+    const FileFunctions found = find_functions(ctx, *in, counter);
+    std::span<metrics::FunctionMetrics> figures;
+    if (counter != nullptr) figures = std::span(counter->records()).subspan(before);
+    add_functions(ctx, table, found, file_name, scanner.pending_comment, figures);
 }
 
 }  // namespace quorix::analysis

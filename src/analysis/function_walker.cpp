@@ -16,6 +16,7 @@ void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
     declared_static_ = false;
+    declaration_line_ = 0;
     for (;;) {
         // Away from depth 0 no candidate starts and no declaration ends:
         // only braces, line feeds and comment lines count.
@@ -33,6 +34,7 @@ void FunctionWalker::walk(InputFile& in) {
             if (!comment_line(in, WalkStage::Outer)) return;
         } else if (brace_depth_ == 0 && (c == ';' || c == '}')) {
             declared_static_ = false;  // the declaration has ended
+            declaration_line_ = 0;
         }
     }
 }
@@ -51,6 +53,7 @@ void FunctionWalker::resume(InputFile& in) {
 bool FunctionWalker::walk_candidate(InputFile& in) {
     scanner_.read_identifier(in);
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
+    if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
     if (scanner_.is_keyword() || !Scanner::next_is_open_paren(in)) {

@@ -30,6 +30,9 @@
 // The walk also notes the word static at brace depth 0: it stands for the
 // declaration that goes on up to the next ';' or the '}' that closes a
 // block at depth 0, so a candidate knows whether it was declared static.
+// Likewise it notes the line of the first name of that declaration, where
+// a definition's text begins (its return type, or its name when it has
+// none).
 #pragma once
 
 #include <string>
@@ -63,6 +66,8 @@ protected:
     int resume_line() const { return resume_line_; }
     // Whether the declaration of the candidate began with static.
     bool declared_static() const { return declared_static_; }
+    // The line of the first name of the candidate's declaration.
+    int declaration_line() const { return declaration_line_; }
 
     // A candidate has passed the parenthesis test; the group comes next.
     virtual void on_candidate() {}
@@ -122,6 +127,7 @@ private:
     platform::InputFile::Position resume_position_ = 0;
     int resume_line_ = 0;
     bool declared_static_ = false;
+    int declaration_line_ = 0;  // 0 until the declaration's first name
 };
 
 }  // namespace quorix::analysis

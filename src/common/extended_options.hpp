@@ -26,6 +26,7 @@ struct ExtendedOptions {
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
     bool modern = false;                     // --modern (implied by --compile-commands): today's C, as the host compiler reads it
+    bool keep_going = false;                 // --keep-going (implied by --modern): a failing source ends that source only
     unsigned jobs = 0;                       // --jobs: sources prepared at a time; 0 for one per processor
 
     // Outputs for today's tools, written from the run's results.
@@ -36,6 +37,10 @@ struct ExtendedOptions {
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
     std::string html_path;         // --html: a static site of the sources, functions and #if structure
+    std::string metrics_path;      // --metrics: the figures of every function definition as CSV
+
+    // The function metrics are counted for --metrics, --json and --html alone.
+    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty() || !html_path.empty(); }
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -1,6 +1,7 @@
 // What the run driver keeps for the whole run: the run context, whether a
 // file argument has matched, the copies of the processed file names (the
 // analysis records point to them), the run-wide analysis results, the
+// sources that failed (--keep-going), the
 // memory of the input folders, the sources of the file list and the
 // compilation database, and the lock of the work folder with the cleanup
 // that an interrupt runs.
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "analysis/function_table.hpp"
-#include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "platform/folder_lock.hpp"
@@ -21,15 +21,17 @@
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
 #include "project/compile_commands.hpp"
+#include "results/source_results.hpp"
 
 namespace quorix::driver {
 
 class ParallelRun;
 
 struct RunState {
-    explicit RunState(RunContext& context) : ctx(context), scanner(context) {}
+    explicit RunState(RunContext& context) : ctx(context) {}
 
     RunContext& ctx;
     bool any_file_found = false;
@@ -39,16 +41,25 @@ struct RunState {
     // records compare files by the identity of these copies.
     std::deque<std::string> file_names;
 
-    // The analysis state of the run: the scanner (whose pending comment
-    // carries over from file to file), the functions of every file and the
-    // cross-reference tree of every file.
-    analysis::Scanner scanner;
+    // The run-wide tables every source's results merge into: the comment
+    // pending after the last source merged (-c, it carries over from file to
+    // file), the functions of every file and the cross-reference tree of
+    // every file.
+    std::string pending_comment;
     analysis::FunctionTable functions;
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
     // What the site keeps of each source besides (nothing without --html).
     site::SiteCapture site_capture;
+    // The figures of every definition, in definition order (--metrics,
+    // --json and --html).
+    metrics::MetricsList metrics;
+    // Whether a source's #if groups are kept in its results: for the
+    // exports, and for the function metrics, which are counted with them.
+    bool keeps_conditionals() const {
+        return kept_sources.keeps_conditionals() || ctx.extended.wants_metrics();
+    }
 
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.
@@ -74,9 +85,13 @@ struct RunState {
     // Where the walk hands every source found (driver/parallel_run.hpp).
     ParallelRun* parallel = nullptr;
 
-    const std::string& save_file_name(const std::string& name) {
-        file_names.push_back(name);
-        return file_names.back();
+    // --keep-going: the sources that failed, and the first of them.
+    int failed_sources = 0;
+    std::string first_failed_source;
+
+    results::RunTables tables() {
+        return results::RunTables{functions, xref_tree, kept_sources, input_folders, file_names, pending_comment,
+                                  metrics, site_capture};
     }
 };
 

@@ -9,6 +9,7 @@
 #include "exports/call_graph.hpp"
 #include "exports/export_file.hpp"
 #include "exports/export_text.hpp"
+#include "metrics/metrics_lookup.hpp"
 
 namespace quorix::exports {
 
@@ -69,7 +70,17 @@ Json source_list(const KeptSources& sources) {
     return out;
 }
 
-Json function_list(const CallGraph& graph) {
+// The figures of one definition, or null when the walk left it before its
+// body.
+Json metrics_of(const metrics::FunctionMetrics* m) {
+    if (m == nullptr) return Json(nullptr);
+    return {{"first_line", m->first_line}, {"last_line", m->last_line},   {"lines", m->lines},
+            {"statements", m->statements}, {"max_brace_depth", m->max_depth}, {"parameters", m->parameters},
+            {"complexity", m->complexity}, {"fan_in", m->fan_in},         {"fan_out", m->fan_out},
+            {"max_if_depth", m->max_if_depth}};
+}
+
+Json function_list(const CallGraph& graph, metrics::MetricsLookup& figures) {
     Json out = Json::array();
     for (const FunctionEntry* e : graph.functions()) {
         Json f;
@@ -82,7 +93,10 @@ Json function_list(const CallGraph& graph) {
         f["file_local"] = e->file_local;
         Json definitions = Json::array();
         for (const FunctionRecord* d : graph.definitions(e))
-            definitions.push_back({{"file", export_text(*d->file)}, {"line", d->line}, {"file_local", d->file_local}});
+            definitions.push_back({{"file", export_text(*d->file)},
+                                   {"line", d->line},
+                                   {"file_local", d->file_local},
+                                   {"metrics", metrics_of(figures.take(*d->file, d->line, e->name))}});
         f["definitions"] = std::move(definitions);
         Json called_by = Json::array();
         for (size_t i : graph.calls_to(e)) {
@@ -128,8 +142,9 @@ Json identifier_list(const analysis::XrefTree& tree) {
 }  // namespace
 
 std::string run_document(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
-                         const KeptSources& sources) {
+                         const KeptSources& sources, const metrics::MetricsList& metrics) {
     const RunOptions& o = ctx.options;
+    metrics::MetricsLookup figures(metrics);
     Json doc;
     doc["format"] = "quorix-run";
     doc["version"] = JSON_FORMAT_VERSION;
@@ -139,18 +154,18 @@ std::string run_document(const RunContext& ctx, const CallGraph& graph, const an
                        {"includes", o.output(WORK_FILE_OUTPUTS)},
                        {"conditionals", o.output(OUT_CONDITIONALS)}};
     doc["sources"] = source_list(sources);
-    doc["functions"] = function_list(graph);
+    doc["functions"] = function_list(graph, figures);
     doc["calls"] = call_list(graph);
     doc["identifiers"] = identifier_list(xref_tree);
     return doc.dump(2) + "\n";
 }
 
 void write_json(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
-                const KeptSources& sources) {
+                const KeptSources& sources, const metrics::MetricsList& metrics) {
     const std::string& path = ctx.extended.json_path;
     if (path.empty()) return;
     auto out = create_export(path);
-    out->write(run_document(ctx, graph, xref_tree, sources));
+    out->write(run_document(ctx, graph, xref_tree, sources, metrics));
     close_export(*out, path);
 }
 

@@ -65,19 +65,23 @@ bool begins_with(std::string_view line, std::string_view word) {
     return line.size() >= word.size() && platform::equal_ignoring_ascii_case(line.substr(0, word.size()), word);
 }
 
+// What a line does to the groups, from its first characters alone.
+LineKind conditional_line_kind(std::string_view line) {
+    if (begins_with(line, "#if")) return LineKind::Opening;
+    if (begins_with(line, "#endif")) return LineKind::Closing;
+    if (begins_with(line, "#elif") || begins_with(line, "#else")) return LineKind::Middle;
+    return LineKind::Plain;
+}
+
 // Updates the level for the line and appends the front part of its listing
 // line to front: the mark, ":" and a tab, and one "|\t" per enclosing group.
 void classify_conditional_line(ConditionalListingState& s, std::string_view line, std::string& front) {
-    LineKind kind = LineKind::Plain;
-    if (begins_with(line, "#if")) {
+    const LineKind kind = conditional_line_kind(line);
+    if (kind == LineKind::Opening) {
         ++s.nest_depth;
         s.open_lines.record(s.nest_depth, s.line_number);
-        kind = LineKind::Opening;
-    } else if (begins_with(line, "#endif")) {
+    } else if (kind == LineKind::Closing) {
         --s.nest_depth;
-        kind = LineKind::Closing;
-    } else if (begins_with(line, "#elif") || begins_with(line, "#else")) {
-        kind = LineKind::Middle;
     }
     s.kind = kind;
 
@@ -106,8 +110,13 @@ void classify_conditional_line(ConditionalListingState& s, std::string_view line
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    write_conditional_listing(ctx, source_path, platform::disk_output_files(), output_base, ctx.kept_conditionals);
+}
 
-    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
+                               const std::string& output_base, ConditionalGroups* groups) {
+    auto out = files.create(output_base + ".MCR", report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);
@@ -115,7 +124,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 
     ConditionalListingState state;
     std::optional<GroupRecorder> recorder;
-    if (ctx.kept_conditionals != nullptr) recorder.emplace(*ctx.kept_conditionals);
+    if (groups != nullptr) recorder.emplace(*groups);
     std::string line;
     std::string listing;
     while (in->read_line(line)) {
@@ -136,6 +145,17 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 
     out->write("\n\n");
     close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+}
+
+ConditionalGroups read_conditional_groups(const std::string& source_path) {
+    ConditionalGroups groups;
+    auto in = platform::InputFile::open(source_path);
+    if (!in) return groups;
+    GroupRecorder recorder(groups);
+    std::string line;
+    int line_number = 0;
+    while (in->read_line(line)) recorder.line(conditional_line_kind(line), ++line_number);
+    return groups;
 }
 
 }  // namespace quorix::listings

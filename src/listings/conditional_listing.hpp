@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "common/conditional_groups.hpp"
 #include "common/run_context.hpp"
+#include "platform/output_files.hpp"
 
 namespace quorix::listings {
 
@@ -14,5 +16,13 @@ namespace quorix::listings {
 // platform::listed_file_path); writes output_base + ".MCR".
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base);
+// The same without the progress text, the listing made through files and
+// the #if groups added to groups when it is not null.
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
+                               const std::string& output_base, ConditionalGroups* groups);
+
+// The #if groups of the source at source_path as the listing sees them,
+// without writing the listing; none when the source cannot be read.
+ConditionalGroups read_conditional_groups(const std::string& source_path);
 
 }  // namespace quorix::listings

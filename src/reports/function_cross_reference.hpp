@@ -7,6 +7,8 @@
 
 #include "analysis/scanner.hpp"
 #include "common/run_context.hpp"
+#include "platform/input_file.hpp"
+#include "platform/output_files.hpp"
 
 namespace quorix::reports {
 
@@ -15,5 +17,10 @@ namespace quorix::reports {
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
                                     const std::string& output_base);
+// The same from the work file in, read from its start, the report made
+// through files.
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
+                                    const std::string& file_name, platform::InputFile& in,
+                                    platform::OutputFiles& files, const std::string& output_base);
 
 }  // namespace quorix::reports

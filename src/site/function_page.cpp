@@ -44,6 +44,30 @@ void append_places(std::string& out, const SiteModel& model, const FunctionEntry
     }
 }
 
+// The figures of each definition that has them, one row each.
+void append_metrics(std::string& out, const SiteModel& model, const FunctionEntry* e) {
+    std::vector<std::pair<const analysis::FunctionRecord*, const metrics::FunctionMetrics*>> rows;
+    for (const analysis::FunctionRecord* d : model.graph.definitions(e))
+        if (const metrics::FunctionMetrics* m = model.metrics_of(d)) rows.emplace_back(d, m);
+    if (rows.empty()) return;
+    out += "<section><h2>Figures</h2>\n<table class=\"metrics\" id=\"metrics\"><thead><tr><th>Definition</th>"
+           "<th>Span</th>";
+    for (const MetricField& f : METRIC_FIELDS) {
+        out += "<th>";
+        append_escaped(out, f.heading);
+        out += "</th>";
+    }
+    out += "</tr></thead><tbody>\n";
+    for (auto [d, m] : rows) {
+        out += "<tr><td>";
+        append_place(out, model, d->file, d->line);
+        out += "</td><td>" + std::to_string(m->first_line) + "&#8211;" + std::to_string(m->last_line) + "</td>";
+        for (const MetricField& f : METRIC_FIELDS) out += "<td>" + std::to_string(m->*f.figure) + "</td>";
+        out += "</tr>\n";
+    }
+    out += "</tbody></table></section>\n";
+}
+
 // The calls to e (up) or made by e, each with the other function and the call's line.
 void append_calls(std::string& out, const SiteModel& model, const FunctionEntry* e, bool up) {
     const std::vector<size_t>& calls = up ? model.graph.calls_to(e) : model.graph.calls_from(e);
@@ -96,6 +120,7 @@ void write_function_page(const SiteModel& model, int id, const std::string& svg,
     if (e->file_local) out += " <span class=\"tag\">file-local</span>";
     out += "</h1>\n";
     append_places(out, model, e);
+    append_metrics(out, model, e);
     append_calls(out, model, e, true);
     append_calls(out, model, e, false);
     append_graph(out, svg, missing);

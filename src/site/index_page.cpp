@@ -21,8 +21,15 @@ struct FunctionColumn {
     std::function<void(std::string&, const SiteModel&, const FunctionEntry*)> cell;
 };
 
-const std::vector<FunctionColumn>& function_columns() {
-    static const std::vector<FunctionColumn> columns = {
+// A column of one figure of the function's definition; empty when it has none.
+FunctionColumn metric_column(std::string_view heading, int metrics::FunctionMetrics::*figure) {
+    return {heading, true, [figure](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+                if (const metrics::FunctionMetrics* f = m.metrics_of(e)) out += std::to_string(f->*figure);
+            }};
+}
+
+std::vector<FunctionColumn> make_function_columns() {
+    std::vector<FunctionColumn> columns = {
         {"Function", false,
          [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
              append_link(out, ROOT, m.function_href(e), m.site_text(e->name));
@@ -52,6 +59,12 @@ const std::vector<FunctionColumn>& function_columns() {
         {"File-local", false,
          [](std::string& out, const SiteModel&, const FunctionEntry* e) { out += e->file_local ? "yes" : "no"; }},
     };
+    for (const MetricField& f : METRIC_FIELDS) columns.push_back(metric_column(f.heading, f.figure));
+    return columns;
+}
+
+const std::vector<FunctionColumn>& function_columns() {
+    static const std::vector<FunctionColumn> columns = make_function_columns();
     return columns;
 }
 
@@ -181,7 +194,7 @@ void write_search_data(const SiteModel& model, const std::vector<SourceRow>& row
     for (const auto& [name, node] : model.xref.nodes()) {
         if (node.files.empty() || node.files.front().lines.empty()) continue;
         const analysis::XrefFile& first = node.files.front();
-        const std::string href = model.place_href(first.file, first.lines.front().line);
+        const std::string href = model.place_href(first.file, first.lines.begin()->line);
         if (!href.empty()) add("identifier", model.site_text(name), href, model.shown(*first.file));
     }
     entries += "]";

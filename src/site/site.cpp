@@ -84,9 +84,9 @@ void write_function_pages(const SiteModel& model, std::pair<size_t, size_t> rang
 }  // namespace
 
 void write_site(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                const exports::KeptSources& kept, const SiteCapture& capture) {
+                const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics) {
     if (ctx.extended.html_path.empty()) return;
-    const SiteModel model(ctx, table, xref_tree, kept, capture);
+    const SiteModel model(ctx, table, xref_tree, kept, capture, metrics);
     SiteFiles files(ctx.extended.html_path);
     const unsigned threads = site_threads(ctx.extended);
     write_assets(files);

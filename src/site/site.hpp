@@ -10,11 +10,12 @@
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
 
 namespace quorix::site {
 
 void write_site(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                const exports::KeptSources& kept, const SiteCapture& capture);
+                const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics);
 
 }  // namespace quorix::site

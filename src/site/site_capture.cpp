@@ -1,7 +1,6 @@
 #include "site/site_capture.hpp"
 
 #include "common/work_text.hpp"
-#include "platform/input_file.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::site {
@@ -28,21 +27,22 @@ std::vector<int> brace_depths(std::string_view text) {
     return depths;
 }
 
-void SiteCapture::capture(const RunContext& ctx, const std::string* file, size_t kept_index,
-                          preprocessor::SkippedLines skipped, const std::string& work_path,
-                          const std::string& output_base) {
-    if (!enabled_) return;
+void make_source_lines(const RunContext& ctx, std::string_view work_text, preprocessor::SkippedLines skipped,
+                       const std::string& output_base, SourceLines& lines) {
+    lines.made = true;
+    lines.skipped = std::move(skipped);
+    lines.depth = brace_depths(work_text);
+    if (ctx.options.mode(MODE_ERROR_REPORT)) lines.error_report = platform::host_path(output_base + ".ERR");
+}
+
+void SiteCapture::keep(const std::string* file, size_t kept_index, SourceLines&& lines) {
+    if (!enabled_ || !lines.made) return;
     SiteSource& s = sources_.emplace_back();
     s.file = file;
     s.kept_index = kept_index;
-    s.skipped = std::move(skipped);
-    std::string text;
-    if (auto in = platform::InputFile::open(work_path)) {
-        std::string line;
-        while (in->read_line(line)) text += line;
-    }
-    s.depth = brace_depths(text);
-    if (ctx.options.mode(MODE_ERROR_REPORT)) s.error_report = platform::host_path(output_base + ".ERR");
+    s.skipped = std::move(lines.skipped);
+    s.depth = std::move(lines.depth);
+    s.error_report = std::move(lines.error_report);
 }
 
 }  // namespace quorix::site

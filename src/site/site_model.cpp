@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "metrics/metrics_lookup.hpp"
 #include "site/html_text.hpp"
 
 namespace quorix::site {
@@ -15,11 +16,35 @@ std::string part_file(const std::string& base, int part) {
 }
 
 SiteModel::SiteModel(const RunContext& context, const analysis::FunctionTable& table,
-                     const analysis::XrefTree& tree, const exports::KeptSources& kept, const SiteCapture& capture)
+                     const analysis::XrefTree& tree, const exports::KeptSources& kept, const SiteCapture& capture,
+                     const metrics::MetricsList& metrics)
     : ctx(context), graph(table), xref(tree), keep_utf8(context.extended.modern) {
     index_sources(kept, capture);
     index_lines();
     index_headers();
+    index_metrics(metrics);
+}
+
+// Each definition's record, asked for in the order the JSON export asks,
+// so that definitions that share file, line and name get theirs alike.
+void SiteModel::index_metrics(const metrics::MetricsList& metrics) {
+    if (metrics.empty()) return;
+    metrics::MetricsLookup lookup(metrics);
+    for (const FunctionEntry* e : graph.functions())
+        for (const FunctionRecord* d : graph.definitions(e))
+            if (const metrics::FunctionMetrics* m = lookup.take(*d->file, d->line, e->name)) metrics_.emplace(d, m);
+}
+
+const metrics::FunctionMetrics* SiteModel::metrics_of(const FunctionRecord* definition) const {
+    auto it = metrics_.find(definition);
+    return it == metrics_.end() ? nullptr : it->second;
+}
+
+const metrics::FunctionMetrics* SiteModel::metrics_of(const FunctionEntry* e) const {
+    const auto& definitions = graph.definitions(e);
+    for (const FunctionRecord* d : definitions)
+        if (d->file == e->definition_file && d->line == e->definition_line) return metrics_of(d);
+    return definitions.empty() ? nullptr : metrics_of(definitions.front());
 }
 
 std::string SiteModel::site_text(std::string_view bytes) const { return site::site_text(bytes, keep_utf8); }

@@ -17,11 +17,25 @@
 #include "common/run_context.hpp"
 #include "exports/call_graph.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
 
 namespace quorix::site {
 
 inline constexpr int LINES_PER_PAGE = 4000;
+
+// The figures of a definition the site shows (the function table's
+// columns, a function page's table), each with its heading.
+struct MetricField {
+    std::string_view heading;
+    int metrics::FunctionMetrics::*figure;
+};
+inline constexpr MetricField METRIC_FIELDS[] = {
+    {"Lines", &metrics::FunctionMetrics::lines},           {"Statements", &metrics::FunctionMetrics::statements},
+    {"Brace depth", &metrics::FunctionMetrics::max_depth}, {"Parameters", &metrics::FunctionMetrics::parameters},
+    {"Complexity", &metrics::FunctionMetrics::complexity}, {"Fan-in", &metrics::FunctionMetrics::fan_in},
+    {"Fan-out", &metrics::FunctionMetrics::fan_out},       {"#if depth", &metrics::FunctionMetrics::max_if_depth},
+};
 
 // The page file of the given part (0 for the first) of a split page.
 std::string part_file(const std::string& base, int part);
@@ -64,7 +78,7 @@ struct HeaderInfo {
 class SiteModel {
 public:
     SiteModel(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref,
-              const exports::KeptSources& kept, const SiteCapture& capture);
+              const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics);
 
     const RunContext& ctx;
     const exports::CallGraph graph;
@@ -94,6 +108,12 @@ public:
         return link.definition ? function_href(link.function) : call_target(link.function, link.file);
     }
 
+    // The figures of a definition, or null (none counted, or the walk left
+    // it before its body); of a function, those of the definition its
+    // entry names (else its first).
+    const metrics::FunctionMetrics* metrics_of(const analysis::FunctionRecord* definition) const;
+    const metrics::FunctionMetrics* metrics_of(const analysis::FunctionEntry* e) const;
+
     // The shown name of a file of a place, UTF-8.
     std::string shown(const std::string& name) const { return site_text(name); }
     std::string site_text(std::string_view bytes) const;
@@ -102,12 +122,14 @@ private:
     void index_sources(const exports::KeptSources& kept, const SiteCapture& capture);
     void index_lines();
     void index_headers();
+    void index_metrics(const metrics::MetricsList& metrics);
 
     std::vector<SourceInfo> sources_;
     std::unordered_map<const std::string*, int> by_file_;
     std::unordered_map<std::string, int> source_by_path_;
     std::vector<HeaderInfo> headers_;
     std::unordered_map<std::string, int> header_by_path_;
+    std::unordered_map<const analysis::FunctionRecord*, const metrics::FunctionMetrics*> metrics_;
 };
 
 }  // namespace quorix::site

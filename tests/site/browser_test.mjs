@@ -3,7 +3,8 @@
 //   node browser_test.mjs SITE_FOLDER SCREENSHOT_FILE
 // Searches a function, follows its call to the definition line, folds the
 // #if 0 group whose lines are dimmed, finds the call graph's SVG, checks
-// that the hostile source's markup did nothing, and takes a screenshot.
+// sorts the function table by a figure, checks that the hostile source's
+// markup did nothing, and takes a screenshot.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -65,6 +66,15 @@ try {
   await page.locator('#L27').scrollIntoViewIfNeeded();
   await page.locator('var', { hasText: 'total' }).first().hover();
   await page.screenshot({ path: screenshot });
+
+  // The function table sorts by a figure: main calls three functions, more
+  // than any other, so it leads by fan-out from the highest down.
+  await page.goto(site('index.html'));
+  const fanOut = page.locator('#function-table th button', { hasText: 'Fan-out' });
+  await fanOut.click();
+  await fanOut.click();
+  const top = await page.locator('#function-table tbody tr').first().locator('td').first().textContent();
+  check(top === 'main', `sorted by fan-out downwards, main comes first (${top})`);
 
   // The hostile source: its markup is text.
   await page.goto(site('s/0.html'));

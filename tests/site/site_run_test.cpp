@@ -8,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "support/program_run.hpp"
 
@@ -74,6 +76,70 @@ TEST_F(SiteRun, PagesOfTheFixture) {
     EXPECT_NE(files.at("s/2.html").find("<a class=\"c\" href=\"#L"), std::string::npos);
     // The #include of util.h leads to its page.
     EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
+}
+
+// The texts of the cells of one table row (the text between <td> and
+// </td>, tags inside taken out), or of its headings with "th".
+std::vector<std::string> cells(std::string_view row, std::string_view cell = "td") {
+    std::vector<std::string> out;
+    const std::string open = "<" + std::string(cell), close = "</" + std::string(cell) + ">";
+    for (size_t at = row.find(open); at != std::string_view::npos; at = row.find(open, at)) {
+        at += open.size();
+        if (row[at] != '>' && row[at] != ' ') continue;  // another element's name
+        at = row.find('>', at) + 1;
+        std::string text;
+        bool in_tag = false;
+        for (size_t end = row.find(close, at); at < end; ++at) {
+            if (row[at] == '<') in_tag = true;
+            if (!in_tag) text += row[at];
+            if (row[at] == '>') in_tag = false;
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The cells of the row of a table (from its id) whose first cell is first,
+// by heading (sort buttons' texts).
+std::map<std::string, std::string> row_of(const std::string& page, const std::string& table, const std::string& first) {
+    const size_t start = page.find("id=\"" + table + "\"");
+    if (start == std::string::npos) return {};
+    const size_t end = page.find("</table>", start);
+    const std::string_view t = std::string_view(page).substr(start, end - start);
+    const size_t head_end = t.find("</thead>");
+    std::vector<std::string> headings = cells(t.substr(0, head_end), "th");
+    for (size_t at = t.find("<tr>", head_end); at != std::string_view::npos; at = t.find("<tr>", at + 1)) {
+        const std::vector<std::string> row = cells(t.substr(at, t.find("</tr>", at) - at));
+        if (row.empty() || row[0] != first) continue;
+        std::map<std::string, std::string> by_heading;
+        for (size_t i = 0; i < row.size() && i < headings.size(); ++i) by_heading[headings[i]] = row[i];
+        return by_heading;
+    }
+    return {};
+}
+
+TEST_F(SiteRun, FunctionFiguresInTheTableAndOnTheFunctionPage) {
+    const auto files = site("1");
+    // main (main.c 27-34): 3 statements, the for body one level deep, no
+    // parameter, complexity 1 + for, calls add_items, twice and report.
+    const auto main_row = row_of(files.at("index.html"), "function-table", "main");
+    const std::map<std::string, std::string> main_figures = {
+        {"Lines", "8"},  {"Statements", "3"}, {"Brace depth", "1"}, {"Parameters", "0"},
+        {"Complexity", "2"}, {"Fan-in", "0"}, {"Fan-out", "3"},     {"#if depth", "0"}};
+    for (const auto& [heading, figure] : main_figures) EXPECT_EQ(main_row.count(heading) ? main_row.at(heading) : "?", figure) << heading;
+    // The numeric columns sort as numbers.
+    EXPECT_NE(files.at("index.html").find("<th data-type=\"n\"><button type=\"button\" class=\"sort\">Complexity</button>"),
+              std::string::npos);
+    // clamp (util.c 3-9), called by add_items and scale: its page's row.
+    std::string clamp_page;
+    for (const auto& [name, bytes] : files)
+        if (name.starts_with("f/") && bytes.find("<h1>clamp") != std::string::npos) clamp_page = bytes;
+    const auto clamp_row = row_of(clamp_page, "metrics", "util.c:4");
+    const std::map<std::string, std::string> clamp_figures = {
+        {"Span", "3&#8211;9"}, {"Lines", "7"}, {"Statements", "2"}, {"Brace depth", "1"}, {"Parameters", "1"},
+        {"Complexity", "2"}, {"Fan-in", "2"}, {"Fan-out", "0"}};
+    for (const auto& [heading, figure] : clamp_figures)
+        EXPECT_EQ(clamp_row.count(heading) ? clamp_row.at(heading) : "?", figure) << heading;
 }
 
 TEST_F(SiteRun, LongSourceIsSplitIntoParts) {

@@ -1,0 +1,91 @@
+// The comment watch, the analysis of a work file into a source's results,
+// and the merge of those results into the run-wide tables.
+#include "results/source_results.hpp"
+
+#include <iterator>
+#include <span>
+
+#include "common/limits.hpp"
+#include "metrics/body_counter.hpp"
+
+namespace quorix::results {
+
+namespace {
+
+// Longer than the comment text a comment line leaves (at most
+// COMMENT_BUFFER_SIZE - 1 characters), so no comment line leaves it.
+std::string unread_comment_mark() { return std::string(COMMENT_BUFFER_SIZE, '#'); }
+
+}  // namespace
+
+CommentWatch::CommentWatch(const RunContext& ctx) : scanner_(ctx) { scanner_.pending_comment = unread_comment_mark(); }
+
+std::optional<std::string> CommentWatch::last_comment() const {
+    if (scanner_.pending_comment.size() >= static_cast<std::size_t>(COMMENT_BUFFER_SIZE)) return std::nullopt;
+    return scanner_.pending_comment;
+}
+
+WorkFileSteps work_file_steps(const RunOptions& o) {
+    return WorkFileSteps{o.output(OUT_NESTING), o.output(FUNCTION_OUTPUTS), o.output(OUT_FUNCTION_XREF),
+                         o.output(OUT_XREF)};
+}
+
+void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results,
+                       const ConditionalGroups* metrics_groups) {
+    results.metrics.clear();
+    if (metrics_groups == nullptr) {
+        results.functions = analysis::find_functions(ctx, work);
+    } else {
+        metrics::BodyCounter counter(results.shown, metrics_groups, results.metrics);
+        results.functions = analysis::find_functions(ctx, work, &counter);
+    }
+    results.functions_found = true;
+}
+
+std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results) {
+    CommentWatch watch(ctx);
+    results.xref = analysis::find_cross_references(watch.scanner(), work);
+    results.xref_found = true;
+    return watch.last_comment();
+}
+
+void merge_source_results(const RunContext& ctx, SourceResults& results, const std::string& source_folder,
+                          const std::string& found_name, RunTables& tables) {
+    // The exports' list of sources, in file order.
+    tables.kept_sources.keep_source(tables.input_folders, source_folder, found_name, results.shown,
+                                    results.work_file_made ? &results.includes : nullptr,
+                                    results.conditionals_listed ? &results.conditionals : nullptr);
+    if (results.work_file_made) {
+        // Every place of this file in the tables points to this copy; with
+        // --modern it is also the scope of the file's local functions.
+        tables.file_names.push_back(results.shown);
+        const std::string& file_name = tables.file_names.back();
+        // What crosses from file to file: the table's functions of the
+        // earlier files (a name known there is a call wherever it stands;
+        // a prototype seen earlier waits for its definition here; an entry
+        // made earlier keeps its place in the order entries were made) and
+        // the comment pending at the end of the previous file (-c), which
+        // the first prototype, definition or call of this file may take.
+        if (results.functions_found) {
+            // The figures join the run's in file order; the replay gives
+            // them what needs the functions of the earlier files.
+            const std::size_t before = tables.metrics.size();
+            tables.metrics.insert(tables.metrics.end(), std::make_move_iterator(results.metrics.begin()),
+                                  std::make_move_iterator(results.metrics.end()));
+            analysis::add_functions(ctx, tables.functions, results.functions, file_name, tables.pending_comment,
+                                    std::span(tables.metrics).subspan(before));
+        }
+        // The passes after the extraction read comment lines too; the last
+        // one read is what the next file starts with.
+        if (results.trailing_comment) tables.pending_comment = *results.trailing_comment;
+        // Each name gets one file entry of this file, after those of the
+        // earlier files: files in the order of their first use.
+        if (results.xref_found) analysis::add_cross_references(tables.xref_tree, results.xref, file_name);
+        // The site's entry of the source, beside the exports' one kept above.
+        if (!tables.kept_sources.sources().empty())
+            tables.site.keep(&file_name, tables.kept_sources.sources().size() - 1, std::move(results.site_lines));
+    }
+    results = SourceResults{};
+}
+
+}  // namespace quorix::results
