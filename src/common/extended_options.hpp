@@ -42,10 +42,11 @@ struct ExtendedOptions {
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
     std::string db_path;           // --db: the project index, an SQLite database
+    std::string html_path;         // --html: a static site of the sources, functions and #if structure
     std::string metrics_path;      // --metrics: the figures of every function definition as CSV
 
-    // The function metrics are counted for --metrics and --json alone.
-    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty(); }
+    // The function metrics are counted for --metrics, --json and --html alone.
+    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty() || !html_path.empty(); }
 
     // The console.
     std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)

@@ -104,6 +104,9 @@ const LongOption LONG_OPTIONS[] = {
      "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
     {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
      "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
+    {"html", "DIR", [](ExtendedOptions& s, const LongOptionUse& u) { s.html_path = u.non_empty_value(); },
+     "write a static site to DIR (made if missing): each source with its #if groups, calls and identifiers "
+     "linked, a page per function with its call graph, a page per header, and a search"},
     {"metrics", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.metrics_path = u.non_empty_value(); },
      "write the figures of every function definition (lines, statements, nesting, parameters, complexity, "
      "fan-in, fan-out, #if depth) to FILE as CSV"},

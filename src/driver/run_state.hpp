@@ -23,6 +23,7 @@
 #include "exports/kept_sources.hpp"
 #include "index/source_capture.hpp"
 #include "metrics/function_metrics.hpp"
+#include "site/site_capture.hpp"
 #include "project/compile_commands.hpp"
 #include "results/source_results.hpp"
 
@@ -52,8 +53,10 @@ struct RunState {
     exports::KeptSources kept_sources;
     // What the project index keeps of each source (nothing without --db).
     index::CapturedRun captured_index;
-    // The figures of every definition, in definition order (--metrics and
-    // --json).
+    // What the site keeps of each source besides (nothing without --html).
+    site::SiteCapture site_capture;
+    // The figures of every definition, in definition order (--metrics,
+    // --json and --html).
     metrics::MetricsList metrics;
     // Whether a source's #if groups are kept in its results: for the
     // exports, and for the function metrics, which are counted with them.
@@ -91,7 +94,7 @@ struct RunState {
 
     results::RunTables tables() {
         return results::RunTables{functions, xref_tree, kept_sources, input_folders, file_names, pending_comment,
-                                  metrics};
+                                  metrics, site_capture};
     }
 };
 

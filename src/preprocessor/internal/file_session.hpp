@@ -82,6 +82,9 @@ public:
     // From now on every #define of the file and its includes (but those of
     // the source's settings) is added to definitions.
     void record_macro_definitions(MacroDefinitionList& definitions) { macro_definitions_ = &definitions; }
+    // Where the lines that skipped groups of the main source leave out are
+    // recorded (nothing is recorded without it).
+    void record_skipped_lines(SkippedLines* sink) { skipped_lines_ = sink; }
 
 private:
     void expand_eval() override { parser_.expand_eval(); }
@@ -205,6 +208,7 @@ private:
     // file), and what the run knows.
     std::unordered_map<std::string, HeaderGuard> guarded_files_;
     GuardedHeaders* const run_guards_;
+    SkippedLines* skipped_lines_ = nullptr;
 
     std::string source_folder_;  // where the main source was found
     std::string source_path_;    // the name it is known by: source_folder_ + its listed name
