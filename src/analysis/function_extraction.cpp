@@ -14,7 +14,9 @@
 // file finds these names, and in the second every prototype, definition
 // and call of such a name in this file goes to the file's own entry, so
 // that it is a different function from a function of the same name in
-// another file.
+// another file.  Inside a body, a name after '.' or "->" is a member and
+// a name declared by a typedef of the file is a type: neither is a call;
+// a function-like macro in force where it stands is a macro use.
 #include "analysis/function_extraction.hpp"
 
 #include <unordered_set>
@@ -46,15 +48,23 @@ private:
 class Extractor final : public FunctionWalker {
 public:
     Extractor(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-              const std::unordered_set<std::string>* local_names)
+              const std::unordered_set<std::string>* local_names, const MacroFacts* facts,
+              const std::unordered_set<std::string>* type_names)
         : FunctionWalker(scanner),
           table_(table),
           file_name_(file_name),
           keep_comment_(ctx.options.mode(MODE_COMMENTS)),
-          local_names_(local_names) {}
+          local_names_(local_names),
+          facts_(facts),
+          type_names_(type_names) {
+        set_macro_facts(facts);
+    }
 
 private:
     Place here() { return Place{&file_name_, scanner().line_counter}; }
+    // The place of a prototype or definition: its deciding character's
+    // line, and the line of its name.
+    Place declaration_place() { return Place{&file_name_, scanner().line_counter, resume_line()}; }
 
     // Where a name of this file is looked up: the file itself for a name
     // local to it, the whole run otherwise.
@@ -67,12 +77,13 @@ private:
         const std::string* scope = scope_of(candidate_name());
         // Only the first prototype counts while it waits for its definition.
         if (table_.find_function_record(candidate_name(), KIND_PROTOTYPE, scope) != nullptr) return;
-        table_.record_function(here(), Place{}, Place{}, KIND_PROTOTYPE, candidate_name(), scanner().pending_comment,
-                               keep_comment_, scope);
+        FunctionRecord& r = table_.record_function(declaration_place(), Place{}, Place{}, KIND_PROTOTYPE,
+                                                   candidate_name(), scanner().pending_comment, keep_comment_, scope);
+        r.entry->note_spelling(candidate_spelling());
     }
 
     void on_definition() override {
-        const Place place = here();
+        const Place place = declaration_place();
         const std::string* scope = scope_of(candidate_name());
         FunctionRecord* definition = table_.find_function_record(candidate_name(), KIND_PROTOTYPE, scope);
         if (definition != nullptr)
@@ -84,48 +95,100 @@ private:
         // A function declared static in this file is local to it.
         definition->file_local = declared_static() || static_prototypes_.contains(candidate_name());
         definition->entry->file_local = definition->file_local;
+        definition->entry->note_spelling(candidate_spelling());
+        current_definition_ = definition;
+        last_ = last_but_one_ = ' ';
+    }
+
+    // The last two characters of the body that are no blanks, for the
+    // member test.
+    void note_significant(int c) {
+        if (c == ' ' || c == '\t' || c == '\n') return;
+        last_but_one_ = last_;
+        last_ = c;
+    }
+    void on_body_text(std::string_view text) override {
+        for (char c : text) note_significant(static_cast<unsigned char>(c));
+    }
+    bool after_member_operator() const { return last_ == '.' || (last_ == '>' && last_but_one_ == '-'); }
+
+    // --modern: a name in a body that is no call.  A function-like macro
+    // is recorded as a macro use when '(' follows it.
+    bool modern_non_call(Scanner& s, InputFile& in) {
+        if (after_member_operator()) return true;
+        if (type_names_ != nullptr && type_names_->contains(s.identifier_buffer)) return true;
+        if (facts_ != nullptr && facts_->is_function_like(s.identifier_buffer, s.line_counter)) {
+            if (Scanner::next_is_open_paren(in))
+                table_.record_macro_use({s.spelling(), &file_name_, s.line_counter, current_definition_});
+            return true;
+        }
+        return false;
     }
 
     void on_body_char(int c, InputFile& in) override {
         if (is_digit(c)) {
             Scanner::skip_number(in);
+            last_ = '0';
             return;
         }
-        if (!is_identifier_start(c)) return;
+        if (!is_identifier_start(c)) {
+            note_significant(c);
+            return;
+        }
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
-        if (s.is_keyword()) return;
+        const bool member_or_macro = modern_rules_ && modern_non_call(s, in);
+        last_ = 'a';
+        if (s.is_keyword() || member_or_macro) return;
         const std::string* scope = scope_of(s.identifier_buffer);
         const bool known = table_.find_function_record(s.identifier_buffer, KIND_DEFINITION, scope) != nullptr;
-        if (known || Scanner::next_is_open_paren(in))
-            table_.record_function(Place{}, Place{}, here(), brace_depth(), s.identifier_buffer, s.pending_comment,
-                                   keep_comment_, scope);
+        if (known || Scanner::next_is_open_paren(in)) {
+            FunctionRecord& r = table_.record_function(Place{}, Place{}, here(), brace_depth(), s.identifier_buffer,
+                                                       s.pending_comment, keep_comment_, scope);
+            r.entry->note_spelling(s.spelling());
+        }
     }
 
     FunctionTable& table_;
     const std::string& file_name_;
     const bool keep_comment_;
     const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
+    const MacroFacts* facts_;                              // --modern
+    const std::unordered_set<std::string>* type_names_;   // --modern: the names the file's typedefs declare
+    const bool modern_rules_ = local_names_ != nullptr;
+    const FunctionRecord* current_definition_ = nullptr;
+    int last_ = ' ';
+    int last_but_one_ = ' ';
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
 };
 
 }  // namespace
 
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path) {
+                       const std::string& work_path, const MacroFacts& facts) {
     auto in = open_work_file(work_path);
+    const bool modern = ctx.extended.modern;
     StaticNames local(scanner);
-    if (ctx.extended.modern) {
+    std::unordered_set<std::string> type_names;
+    if (modern) {
         // The first walk leaves the scanner as the second starts it, but
         // for the pending comment, which carries over from the file before.
+        local.set_macro_facts(&facts);
         const std::string pending = scanner.pending_comment;
         local.walk(*in);
         scanner.pending_comment = pending;
         in->seek(0);
+        for (const DeclaredName& d : local.take_declared_names())
+            if (d.kind == DeclaredName::Kind::Typedef) type_names.insert(d.name);
     }
-    Extractor extractor(ctx, scanner, table, file_name, ctx.extended.modern ? &local.names : nullptr);
+    Extractor extractor(ctx, scanner, table, file_name, modern ? &local.names : nullptr, modern ? &facts : nullptr,
+                        modern ? &type_names : nullptr);
     extractor.walk(*in);
+    if (!modern) return;
+    for (const MacroFacts::MainDefinition& m : facts.main_definitions())
+        table.record_source_name({{m.name, DeclaredName::Kind::Macro, m.line, false}, &file_name});
+    for (DeclaredName& d : extractor.take_declared_names()) table.record_source_name({std::move(d), &file_name});
 }
 
 }  // namespace quorix::analysis

@@ -15,6 +15,7 @@ PreparedSource prepare_source(const RunContext& ctx, const SharedInputs& inputs,
         preprocessor.set_output_files(prepared.files);
         preprocessor.preprocess_file(source_folder, source_name, work_path, output_base, settings);
         prepared.includes = preprocessor.take_include_list();
+        prepared.macro_facts = preprocessor.take_macro_facts();
         prepared.complete = true;
     } catch (...) {
         // A fatal error, a refused lookup, no memory: the source's turn

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "driver/shared_inputs.hpp"
 #include "platform/output_files.hpp"
@@ -24,6 +25,7 @@ struct PreparedSource {
     // The work file and, with -E, the check report, in the order made.
     platform::CapturedOutputFiles files;
     preprocessor::IncludeList includes;
+    MacroFacts macro_facts;  // --modern: for the analysis of the source
     // With -n and a complete preprocessing: the nesting listing, when made
     // to its end.
     bool nesting_complete = false;

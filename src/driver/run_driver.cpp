@@ -72,17 +72,20 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     preprocessor::IncludeList includes;
+    MacroFacts macro_facts;
     PreparedSource* prepared = prepared_lookup ? prepared_lookup() : nullptr;
     // What was preprocessed ahead is written as the preprocessor would have
     // made it; anything else is preprocessed now.
     if (prepared != nullptr && prepared->complete && prepared->files.write_to_disk(platform::disk_output_files())) {
         includes = std::move(prepared->includes);
+        macro_facts = std::move(prepared->macro_facts);
     } else {
         prepared = nullptr;
         preprocessor::Preprocessor preprocessor(ctx);
         read_through_run(preprocessor, run.shared_inputs());
         preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
         includes = preprocessor.take_include_list();
+        macro_facts = preprocessor.take_macro_facts();
     }
     // The include tree listing releases the list; the exports keep a copy.
     run.kept_sources.keep_includes(run.input_folders, includes);
@@ -100,11 +103,11 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     }
     if (o.output(FUNCTION_OUTPUTS)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
-        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path);
+        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path, macro_facts);
     }
     if (o.output(OUT_FUNCTION_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
-        reports::write_function_cross_reference(ctx, run.scanner, file_name_copy, work_path, output_base);
+        reports::write_function_cross_reference(ctx, run.scanner, file_name_copy, work_path, output_base, macro_facts);
     }
     if (o.output(OUT_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "common/format.hpp"
+#include "common/names.hpp"
 #include "common/messages.hpp"
 #include "common/tree_marks.hpp"
 #include "reports/report_file.hpp"
@@ -69,7 +70,7 @@ private:
 
     void print_tree_root(int i) {
         const FunctionRecord& r = *sorted_[i];
-        const std::string& name = r.entry->name;
+        const std::string name = cut_name(r.entry->name);
         ctx_.console.write(format("  %-12s\x1b[14D", name.substr(0, 11).c_str()));
         out_.print("\n《関数：%s》\n", name.c_str());
         out_.print("%11s:", r.file->c_str());
@@ -101,7 +102,7 @@ private:
             out_.write(prefix);
             out_.write(FULL_WIDTH_SPACE);
             out_.write(last ? LAST_BRANCH_MARK : BRANCH_MARK);
-            out_.write(call.entry->name);
+            out_.write(cut_name(call.entry->name));
 
             ++current_depth_;
             // One entry per function: one per name, but for the functions

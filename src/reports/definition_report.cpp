@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/messages.hpp"
+#include "common/names.hpp"
 #include "reports/report_file.hpp"
 
 namespace quorix::reports {
@@ -45,7 +46,7 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
             out->print("%4d|", e.prototype_line);
             out->print(right ? "%11s:" : "%-11s:", e.definition_file->c_str());
             out->print("%4d:", e.definition_line);
-            out->print(right ? "%28s" : "%-28s", e.name.c_str());
+            out->print(right ? "%28s" : "%-28s", cut_name(e.name).c_str());
             if (e.prototype_line == e.definition_line) out->write("宣言なし");
             out->write("\n");
         }

@@ -8,6 +8,7 @@
 #include "reports/function_cross_reference.hpp"
 
 #include "analysis/function_walker.hpp"
+#include "common/names.hpp"
 #include "analysis/work_file.hpp"
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
@@ -39,8 +40,9 @@ private:
     void on_candidate() override { free_xref_tree(xref_.function_tree); }
     void on_group_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
     void on_prototype() override { free_xref_tree(xref_.function_tree); }
+    void on_not_function() override { free_xref_tree(xref_.function_tree); }
     void on_definition() override {
-        out_.print("\n《関数:%s》   [行:%4d]\n", candidate_name().c_str(), resume_line());
+        out_.print("\n《関数:%s》   [行:%4d]\n", cut_name(candidate_name()).c_str(), resume_line());
         found_ = true;
         in_definition_ = true;
     }
@@ -84,7 +86,7 @@ private:
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base) {
+                                    const std::string& output_base, const MacroFacts& facts) {
     scanner.note_line_start();
     auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     auto in = analysis::open_work_file(work_path);
@@ -94,6 +96,7 @@ void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& sc
     out->write(RULE_LINE);
 
     FunctionXrefWriter writer(ctx, scanner, file_name, *out);
+    if (ctx.extended.modern) writer.set_macro_facts(&facts);
     writer.walk(*in);
     if (!writer.found()) out->print("\n%s", NO_FUNCTIONS_TEXT);
     close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);

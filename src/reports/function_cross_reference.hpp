@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/scanner.hpp"
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 
 namespace quorix::reports {
@@ -14,6 +15,6 @@ namespace quorix::reports {
 // the driver's copy of the source file's name.
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base);
+                                    const std::string& output_base, const MacroFacts& facts = {});
 
 }  // namespace quorix::reports
