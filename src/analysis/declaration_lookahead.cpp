@@ -89,7 +89,9 @@ struct Judge {
         const int next = r.next_non_blank();
         if (next == '(') {
             if (!r.skip_group()) return CandidateVerdict::NotFunction;
-            if (rules.is_attribute(w) || !type_seen) return std::nullopt;  // an attribute and its operand
+            // An attribute and its operand, unless the candidate's group
+            // cannot have been a parameter list.
+            if (rules.is_attribute(w) || (!type_seen && rules.group_may_be_parameters)) return std::nullopt;
             // A declarator with its own parameter list: the candidate stood
             // before the real declaration.
             return declarations == 0 ? CandidateVerdict::NotFunction : CandidateVerdict::Prototype;
@@ -155,6 +157,25 @@ CandidateVerdict judge_candidate(InputFile& in, int first_letter, const Lookahea
     const CandidateVerdict verdict = judge.run();
     in.seek(start);
     return verdict;
+}
+
+bool may_be_parameter_list(std::string_view group) {
+    int depth = 0;
+    bool item_start = false;
+    for (char ch : group) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        if (item_start && depth == 1 && is_digit(c)) return false;
+        item_start = false;
+        if (c == '(') {
+            if (++depth == 1) item_start = true;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            item_start = true;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> old_style_parameters(std::string_view group,

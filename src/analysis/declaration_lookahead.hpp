@@ -37,7 +37,14 @@ struct LookaheadRules {
     // The names of an old-style parameter list, or empty when the list is
     // not one.
     std::vector<std::string> parameter_names;
+    // The candidate's group may be a parameter list: no item of it is a
+    // number (__printf(7, 8) is an attribute of what follows).
+    bool group_may_be_parameters = true;
 };
+
+// Whether a parameter group text (its parentheses included) may be a
+// parameter list: none of its items starts with a digit.
+bool may_be_parameter_list(std::string_view group);
 
 // Reads from just after the deciding letter first_letter (already read);
 // the stream is left where it was.

@@ -12,6 +12,19 @@ namespace quorix::analysis {
 
 using platform::InputFile;
 
+namespace {
+
+// Compiler extensions that may stand between a declarator and its ';' and
+// carry a parenthesized operand: attributes, assembler names and storage
+// specifications.  Their letters never decide.
+bool is_attribute_word(std::string_view word) {
+    for (std::string_view w : {"__attribute__", "__attribute", "__asm__", "__asm", "asm", "__declspec"})
+        if (word == w) return true;
+    return false;
+}
+
+}  // namespace
+
 void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
@@ -61,7 +74,15 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
-    if (modern_) note_declaration_word(resume_line_);
+    if (modern_) {
+        note_declaration_word(resume_line_);
+        // An attribute before the declarator: its group holds no candidate.
+        if (is_attribute_word(scanner_.identifier_buffer) && starts_candidate(in)) {
+            outer_.character('(', declared_static_);
+            outer_.character(')', declared_static_);
+            return read_group(in, WalkStage::Deciding);
+        }
+    }
     if (scanner_.is_keyword() || !starts_candidate(in)) {
         resume(in);
         return true;
@@ -141,8 +162,9 @@ CandidateVerdict FunctionWalker::judge(InputFile& in, int decider) {
     if (!modern_ || decider == '{') return CandidateVerdict::Definition;
     LookaheadRules rules;
     rules.is_keyword = [this](std::string_view w) { return scanner_.is_keyword(w); };
-    rules.is_attribute = [this](std::string_view w) { return is_function_like_macro(w); };
+    rules.is_attribute = [this](std::string_view w) { return is_attribute_word(w) || is_function_like_macro(w); };
     rules.parameter_names = old_style_parameters(group_text_, rules.is_keyword);
+    rules.group_may_be_parameters = may_be_parameter_list(group_text_);
     return judge_candidate(in, decider, rules);
 }
 
@@ -199,15 +221,6 @@ int FunctionWalker::find_deciding_char(InputFile& in) {
 }
 
 namespace {
-
-// Compiler extensions that may stand between a declarator and its ';' and
-// carry a parenthesized operand: attributes, assembler names and storage
-// specifications.  Their letters never decide.
-bool is_attribute_word(std::string_view word) {
-    for (std::string_view w : {"__attribute__", "__attribute", "__asm__", "__asm", "asm", "__declspec"})
-        if (word == w) return true;
-    return false;
-}
 
 bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 

@@ -74,15 +74,21 @@ Json function_list(const CallGraph& graph) {
     for (const FunctionEntry* e : graph.functions()) {
         Json f;
         f["id"] = graph.id(e);
-        f["name"] = export_text(e->name);
+        f["name"] = export_text(e->full_name());
         f["file"] = file_of(e->definition_file);
         f["line"] = line_of(e->definition_file, e->definition_line);
-        f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)}, {"line", e->prototype_line}}
-                                       : Json(nullptr);
+        f["name_line"] = graph.definitions(e).empty() ? Json(nullptr) : Json(name_line(*graph.definitions(e).back()));
+        f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)},
+                                                      {"line", e->prototype_line},
+                                                      {"name_line", prototype_name_line(*e)}}
+                                               : Json(nullptr);
         f["file_local"] = e->file_local;
         Json definitions = Json::array();
         for (const FunctionRecord* d : graph.definitions(e))
-            definitions.push_back({{"file", export_text(*d->file)}, {"line", d->line}, {"file_local", d->file_local}});
+            definitions.push_back({{"file", export_text(*d->file)},
+                                   {"line", d->line},
+                                   {"name_line", name_line(*d)},
+                                   {"file_local", d->file_local}});
         f["definitions"] = std::move(definitions);
         Json called_by = Json::array();
         for (size_t i : graph.calls_to(e)) {
@@ -108,6 +114,29 @@ Json call_list(const CallGraph& graph) {
                        {"line", c.site->line},
                        {"depth", c.site->kind}});
     }
+    return out;
+}
+
+Json macro_use_list(const CallGraph& graph, const analysis::FunctionTable& table) {
+    Json out = Json::array();
+    for (const analysis::MacroUse& u : table.macro_uses()) {
+        const bool held = u.definition != nullptr;
+        out.push_back({{"name", export_text(u.name)},
+                       {"caller", held ? Json(graph.id(u.definition->entry)) : Json(nullptr)},
+                       {"file", export_text(*u.file)},
+                       {"line", u.line}});
+    }
+    return out;
+}
+
+Json declaration_list(const analysis::FunctionTable& table) {
+    Json out = Json::array();
+    for (const analysis::SourceName& n : table.source_names())
+        out.push_back({{"name", export_text(n.declared.name)},
+                       {"kind", declared_kind_name(n.declared.kind)},
+                       {"file", export_text(*n.file)},
+                       {"line", n.declared.line},
+                       {"file_local", n.declared.file_local}});
     return out;
 }
 
@@ -141,6 +170,8 @@ std::string run_document(const RunContext& ctx, const CallGraph& graph, const an
     doc["sources"] = source_list(sources);
     doc["functions"] = function_list(graph);
     doc["calls"] = call_list(graph);
+    doc["macro_uses"] = macro_use_list(graph, graph.table());
+    doc["declarations"] = declaration_list(graph.table());
     doc["identifiers"] = identifier_list(xref_tree);
     return doc.dump(2) + "\n";
 }

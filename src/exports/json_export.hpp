@@ -16,7 +16,7 @@
 
 namespace quorix::exports {
 
-inline constexpr int JSON_FORMAT_VERSION = 1;
+inline constexpr int JSON_FORMAT_VERSION = 2;
 
 // The document as text (two-space indents, a final line feed).
 std::string run_document(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,

@@ -47,7 +47,11 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
             out->print(right ? "%11s:" : "%-11s:", e.definition_file->c_str());
             out->print("%4d:", e.definition_line);
             out->print(right ? "%28s" : "%-28s", cut_name(e.name).c_str());
-            if (e.prototype_line == e.definition_line) out->write("宣言なし");
+            // No prototype of its own: the prototype place is the
+            // definition place, file and line (the line alone would take a
+            // prototype at the same line of another file for none).
+            if (e.prototype_line == e.definition_line && *e.prototype_file == *e.definition_file)
+                out->write("宣言なし");
             out->write("\n");
         }
     }
