@@ -6,6 +6,7 @@
 // the steps that use them put them in the form they need.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct ExtendedOptions {
     bool tags_prototypes = false;  // --tags-prototypes: prototypes in the tags file too
     bool dot_all = false;          // --dot-all: the call graph shows undefined names and macros too
     bool include_dot_system = false;  // --include-dot-system: every system header its own node
+
+    // Outputs collected for the exports but not written: a run that asks
+    // for exports and no output letter writes only the exports.
+    std::uint8_t unwritten_outputs = 0;
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -90,7 +90,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     // The include tree listing releases the list; the exports keep a copy.
     run.kept_sources.keep_includes(run.input_folders, includes);
 
-    if (o.output(OUT_INCLUDE_TREE)) {
+    if (ctx.writes(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
         listings::write_include_tree(ctx, work_path, output_base, file_name_copy, includes);
     }
@@ -140,12 +140,31 @@ void read_source_lists(RunState& run) {
     if (!x.compile_commands.empty()) run.compile_entries = project::read_compile_commands(x.compile_commands);
 }
 
+// What the exports asked for need collected when no output letter is
+// given: the function extraction, the identifiers for --json, the
+// preprocessing (through the include tree step) for --include-dot.
+std::uint8_t outputs_for_exports(const RunContext& ctx) {
+    const ExtendedOptions& x = ctx.extended;
+    std::uint8_t needed = 0;
+    if (!x.json_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS;
+    if (!x.dot_path.empty() || !x.tags_path.empty() || x.callers) needed |= OUT_DEFINITIONS;
+    if (!x.include_dot_path.empty()) needed |= OUT_INCLUDE_TREE;
+    // The include graph of the listed functions reads the call graph.
+    if (!x.include_dot_path.empty() && ctx.options.mode(MODE_FUNCTION_LIST)) needed |= OUT_DEFINITIONS;
+    return needed;
+}
+
 // What a file argument, and the first listed source, do to the options:
-// no output option means every output, and the first one puts the output
-// folder in front of the run-wide reports' name.
+// no output option means every output (or, when exports are asked for,
+// only what they need, collected and not written), and the first one puts
+// the output folder in front of the run-wide reports' name.
 void begin_file_argument(RunState& run) {
     RunOptions& o = run.ctx.options;
-    if (o.output_flags == 0) o.output_flags = ALL_OUTPUTS;
+    if (o.output_flags == 0) {
+        const std::uint8_t needed = outputs_for_exports(run.ctx);
+        o.output_flags = needed != 0 ? needed : ALL_OUTPUTS;
+        run.ctx.extended.unwritten_outputs = needed;
+    }
     if (!run.first_file_argument_seen) {
         run.first_file_argument_seen = true;
         o.combined_name = o.output_path + o.combined_name;

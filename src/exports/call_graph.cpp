@@ -42,8 +42,8 @@ std::unordered_map<const FunctionEntry*, int> reachable_functions(const RunConte
         return distance;
     }
     std::deque<const FunctionEntry*> queue;
-    for (const std::string& name : ctx.function_list) {
-        const FunctionEntry* e = graph.first_defined(name);
+    for (const std::string& listed : ctx.function_list) {
+        const FunctionEntry* e = graph.first_defined(ctx.listed_name(listed));
         if (e != nullptr && distance.emplace(e, 0).second) queue.push_back(e);
     }
     while (!queue.empty()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "exports/call_graph.hpp"
 #include "exports/export_file.hpp"
 #include "exports/export_text.hpp"
+#include "platform/paths.hpp"
 #include "platform/text_case.hpp"
 
 namespace quorix::exports {
@@ -77,7 +79,9 @@ std::string definition_node_line(const CallNodes& nodes, const analysis::Functio
 }
 
 // One edge per pair of nodes, in the order of its first call, with the
-// number of calls.
+// number of calls as an external label: dot places those after the
+// layout, where a label proper would be laid out as a node of its own
+// (the whole Lua graph takes seconds so, and near a minute with labels).
 struct EdgeList {
     std::vector<std::pair<std::string, std::string>> order;
     std::map<std::pair<std::string, std::string>, int> counts;
@@ -87,7 +91,7 @@ struct EdgeList {
     std::string text() const {
         std::string out;
         for (const auto& key : order)
-            out += "  " + key.first + " -> " + key.second + " [label=\"" + std::to_string(counts.at(key)) + "\"];\n";
+            out += "  " + key.first + " -> " + key.second + " [xlabel=\"" + std::to_string(counts.at(key)) + "\"];\n";
         return out;
     }
 };
@@ -154,23 +158,54 @@ std::string call_graph_dot(const RunContext& ctx, const CallGraph& graph) {
     return out + edges.text() + "}\n";
 }
 
-std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources) {
+namespace {
+
+// The folders of the configuration's [include] section, as host paths
+// ending with '/': the headers found in them are the system's.
+std::vector<std::string> system_folders(const RunContext& ctx) {
+    std::vector<std::string> folders;
+    for (const std::string& core : ctx.include_paths) {
+        std::string folder = platform::host_path(core);
+        if (folder.empty()) continue;
+        if (folder.back() != '/') folder.push_back('/');
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+// The system folder a found path lies in, or empty.
+std::string system_folder_of(const std::vector<std::string>& folders, const std::string& path) {
+    for (const std::string& folder : folders)
+        if (path.starts_with(folder)) return folder;
+    return {};
+}
+
+}  // namespace
+
+std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources,
+                              const std::set<std::string>* shown_sources) {
     std::string nodes;
     std::string edges;
-    std::map<std::string, std::string> header_ids;  // key: found path, or "?" + name when not found
+    // key: found path, a system folder ("/" + folder), or "?" + name when not found
+    std::map<std::string, std::string> header_ids;
     struct Edge {
         std::string from, to;
         std::vector<int> lines;  // of its #include directives, each once
     };
     std::vector<Edge> edge_list;
     std::map<std::pair<std::string, std::string>, size_t> edge_index;
+    const std::vector<std::string> folders = ctx.extended.include_dot_system ? std::vector<std::string>{}
+                                                                             : system_folders(ctx);
 
     auto header_node = [&](const preprocessor::IncludeRecord& r) {
         const bool found = !r.found_path.empty();
         const std::string path = found ? r.found_path : std::string();
-        const std::string key = found ? path : "?" + r.file_name;
+        const std::string folder = found ? system_folder_of(folders, path) : std::string();
+        const std::string key = !folder.empty() ? "/" + folder : found ? path : "?" + r.file_name;
         auto [it, fresh] = header_ids.try_emplace(key, "h" + std::to_string(header_ids.size()));
-        if (fresh) {
+        if (fresh && !folder.empty()) {
+            nodes += "  " + it->second + " [label=" + quoted(folder) + ", tooltip=\"system headers\", shape=folder];\n";
+        } else if (fresh) {
             // The name as written, in its own letters when the found path ends with it.
             std::string label = r.file_name;
             if (found && path.size() >= label.size() &&
@@ -185,6 +220,7 @@ std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources)
     int source_number = 0;
     for (const KeptSource& s : sources.sources()) {
         const std::string id = "s" + std::to_string(source_number++);
+        if (shown_sources != nullptr && !shown_sources->contains(s.name)) continue;
         nodes += "  " + id + " [label=" + quoted(s.name) + ", tooltip=" + quoted(s.path) + ", style=bold];\n";
         std::vector<std::string> parents{id};  // parents[level - 1]
         for (const preprocessor::IncludeRecord& r : s.includes) {
@@ -192,10 +228,13 @@ std::string include_graph_dot(const RunContext& ctx, const KeptSources& sources)
             if (r.level > ctx.options.tree_depth) continue;
             parents.resize(std::min(parents.size(), level));
             const std::string child = header_node(r);
-            auto [at, fresh] = edge_index.try_emplace({parents.back(), child}, edge_list.size());
-            if (fresh) edge_list.push_back({parents.back(), child, {}});
-            std::vector<int>& lines = edge_list[at->second].lines;
-            if (std::find(lines.begin(), lines.end(), r.line) == lines.end()) lines.push_back(r.line);
+            // A system header including another of its folder: no edge.
+            if (child != parents.back()) {
+                auto [at, fresh] = edge_index.try_emplace({parents.back(), child}, edge_list.size());
+                if (fresh) edge_list.push_back({parents.back(), child, {}});
+                std::vector<int>& lines = edge_list[at->second].lines;
+                if (std::find(lines.begin(), lines.end(), r.line) == lines.end()) lines.push_back(r.line);
+            }
             parents.push_back(child);
         }
     }
@@ -215,11 +254,11 @@ void write_call_graph(const RunContext& ctx, const CallGraph& graph) {
     close_export(*out, path);
 }
 
-void write_include_graph(const RunContext& ctx, const KeptSources& sources) {
+void write_include_graph(const RunContext& ctx, const KeptSources& sources, const std::set<std::string>* shown) {
     const std::string& path = ctx.extended.include_dot_path;
     if (path.empty()) return;
     auto out = create_export(path);
-    out->write(include_graph_dot(ctx, sources));
+    out->write(include_graph_dot(ctx, sources, shown));
     close_export(*out, path);
 }
 

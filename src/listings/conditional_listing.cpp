@@ -5,6 +5,8 @@
 // listed line numbers are the source's own.
 #include "listings/conditional_listing.hpp"
 
+#include "platform/output_files.hpp"
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -107,7 +109,12 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
 
-    auto out = create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
+    // Listed for the exports only (no output letter given): the listing is
+    // made in memory and dropped, its #if groups kept.
+    platform::CapturedOutputFiles unwritten;
+    auto out = !ctx.collects_only(OUT_CONDITIONALS)
+                   ? create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx))
+                   : unwritten.create(output_base + ".MCR", report_encoding(ctx));
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);

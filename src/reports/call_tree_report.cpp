@@ -45,10 +45,11 @@ public:
                 if (sorted_[i]->kind == KIND_DEFINITION) print_tree_root(static_cast<int>(i));
             return;
         }
-        for (const std::string& name : ctx_.function_list) {
+        for (const std::string& listed : ctx_.function_list) {
+            const std::string name = ctx_.listed_name(listed);
             const int i = find_definition_index(name);
             if (i < 0) {
-                out_.print("\n《関数：%s》", name.c_str());
+                out_.print("\n《関数：%s》", cut_name(name).c_str());
                 out_.write("\n    指定の関数は未定義／見つかりませんでした\n");
             } else {
                 print_tree_root(i);

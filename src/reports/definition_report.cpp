@@ -29,7 +29,7 @@ std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& tabl
 }
 
 void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
-    if (!ctx.options.output(OUT_DEFINITIONS)) return;
+    if (!ctx.writes(OUT_DEFINITIONS)) return;
     ctx.console.write(MessageTable[MSG_PROGRESS_DEFINITIONS]);
     auto out = create_report(ctx, ctx.options.combined_name + ".DEF", DEF_OPEN_FAILURE);
     out->write(REPORT_BANNER);

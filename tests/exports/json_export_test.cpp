@@ -55,7 +55,7 @@ TEST_F(JsonExport, ValidAgainstItsSchema) {
 
 TEST_F(JsonExport, HeadAndContents) {
     EXPECT_EQ(doc()["format"], "quorix-run");
-    EXPECT_EQ(doc()["version"], 1);
+    EXPECT_EQ(doc()["version"], 2);
     EXPECT_EQ(doc()["program"], Json::parse(R"({"name": "QUORIX", "version": "1.0"})"));
     EXPECT_EQ(doc()["contents"],
               Json::parse(R"({"functions": true, "identifiers": true, "includes": true, "conditionals": true})"));
@@ -70,16 +70,19 @@ TEST_F(JsonExport, Functions) {
     const Json& twice = function("twice");
     EXPECT_EQ(twice["file"], "main.c");
     EXPECT_EQ(twice["line"], 16);
-    EXPECT_EQ(twice["prototype"], Json::parse(R"({"file": "main.c", "line": 3})"));
+    EXPECT_EQ(twice["name_line"], 16);
+    EXPECT_EQ(twice["prototype"], Json::parse(R"({"file": "main.c", "line": 3, "name_line": 3})"));
     EXPECT_EQ(twice["file_local"], true);
-    EXPECT_EQ(twice["definitions"], Json::parse(R"([{"file": "main.c", "line": 16, "file_local": true}])"));
+    EXPECT_EQ(twice["definitions"],
+              Json::parse(R"([{"file": "main.c", "line": 16, "name_line": 16, "file_local": true}])"));
     const Json called_by = Json::array({Json{{"caller", id("main")}, {"file", "main.c"}, {"line", 6}},
                                         Json{{"caller", id("main")}, {"file", "main.c"}, {"line", 7}},
                                         Json{{"caller", id("twice")}, {"file", "main.c"}, {"line", 17}}});
     EXPECT_EQ(twice["called_by"], called_by);
 
     // Defined once, in the group the preprocessor kept.
-    EXPECT_EQ(function("debug")["definitions"], Json::parse(R"([{"file": "main.c", "line": 14, "file_local": false}])"));
+    EXPECT_EQ(function("debug")["definitions"],
+              Json::parse(R"([{"file": "main.c", "line": 14, "name_line": 14, "file_local": false}])"));
     // A function without a prototype of its own has none.
     EXPECT_TRUE(function("main")["prototype"].is_null());
     EXPECT_EQ(function("main")["file_local"], false);
@@ -89,6 +92,7 @@ TEST_F(JsonExport, Functions) {
     EXPECT_TRUE(printf_entry["file"].is_null());
     EXPECT_TRUE(printf_entry["line"].is_null());
     EXPECT_TRUE(printf_entry["definitions"].empty());
+    EXPECT_TRUE(printf_entry["name_line"].is_null());
 }
 
 TEST_F(JsonExport, CallsInPlaceOrderWithTheirCallers) {
