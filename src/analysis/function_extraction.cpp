@@ -97,6 +97,7 @@ private:
         definition->entry->file_local = definition->file_local;
         definition->entry->note_spelling(candidate_spelling());
         current_definition_ = definition;
+        defined_here_.push_back(definition);
         last_ = last_but_one_ = ' ';
     }
 
@@ -158,6 +159,10 @@ private:
     const std::unordered_set<std::string>* type_names_;   // --modern: the names the file's typedefs declare
     const bool modern_rules_ = local_names_ != nullptr;
     const FunctionRecord* current_definition_ = nullptr;
+
+public:
+    // The definition records this walk made or turned from prototypes.
+    std::vector<FunctionRecord*> defined_here_;
     int last_ = ' ';
     int last_but_one_ = ' ';
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
@@ -165,8 +170,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A function of the whole run defined in this source without a prototype
+// of its own takes the first one the source's headers declare.
+void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>& definitions,
+                            const SourceHeaders& headers) {
+    for (FunctionRecord* d : definitions) {
+        FunctionEntry& e = *d->entry;
+        if (e.scope != nullptr) continue;
+        const bool own = e.prototype_declared &&
+                         !(*e.prototype_file == *e.definition_file && e.prototype_line == e.definition_line);
+        if (own) continue;
+        const HeaderPrototype* p = headers.prototypes->find(scanner, headers.paths, e.name);
+        if (p == nullptr) continue;
+        e.prototype_file = p->file;
+        e.prototype_line = p->line;
+        e.prototype_name_line = p->name_line;
+        e.prototype_declared = true;
+    }
+}
+
+}  // namespace
+
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path, const MacroFacts& facts) {
+                       const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers) {
     auto in = open_work_file(work_path);
     const bool modern = ctx.extended.modern;
     StaticNames local(scanner);
@@ -186,6 +214,7 @@ void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& t
                         modern ? &type_names : nullptr);
     extractor.walk(*in);
     if (!modern) return;
+    if (headers.prototypes != nullptr) take_header_prototypes(scanner, extractor.defined_here_, headers);
     for (const MacroFacts::MainDefinition& m : facts.main_definitions())
         table.record_source_name({{m.name, DeclaredName::Kind::Macro, m.line, false}, &file_name});
     for (DeclaredName& d : extractor.take_declared_names()) table.record_source_name({std::move(d), &file_name});

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/function_table.hpp"
+#include "analysis/header_prototypes.hpp"
 #include "analysis/scanner.hpp"
 #include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
@@ -15,9 +17,18 @@ namespace quorix::analysis {
 // entry place of this file refers to it, so it must live as long as the
 // table.  The scanner's pending comment carries over from the previous
 // file and on to the next.
+// The headers a source included (found paths, in include order) and the
+// run's knowledge of their prototypes.
+struct SourceHeaders {
+    std::vector<std::string> paths;
+    HeaderPrototypes* prototypes = nullptr;
+};
+
 // With --modern, facts tells what the source's macros are where they are
-// used.
+// used, and a function defined without a prototype of its own takes the
+// one its headers declare.
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path, const MacroFacts& facts = {});
+                       const std::string& work_path, const MacroFacts& facts = {},
+                       const SourceHeaders& headers = {});
 
 }  // namespace quorix::analysis

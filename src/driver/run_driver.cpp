@@ -87,8 +87,15 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
         includes = preprocessor.take_include_list();
         macro_facts = preprocessor.take_macro_facts();
     }
-    // The include tree listing releases the list; the exports keep a copy.
+    // The include tree listing releases the list; the exports keep a copy,
+    // and the extraction the headers' paths.
     run.kept_sources.keep_includes(run.input_folders, includes);
+    analysis::SourceHeaders headers;
+    if (ctx.extended.modern) {
+        headers.prototypes = &run.header_prototypes;
+        for (const preprocessor::IncludeRecord& r : includes)
+            if (!r.found_path.empty()) headers.paths.push_back(platform::host_path(r.found_path));
+    }
 
     if (ctx.writes(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
@@ -103,7 +110,8 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     }
     if (o.output(FUNCTION_OUTPUTS)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
-        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path, macro_facts);
+        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path, macro_facts,
+                                    headers);
     }
     if (o.output(OUT_FUNCTION_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);

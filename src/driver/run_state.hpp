@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/function_table.hpp"
+#include "analysis/header_prototypes.hpp"
 #include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
@@ -43,6 +44,7 @@ struct RunState {
     // cross-reference tree of every file.
     analysis::Scanner scanner;
     analysis::FunctionTable functions;
+    analysis::HeaderPrototypes header_prototypes;  // --modern: the prototypes of the headers read so far
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
