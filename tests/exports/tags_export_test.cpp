@@ -95,9 +95,15 @@ TEST(Tags, PathsFromTheFolderOfTheTagsFile) {
 TEST(Tags, VimFindsATag) {
     const std::string vim = have_command("vim") ? "vim" : have_command("vim.tiny") ? "vim.tiny" : "";
     if (vim.empty()) GTEST_SKIP() << "vim is not installed";
-    ExportRun run({"-d", "--tags=tags"});
+    // With the prototypes in the file, the definition still comes first:
+    // twice is prototyped at line 3 and defined at line 16.  The address
+    // searches for the line, so the tag lands after lines added above it.
+    ExportRun run({"-d", "--tags=tags", "--tags-prototypes"});
+    std::string main_c = run.file("main.c");
+    write_file(run.path("main.c"), "/* a line added */\n" + main_c);
     for (const auto& [tag, line] : {std::pair<std::string, std::string>{"setup", "void setup(void) {"},
-                                    {"main", "int main(void) {"}}) {
+                                    {"main", "int main(void) {"},
+                                    {"twice", "static int twice(int n) {"}}) {
         std::filesystem::remove(run.path("found"));
         const std::string command = "cd '" + run.path("").string() + "' && " + vim +
                                     " -es -N -u NONE -i NONE -c 'set tags=./tags' -c 'tag " + tag +
