@@ -33,7 +33,9 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
     include_list_.clear();
     macro_facts_ = {};
     FileSession file(ctx_, opener_, *output_files_, clock_(), include_list_, settings, guarded_headers_);
-    if (ctx_.extended.modern) file.record_macro_facts(&macro_facts_);
+    // Only the function analysis reads them.
+    if (ctx_.extended.modern && ctx_.options.output(FUNCTION_OUTPUTS | OUT_FUNCTION_XREF))
+        file.record_macro_facts(&macro_facts_);
     file.preprocess(source_folder, source_name, work_path, output_base);
     if (file_end_hook_) file_end_hook_(file.macros());
 }
