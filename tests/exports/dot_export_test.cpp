@@ -180,5 +180,33 @@ TEST(IncludeGraph, DepthLimit) {
     EXPECT_NE(dot.find("  s1 -> h0 [label=\"1\"];\n"), std::string::npos);
 }
 
+// The headers of a system folder (one of the [include] section) are one
+// node, unless --include-dot-system asks for each.
+TEST(IncludeGraph, SystemFoldersAreOneNode) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"full.cfg", read_file(QUORIX_TEST_CONFIG) + "\n[include]\nsys\n"},
+        {"sys/a.h", "#include <b.h>\n"},
+        {"sys/b.h", "\n"},
+        {"prog.c", "#include <a.h>\n#include <b.h>\nint p(void) { return 0; }\n"}};
+    ExportRun folded({"--config=full.cfg", "-I", "--include-dot=includes.dot"}, files);
+    const std::string dot = folded.file("includes.dot");
+    EXPECT_NE(dot.find("  h3 [label=\"sys/\", tooltip=\"system headers\", shape=folder];\n"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("  s1 -> h3 [label=\"1, 2\"];\n"), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("b.h"), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("h3 -> h3"), std::string::npos) << dot;
+
+    ExportRun each({"--config=full.cfg", "-I", "--include-dot=includes.dot", "--include-dot-system"}, files);
+    EXPECT_NE(each.file("includes.dot").find("[label=\"b.h\", tooltip=\"sys/b.h\"]"), std::string::npos)
+        << each.file("includes.dot");
+}
+
+// With -f only the sources that define what the call graph shows.
+TEST(IncludeGraph, ListedFunctionsSources) {
+    ExportRun run({"-froots", "-t1", "--include-dot=includes.dot"}, {{"roots", "setup\n"}});
+    const std::string dot = run.file("includes.dot");
+    EXPECT_NE(dot.find("[label=\"util.c\""), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("[label=\"main.c\""), std::string::npos) << dot;
+}
+
 }  // namespace
 }  // namespace quorix::test

@@ -3,6 +3,9 @@
 // what the sources hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "common/messages.hpp"
@@ -51,6 +54,16 @@ TEST_F(JsonExport, ValidAgainstItsSchema) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "python3 has no jsonschema module";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Asked for without any output letter, the export is all the run writes,
+// and it holds everything the run can collect.
+TEST_F(JsonExport, AloneItIsAllTheRunWrites) {
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(run_->path("")))
+        if (entry.path().filename().string().find('.') != std::string::npos) written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"QUORIX.CFG", "inner.h", "main.c", "run.json", "util.c", "util.h"}));
 }
 
 TEST_F(JsonExport, HeadAndContents) {
