@@ -28,17 +28,29 @@ bool is_attribute_word(std::string_view word) {
 void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
+    in_members_ = false;
     end_declaration();
     for (;;) {
         // Away from depth 0 no candidate starts and no declaration ends:
-        // only braces, line feeds and comment lines count.
-        if (brace_depth_ != 0) in.skip(find_first_of_bytes<'{', '}', '\n', '#'>(in.unread_text(), 0));
+        // only braces, line feeds and comment lines count (and, with
+        // --modern, the members of a struct or union body).
+        if (brace_depth_ != 0 && !in_members_)
+            in.skip(find_first_of_bytes<'{', '}', '\n', '#'>(in.unread_text(), 0));
         const int c = in.get();
         if (c == InputFile::END) return;
         const int depth_before = brace_depth_;
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
-        if (modern_ && (depth_before == 0 || brace_depth_ == 0) && !is_identifier_start(c) && c != '#')
-            outer_.character(c, declared_static_);
+        if (in_members_ && brace_depth_ == 0) {
+            in_members_ = false;
+            members_.take(member_names_);
+        }
+        if (in_members_ && c != '#') {
+            member_step(c, in);
+            continue;
+        }
+        if (modern_ && (depth_before == 0 || brace_depth_ == 0) && !is_identifier_start(c) && c != '#' &&
+            outer_.character(c, declared_static_) && brace_depth_ == 1)
+            in_members_ = true;
         if (is_identifier_start(c) && brace_depth_ == 0) {
             in.unget(c);
             if (!walk_candidate(in)) {
@@ -130,6 +142,25 @@ bool FunctionWalker::walk_definition(InputFile& in, int decider) {
     read_body(in);
     on_body_end();
     return true;
+}
+
+void FunctionWalker::member_step(int c, InputFile& in) {
+    if (is_identifier_start(c)) {
+        in.unget(c);
+        scanner_.read_identifier(in);
+        members_.word(scanner_.identifier_buffer, scanner_.line_counter, scanner_.is_keyword());
+    } else if (is_digit(c)) {
+        Scanner::skip_number(in);
+    } else {
+        members_.character(c);
+    }
+}
+
+std::vector<DeclaredName> FunctionWalker::take_declared_names() {
+    std::vector<DeclaredName> names = outer_.take();
+    for (DeclaredName& d : member_names_) names.push_back(std::move(d));
+    member_names_.clear();
+    return names;
 }
 
 void FunctionWalker::note_declaration_word(int line) {

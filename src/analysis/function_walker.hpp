@@ -74,7 +74,8 @@ public:
     void set_macro_facts(const MacroFacts* facts) { facts_ = facts; }
     // --modern: the typedefs, tags and variables the walk found, in the
     // order found.
-    std::vector<DeclaredName> take_declared_names() { return outer_.take(); }
+    // Struct and union members (kind m) come after the others.
+    std::vector<DeclaredName> take_declared_names();
 
 protected:
     Scanner& scanner() { return scanner_; }
@@ -143,6 +144,7 @@ private:
     void resume(platform::InputFile& in);
     // --modern
     void note_declaration_word(int line);
+    void member_step(int c, platform::InputFile& in);
     bool starts_candidate(platform::InputFile& in);
     bool is_function_like_macro(std::string_view word) const;
     CandidateVerdict judge(platform::InputFile& in, int decider);
@@ -161,6 +163,9 @@ private:
     bool declared_typedef_ = false;
     bool in_initializer_ = false;
     OuterDeclarations outer_;
+    MemberDeclarations members_;
+    bool in_members_ = false;  // inside the body of a struct or union at the outer level
+    std::vector<DeclaredName> member_names_;
     std::string group_text_;  // --modern: the candidate's group, for the look ahead
     platform::InputFile::Position group_end_ = 0;
     int group_end_line_ = 0;

@@ -1,6 +1,7 @@
 // The names that declarations at the outer level of a file declare besides
 // functions (--modern): the names of typedefs, the tags of struct, union
-// and enum definitions, and file-scope variables.  The function walk feeds
+// and enum definitions, file-scope variables and (MemberDeclarations) the
+// members of the struct and union bodies.  The function walk feeds
 // it the words and characters it reads at brace depth 0 (brace depth 1
 // only as the braces themselves) and tells it where a candidate was found;
 // it finds the declared names by the shape of the declaration:
@@ -21,7 +22,15 @@
 namespace quorix::analysis {
 
 struct DeclaredName {
-    enum class Kind : char { Macro = 'd', Typedef = 't', Struct = 's', Union = 'u', Enum = 'g', Variable = 'v' };
+    enum class Kind : char {
+        Macro = 'd',
+        Typedef = 't',
+        Struct = 's',
+        Union = 'u',
+        Enum = 'g',
+        Member = 'm',
+        Variable = 'v'
+    };
     std::string name;
     Kind kind;
     int line;
@@ -34,8 +43,8 @@ public:
     // keyword list.
     void word(const std::string& w, int line, bool keyword);
     // Any other character at depth 0, and the braces that enter and leave
-    // depth 1.
-    void character(int c, bool is_static);
+    // depth 1.  True for a '{' that opens the body of a struct or union.
+    bool character(int c, bool is_static);
     // A candidate (a name followed by '(') was found in this declaration.
     void candidate() { has_candidate_ = true; }
     // A definition's body has ended: so has its declaration.
@@ -63,6 +72,37 @@ private:
     std::string last_name_;      // the last word outside parentheses and brackets
     int last_line_ = 0;
     std::string pointer_name_;   // the word right after "(*"
+    int pointer_line_ = 0;
+};
+
+// The members of a struct or union body: the walk feeds it the words and
+// characters inside the body (nested bodies included, whose members count
+// too).  A member is the last word outside parentheses and brackets (or
+// the word after "(*") before ';' or ',', or before ':' of a bit-field,
+// when a word of its type came before it.
+class MemberDeclarations {
+public:
+    void word(const std::string& w, int line, bool keyword);
+    void character(int c);
+    // The members found, appended to into.
+    void take(std::vector<DeclaredName>& into) {
+        for (DeclaredName& d : found_) into.push_back(std::move(d));
+        found_.clear();
+    }
+
+private:
+    void end_declarator();
+    std::vector<DeclaredName> found_;
+    int words_ = 0;
+    bool typed_ = false;    // a member of this declaration was found: the next needs no type
+    bool bit_field_ = false;
+    int parens_ = 0;
+    int brackets_ = 0;
+    int previous_ = ' ';
+    int before_previous_ = ' ';
+    std::string last_name_;
+    int last_line_ = 0;
+    std::string pointer_name_;
     int pointer_line_ = 0;
 };
 

@@ -82,7 +82,7 @@ const LongOption LONG_OPTIONS[] = {
      "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
     {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
      "write a tags file for vi and Vim to FILE in the extended format (every definition at the line of its name; "
-     "with --modern also macros, typedefs, struct/union/enum tags and variables)"},
+     "with --modern also macros, typedefs, struct/union/enum tags, members and variables)"},
     {"tags-prototypes", "", [](ExtendedOptions& s, const LongOptionUse&) { s.tags_prototypes = true; },
      "put the prototypes in the --tags file too (kind p, after the definitions of their name)"},
     {"dot-all", "", [](ExtendedOptions& s, const LongOptionUse&) { s.dot_all = true; },

@@ -110,6 +110,7 @@ inline const char* declared_kind_name(analysis::DeclaredName::Kind kind) {
         case analysis::DeclaredName::Kind::Struct: return "struct";
         case analysis::DeclaredName::Kind::Union: return "union";
         case analysis::DeclaredName::Kind::Enum: return "enum";
+        case analysis::DeclaredName::Kind::Member: return "member";
         case analysis::DeclaredName::Kind::Variable: return "variable";
     }
     return "variable";

@@ -3,7 +3,8 @@
 // from a use to its definition.  After the !_TAG_ header lines comes one
 // line per definition record (kind f, with "file:" for a file-local
 // function), one per name the run found besides functions (--modern: d
-// macros, t typedefs, s/u/g struct, union and enum tags, v variables) and,
+// macros, t typedefs, s/u/g struct, union and enum tags, m members, v
+// variables) and,
 // with --tags-prototypes, one per function with a prototype of its own at
 // its prototype place (kind p):
 //

@@ -1,7 +1,8 @@
 // Names and places in the exports of a --modern run: the line of a
 // definition's name across parameter lists spread over lines and
 // old-style definitions, whole long names, two programs with one main,
-// members, typedefs, function-like macros, static through a macro and a
+// members (and their tags), typedefs, function-like macros, static
+// through a macro and a
 // prototype in an included header, checked in the JSON document, the tags
 // file and the call graph of one run.
 #include <gtest/gtest.h>
@@ -108,6 +109,11 @@ TEST_F(NamesAndPlaces, MembersTypedefsAndMacrosAreNoCalls) {
     EXPECT_EQ(tags_of("SQUARE"),
               (std::vector<std::string>{"SQUARE\tmacros.c\t/^#define SQUARE(x) ((x) * (x))$/;\"\td\tline:1"}));
     EXPECT_EQ(tags_of("S"), (std::vector<std::string>{"S\tmembers.c\t/^struct S { int count; };$/;\"\ts\tline:1"}));
+    // The member and the function of one name: the function first, where
+    // vim -t lands.
+    EXPECT_EQ(tags_of("count"),
+              (std::vector<std::string>{"count\tmembers.c\t/^int count(struct S *s) {$/;\"\tf\tline:2",
+                                        "count\tmembers.c\t/^struct S { int count; };$/;\"\tm\tline:1"}));
     EXPECT_EQ(run_->file("calls.dot").find("SQUARE"), std::string::npos);
 }
 
