@@ -69,6 +69,13 @@ Json source_list(const KeptSources& sources) {
     return out;
 }
 
+// The line of the name of the definition at the entry's definition place.
+Json definition_name_line(const CallGraph& graph, const FunctionEntry& e) {
+    for (const FunctionRecord* d : graph.definitions(&e))
+        if (d->file == e.definition_file && d->line == e.definition_line) return name_line(*d);
+    return nullptr;
+}
+
 Json function_list(const CallGraph& graph) {
     Json out = Json::array();
     for (const FunctionEntry* e : graph.functions()) {
@@ -77,7 +84,7 @@ Json function_list(const CallGraph& graph) {
         f["name"] = export_text(e->full_name());
         f["file"] = file_of(e->definition_file);
         f["line"] = line_of(e->definition_file, e->definition_line);
-        f["name_line"] = graph.definitions(e).empty() ? Json(nullptr) : Json(name_line(*graph.definitions(e).back()));
+        f["name_line"] = definition_name_line(graph, *e);
         f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)},
                                                       {"line", e->prototype_line},
                                                       {"name_line", prototype_name_line(*e)}}
