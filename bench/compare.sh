@@ -192,7 +192,9 @@ same_bytes() {  # label command-jobs-1 command-default folder
 }
 
 q="$quorix"
-all_but_t="-dunxXmI"
+# Every output but the call tree, the check report included: the same
+# letters in every group.
+all_but_t="-dunxXmIE"
 
 # Lua: 34 files.
 add_case lua_q   "$q $all_but_t -i$corpus/lua/src/ -oout/ '*.c'"
@@ -210,8 +212,8 @@ row Lua "ctags" lua_ct lua_q
 row Lua "cflow -d 3" lua_cf lua_q
 row Lua "gcc -E, serially" lua_ge lua_q
 row Lua "gcc -E, xargs -P $cores" lua_gp lua_q
-target "Lua, $all_but_t against parallel gcc -E" lua_q lua_gp 0.8
-target "Lua, $all_but_t against cscope" lua_q lua_cs 3
+target "Lua, $all_but_t against parallel gcc -E" lua_q lua_gp 0.5
+target "Lua, $all_but_t against cscope" lua_q lua_cs 1.5
 
 # SQLite: the amalgamation, one file of 265,000 lines.
 add_case sq_qx "$q -x -i$corpus/sqlite/ -oout/ sqlite3.c"
@@ -229,8 +231,8 @@ row SQLite "cscope -b -k -u" sq_cs sq_q
 row SQLite "ctags" sq_ct sq_q
 row SQLite "cflow -d 3" sq_cf sq_q
 row SQLite "gcc -E" sq_ge sq_q
-target "SQLite, -x against cscope" sq_qx sq_cs 1.0
-target "SQLite, $all_but_t against cscope" sq_q sq_cs 1.5
+target "SQLite, -x against cscope" sq_qx sq_cs 0.7
+target "SQLite, $all_but_t against cscope" sq_q sq_cs 1.0
 
 # zlib: 15 files.
 add_case zl_q  "$q $all_but_t -i$corpus/zlib/ -oout/ '*.c'"
@@ -268,7 +270,7 @@ if [ "$has_compile_commands" = yes ]; then
   if [ "$has_jobs" = yes ]; then row "$kcc" "quorix --jobs=1 $all_but_t" k_q1; else not_run "$kcc" "quorix --jobs=1 $all_but_t" --jobs; fi
   row "$kcc" "gcc -E, serially" k_ge k_q
   row "$kcc" "gcc -E, xargs -P $cores" k_gp k_q
-  target "Kernel compile commands, $all_but_t against parallel gcc -E" k_q k_gp 0.8
+  target "Kernel compile commands, $all_but_t against parallel gcc -E" k_q k_gp 0.3
   [ "$has_jobs" = yes ] && target "Kernel compile commands, --jobs=1 against serial gcc -E" k_q1 k_ge 1.0
   peak=$(peak_mb k_q)
   if failed k_q; then targets+=("| Kernel compile commands, peak memory | | < 1024 MB | not measured |")
@@ -305,7 +307,7 @@ if [ "$has_recursive" = yes ]; then
   row "$ktc" "the tree copied 4×" kt_q4
   row "$ktc" "cscope -b -k -u -R" kt_cs kt_q
   row "$ktc" "ctags -R" kt_ct kt_q
-  target "Kernel tree, --modern $all_but_t against cscope -R" kt_q kt_cs 3
+  target "Kernel tree, --modern $all_but_t against cscope -R" kt_q kt_cs 1.0
   if ! failed kt_q && ! failed kt_q2 && ! failed kt_q4; then
     # Linear: each copy's time over one copy's within a tenth of the count.
     lin=$(awk -v a="$(median_s kt_q)" -v b="$(median_s kt_q2)" -v c="$(median_s kt_q4)" \
@@ -322,6 +324,48 @@ else
   row "$ktc" "ctags -R" kt_ct
 fi
 
+# The whole kernel tree as it stands, no include folders, and the first
+# half of its top folders (in byte order) to show how the time grows.
+# cscope and ctags read the same folders (cscope its .c and .h files).
+wt="Whole kernel tree ($(cd "$linux" && find . -name '*.c' -type f | wc -l) .c files)"
+mapfile -t top_folders < <(cd "$linux" && find . -mindepth 1 -maxdepth 1 -type d ! -name '.*' -printf '%P\n' | LC_ALL=C sort)
+half_folders=("${top_folders[@]:0:$(( ${#top_folders[@]} / 2 ))}")
+half_patterns=""
+for f in "${half_folders[@]}"; do half_patterns+=" '$f/*.c'"; done
+# cscope -R reads the current folder too; the half is given as a list.
+(cd "$linux" && find "${half_folders[@]}" -name '*.[ch]' -type f) > "$scratch/half.files"
+add_case wt_cs "cd $linux && cscope -b -k -u -R -f $scratch/case/wt_cs/out/cscope.out"
+add_case wt_ct "cd $linux && ctags -R -f $scratch/case/wt_ct/out/tags ."
+add_case wh_cs "cd $linux && cscope -b -k -u -i $scratch/half.files -f $scratch/case/wh_cs/out/cscope.out"
+if [ "$has_recursive" = yes ]; then
+  add_case wt_q "$tq $all_but_t --recursive -i$linux/ -oout/ '*.c'"
+  add_case wh_q "$tq $all_but_t --recursive -i$linux/ -oout/$half_patterns"
+  measure "$kernel_runs" wt_q wh_q wt_cs wt_ct wh_cs
+  # A source of the tree that QUORIX cannot take ends that source only
+  # (--modern implies --keep-going): the run ends with status 1 and a line
+  # saying how many.  Such a run still counts here.
+  for c in wt_q wh_q; do
+    grep -aqF "$(printf '\x8c\xc2\x82\xcc\x83\x5c')" "$scratch/case/$c/stdout" && sed -i 's/^1$/0/' "$scratch/case/$c/statuses"
+  done
+  row "$wt" "quorix --modern $all_but_t --recursive" wt_q
+  row "$wt" "the first half of the top folders (${#half_folders[@]} of ${#top_folders[@]})" wh_q
+  row "$wt" "cscope -b -k -u -R" wt_cs wt_q
+  row "$wt" "ctags -R" wt_ct wt_q
+  row "$wt" "cscope -b -k -u -R, the first half" wh_cs wh_q
+  target "Whole kernel tree, --modern $all_but_t against cscope -R" wt_q wt_cs 1.0
+  target "Whole kernel tree, the first half over the whole" wh_q wt_q 0.55
+  peak=$(peak_mb wt_q)
+  if failed wt_q; then targets+=("| Whole kernel tree, peak memory | | ≤ 1024 MB | not measured |")
+  elif [ "$peak" -le 1024 ]; then targets+=("| Whole kernel tree, peak memory | $peak MB | ≤ 1024 MB | met |")
+  else targets+=("| Whole kernel tree, peak memory | $peak MB | ≤ 1024 MB | not met |"); fi
+else
+  measure "$kernel_runs" wt_cs wt_ct wh_cs
+  not_run "$wt" "quorix $all_but_t --recursive" --recursive
+  row "$wt" "cscope -b -k -u -R" wt_cs
+  row "$wt" "ctags -R" wt_ct
+  row "$wt" "cscope -b -k -u -R, the first half" wh_cs
+fi
+
 # --jobs=1 against the default: the same bytes.
 if [ "$has_jobs" = yes ]; then
   same_bytes Lua "$q --jobs=1 $all_but_t -t -i$corpus/lua/src/ -oout/ '*.c'" "$q $all_but_t -t -i$corpus/lua/src/ -oout/ '*.c'"
@@ -334,6 +378,9 @@ if [ "$has_jobs" = yes ]; then
   if [ "$has_recursive" = yes ]; then
     same_bytes "kernel tree" "$tq --jobs=1 $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'" \
       "$tq $all_but_t --recursive -i$ktree/1/ -oout/ '*.c'"
+    # Sources that fail in the middle of the tree (--keep-going).
+    same_bytes "whole kernel tree" "$tq --jobs=1 $all_but_t --recursive -i$linux/ -oout/ '*.c'" \
+      "$tq $all_but_t --recursive -i$linux/ -oout/ '*.c'"
   fi
 else
   targets+=("| --jobs=1 and the default write identical bytes | | identical | not run: needs --jobs |")
@@ -347,7 +394,7 @@ fi
   echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), $(gcc --version | head -1)."
   echo "Medians of $runs rounds ($kernel_runs for the kernel groups), the commands of a group in turns;"
   echo "peak memory is the largest resident set of one process.  \"QUORIX over it\" is the"
-  echo "time of the group's QUORIX run with all outputs but -t (its -dunxXmI row) over the"
+  echo "time of the group's QUORIX run with all outputs but -t (its $all_but_t row) over the"
   echo "command's time."
   echo
   echo "| Corpus | Command | Median s | Peak MB | QUORIX over it |"

@@ -17,8 +17,16 @@
 // another file.  Inside a body, a name after '.' or "->" is a member and
 // a name declared by a typedef of the file is a type: neither is a call;
 // a function-like macro in force where it stands is a macro use.
+//
+// The walk (find_functions) notes what it meets; whether a name is known
+// is asked only when the events are taken into the table (add_functions),
+// in the file's turn, after every earlier file.  The walk reads the same
+// characters either way: it looks for '(' after every name of a body, which
+// passes over blanks only, and blanks count for nothing in the walk.
 #include "analysis/function_extraction.hpp"
 
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/function_walker.hpp"
@@ -29,6 +37,7 @@ namespace quorix::analysis {
 namespace {
 
 using platform::InputFile;
+using Kind = FileFunctions::Kind;
 
 // The names declared static at the outer level of a work file.
 class StaticNames final : public FunctionWalker {
@@ -45,59 +54,60 @@ private:
     }
 };
 
-class Extractor final : public FunctionWalker {
+// The walk of find_functions: one event per prototype, definition, name of
+// a body, macro use and (with -c) comment line.  With --modern the names
+// local to the file, the names its typedefs declare and the macro facts
+// are given; otherwise all three are null.
+class EventRecorder final : public FunctionWalker {
 public:
-    Extractor(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-              const std::unordered_set<std::string>* local_names, const MacroFacts* facts,
-              const std::unordered_set<std::string>* type_names)
+    EventRecorder(const RunContext& ctx, Scanner& scanner, const std::unordered_set<std::string>* local_names,
+                  const std::unordered_set<std::string>* type_names, const MacroFacts* facts)
         : FunctionWalker(scanner),
-          table_(table),
-          file_name_(file_name),
-          keep_comment_(ctx.options.mode(MODE_COMMENTS)),
+          keep_comments_(ctx.options.mode(MODE_COMMENTS)),
           local_names_(local_names),
-          facts_(facts),
-          type_names_(type_names) {
+          type_names_(type_names),
+          facts_(facts) {
         set_macro_facts(facts);
     }
 
+    FileFunctions found;
+
 private:
-    Place here() { return Place{&file_name_, scanner().line_counter}; }
-    // The place of a prototype or definition: its deciding character's
-    // line, and the line of its name.
-    Place declaration_place() { return Place{&file_name_, scanner().line_counter, resume_line()}; }
-
-    // Where a name of this file is looked up: the file itself for a name
-    // local to it, the whole run otherwise.
-    const std::string* scope_of(const std::string& name) const {
-        return local_names_ != nullptr && local_names_->contains(name) ? &file_name_ : nullptr;
+    std::uint32_t name_index(const std::string& name) {
+        auto [it, added] = index_.try_emplace(name, static_cast<std::uint32_t>(found.names.size()));
+        if (added) found.names.push_back(name);
+        return it->second;
     }
 
-    void on_prototype() override {
-        if (declared_static()) static_prototypes_.insert(candidate_name());
-        const std::string* scope = scope_of(candidate_name());
-        // Only the first prototype counts while it waits for its definition.
-        if (table_.find_function_record(candidate_name(), KIND_PROTOTYPE, scope) != nullptr) return;
-        FunctionRecord& r = table_.record_function(declaration_place(), Place{}, Place{}, KIND_PROTOTYPE,
-                                                   candidate_name(), scanner().pending_comment, keep_comment_, scope);
-        r.entry->note_spelling(candidate_spelling());
+    FileFunctions::Event& add(Kind kind, const std::string& name) {
+        FileFunctions::Event& e = found.events.emplace_back();
+        e.kind = kind;
+        e.line = scanner().line_counter;
+        e.text = name_index(name);
+        e.local = local_names_ != nullptr && local_names_->contains(name);
+        return e;
     }
 
+    void on_comment_line(WalkStage /*stage*/) override {
+        if (!keep_comments_) return;
+        FileFunctions::Event& e = found.events.emplace_back();
+        e.kind = Kind::Comment;
+        e.line = scanner().line_counter;
+        e.text = static_cast<std::uint32_t>(found.comments.size());
+        found.comments.push_back(scanner().pending_comment);
+    }
+
+    // A prototype or definition, at its deciding character's line, with the
+    // line of its name.
+    void add_declaration(Kind kind) {
+        FileFunctions::Event& e = add(kind, candidate_name());
+        e.declared_static = declared_static();
+        e.name_line = resume_line();
+        e.spelling = name_index(candidate_spelling());
+    }
+    void on_prototype() override { add_declaration(Kind::Prototype); }
     void on_definition() override {
-        const Place place = declaration_place();
-        const std::string* scope = scope_of(candidate_name());
-        FunctionRecord* definition = table_.find_function_record(candidate_name(), KIND_PROTOTYPE, scope);
-        if (definition != nullptr)
-            table_.define_from_prototype(*definition, place, scanner().pending_comment, keep_comment_);
-        else
-            definition = &table_.record_function(place, place, place, KIND_DEFINITION, candidate_name(),
-                                                 scanner().pending_comment, keep_comment_, scope);
-        table_.count_definition();
-        // A function declared static in this file is local to it.
-        definition->file_local = declared_static() || static_prototypes_.contains(candidate_name());
-        definition->entry->file_local = definition->file_local;
-        definition->entry->note_spelling(candidate_spelling());
-        current_definition_ = definition;
-        defined_here_.push_back(definition);
+        add_declaration(Kind::Definition);
         last_ = last_but_one_ = ' ';
     }
 
@@ -117,10 +127,14 @@ private:
     // is recorded as a macro use when '(' follows it.
     bool modern_non_call(Scanner& s, InputFile& in) {
         if (after_member_operator()) return true;
-        if (type_names_ != nullptr && type_names_->contains(s.identifier_buffer)) return true;
-        if (facts_ != nullptr && facts_->is_function_like(s.identifier_buffer, s.line_counter)) {
-            if (Scanner::next_is_open_paren(in))
-                table_.record_macro_use({s.spelling(), &file_name_, s.line_counter, current_definition_});
+        if (type_names_->contains(s.identifier_buffer)) return true;
+        if (facts_->is_function_like(s.identifier_buffer, s.line_counter)) {
+            if (Scanner::next_is_open_paren(in)) {
+                FileFunctions::Event& e = found.events.emplace_back();
+                e.kind = Kind::MacroUse;
+                e.line = s.line_counter;
+                e.text = e.spelling = name_index(s.spelling());
+            }
             return true;
         }
         return false;
@@ -139,41 +153,117 @@ private:
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
-        const bool member_or_macro = modern_rules_ && modern_non_call(s, in);
+        const bool member_or_macro = facts_ != nullptr && modern_non_call(s, in);
         last_ = 'a';
         if (s.is_keyword() || member_or_macro) return;
-        const std::string* scope = scope_of(s.identifier_buffer);
-        const bool known = table_.find_function_record(s.identifier_buffer, KIND_DEFINITION, scope) != nullptr;
-        if (known || Scanner::next_is_open_paren(in)) {
-            FunctionRecord& r = table_.record_function(Place{}, Place{}, here(), brace_depth(), s.identifier_buffer,
-                                                       s.pending_comment, keep_comment_, scope);
-            r.entry->note_spelling(s.spelling());
+        const bool open_paren = Scanner::next_is_open_paren(in);
+        FileFunctions::Event& e = add(Kind::Name, s.identifier_buffer);
+        e.open_paren = open_paren;
+        e.depth = brace_depth();
+        e.spelling = name_index(s.spelling());
+    }
+
+    const bool keep_comments_;
+    const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
+    const std::unordered_set<std::string>* type_names_;   // --modern: the names the file's typedefs declare
+    const MacroFacts* facts_;                              // --modern
+    std::unordered_map<std::string, std::uint32_t> index_;
+    int last_ = ' ';
+    int last_but_one_ = ' ';
+};
+
+// add_functions: the events of one file against the run's table.
+class EventReplay {
+public:
+    EventReplay(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
+                const std::string& file_name, std::string& pending_comment)
+        : table_(table),
+          found_(found),
+          file_name_(file_name),
+          keep_comment_(ctx.options.mode(MODE_COMMENTS)),
+          pending_comment_(pending_comment) {}
+
+    void take(const FileFunctions::Event& e) {
+        switch (e.kind) {
+            case Kind::Comment: pending_comment_ = found_.comments[e.text]; break;
+            case Kind::Prototype: prototype(e); break;
+            case Kind::Definition: definition(e); break;
+            case Kind::Name: name(e); break;
+            case Kind::MacroUse:
+                table_.record_macro_use({spelling_of(e), &file_name_, e.line, current_definition_});
+                break;
+        }
+    }
+
+    // The definition records this file made or turned from prototypes.
+    const std::vector<FunctionRecord*>& defined_here() const { return defined_here_; }
+
+private:
+    Place at(const FileFunctions::Event& e) const { return Place{&file_name_, e.line}; }
+    // The place of a prototype or definition: its deciding character's
+    // line, and the line of its name.
+    Place declared_at(const FileFunctions::Event& e) const { return Place{&file_name_, e.line, e.name_line}; }
+    const std::string& name_of(const FileFunctions::Event& e) const { return found_.names[e.text]; }
+    const std::string& spelling_of(const FileFunctions::Event& e) const { return found_.names[e.spelling]; }
+    // Where a name of this file is looked up: the file itself for a name
+    // local to it, the whole run otherwise.
+    const std::string* scope_of(const FileFunctions::Event& e) const { return e.local ? &file_name_ : nullptr; }
+
+    void prototype(const FileFunctions::Event& e) {
+        const std::string& name = name_of(e);
+        if (e.declared_static) static_prototypes_.insert(name);
+        const std::string* scope = scope_of(e);
+        // Only the first prototype counts while it waits for its definition.
+        if (table_.find_function_record(name, KIND_PROTOTYPE, scope) != nullptr) return;
+        FunctionRecord& r = table_.record_function(declared_at(e), Place{}, Place{}, KIND_PROTOTYPE, name,
+                                                   pending_comment_, keep_comment_, scope);
+        r.entry->note_spelling(spelling_of(e));
+    }
+
+    void definition(const FileFunctions::Event& e) {
+        const std::string& name = name_of(e);
+        const Place place = declared_at(e);
+        const std::string* scope = scope_of(e);
+        FunctionRecord* definition = table_.find_function_record(name, KIND_PROTOTYPE, scope);
+        if (definition != nullptr)
+            table_.define_from_prototype(*definition, place, pending_comment_, keep_comment_);
+        else
+            definition = &table_.record_function(place, place, place, KIND_DEFINITION, name, pending_comment_,
+                                                 keep_comment_, scope);
+        table_.count_definition();
+        // A function declared static in this file is local to it.
+        definition->file_local = e.declared_static || static_prototypes_.contains(name);
+        definition->entry->file_local = definition->file_local;
+        definition->entry->note_spelling(spelling_of(e));
+        current_definition_ = definition;
+        defined_here_.push_back(definition);
+    }
+
+    void name(const FileFunctions::Event& e) {
+        const std::string& name = name_of(e);
+        const std::string* scope = scope_of(e);
+        const bool known = table_.find_function_record(name, KIND_DEFINITION, scope) != nullptr;
+        if (known || e.open_paren) {
+            FunctionRecord& r =
+                table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+            r.entry->note_spelling(spelling_of(e));
         }
     }
 
     FunctionTable& table_;
+    const FileFunctions& found_;
     const std::string& file_name_;
     const bool keep_comment_;
-    const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
-    const MacroFacts* facts_;                              // --modern
-    const std::unordered_set<std::string>* type_names_;   // --modern: the names the file's typedefs declare
-    const bool modern_rules_ = local_names_ != nullptr;
-    const FunctionRecord* current_definition_ = nullptr;
-
-public:
-    // The definition records this walk made or turned from prototypes.
-    std::vector<FunctionRecord*> defined_here_;
-    int last_ = ' ';
-    int last_but_one_ = ' ';
+    std::string& pending_comment_;
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
+    const FunctionRecord* current_definition_ = nullptr;  // the definition whose body is being read
+    std::vector<FunctionRecord*> defined_here_;
 };
 
-}  // namespace
-
-namespace {
-
 // A function of the whole run defined in this source without a prototype
-// of its own takes the first one the source's headers declare.
+// of its own takes the first one the source's headers declare.  Whether it
+// has one of its own depends on the earlier files too, so this is decided
+// in the file's turn.
 void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>& definitions,
                             const SourceHeaders& headers) {
     for (FunctionRecord* d : definitions) {
@@ -193,31 +283,46 @@ void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>
 
 }  // namespace
 
-void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers) {
-    auto in = open_work_file(work_path);
+FileFunctions find_functions(const RunContext& ctx, InputFile& in, const MacroFacts& facts) {
     const bool modern = ctx.extended.modern;
+    Scanner scanner(ctx);
     StaticNames local(scanner);
     std::unordered_set<std::string> type_names;
     if (modern) {
-        // The first walk leaves the scanner as the second starts it, but
-        // for the pending comment, which carries over from the file before.
         local.set_macro_facts(&facts);
-        const std::string pending = scanner.pending_comment;
-        local.walk(*in);
-        scanner.pending_comment = pending;
-        in->seek(0);
+        local.walk(in);
+        in.seek(0);
         for (const DeclaredName& d : local.take_declared_names())
             if (d.kind == DeclaredName::Kind::Typedef) type_names.insert(d.name);
     }
-    Extractor extractor(ctx, scanner, table, file_name, modern ? &local.names : nullptr, modern ? &facts : nullptr,
-                        modern ? &type_names : nullptr);
-    extractor.walk(*in);
-    if (!modern) return;
-    if (headers.prototypes != nullptr) take_header_prototypes(scanner, extractor.defined_here_, headers);
+    EventRecorder recorder(ctx, scanner, modern ? &local.names : nullptr, modern ? &type_names : nullptr,
+                           modern ? &facts : nullptr);
+    recorder.walk(in);
+    FileFunctions found = std::move(recorder.found);
+    if (!modern) return found;
     for (const MacroFacts::MainDefinition& m : facts.main_definitions())
-        table.record_source_name({{m.name, DeclaredName::Kind::Macro, m.line, false}, &file_name});
-    for (DeclaredName& d : extractor.take_declared_names()) table.record_source_name({std::move(d), &file_name});
+        found.declared.push_back({m.name, DeclaredName::Kind::Macro, m.line, false});
+    for (DeclaredName& d : recorder.take_declared_names()) found.declared.push_back(std::move(d));
+    return found;
+}
+
+void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
+                   const std::string& file_name, std::string& pending_comment, const SourceHeaders& headers) {
+    EventReplay replay(ctx, table, found, file_name, pending_comment);
+    for (const FileFunctions::Event& e : found.events) replay.take(e);
+    if (!ctx.extended.modern) return;
+    if (headers.prototypes != nullptr) {
+        // The header's walk keeps no comment of the run.
+        Scanner scanner(ctx);
+        take_header_prototypes(scanner, replay.defined_here(), headers);
+    }
+    for (const DeclaredName& d : found.declared) table.record_source_name({d, &file_name});
+}
+
+void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
+                       const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers) {
+    auto in = open_work_file(work_path);
+    add_functions(ctx, table, find_functions(ctx, *in, facts), file_name, scanner.pending_comment, headers);
 }
 
 }  // namespace quorix::analysis

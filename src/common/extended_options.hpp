@@ -27,6 +27,7 @@ struct ExtendedOptions {
     bool recursive = false;                  // --recursive: patterns match in the folders below too
     std::string compile_commands;            // --compile-commands: a compile_commands.json
     bool modern = false;                     // --modern (implied by --compile-commands): today's C, as the host compiler reads it
+    bool keep_going = false;                 // --keep-going (implied by --modern): a failing source ends that source only
     unsigned jobs = 0;                       // --jobs: sources prepared at a time; 0 for one per processor
 
     // Outputs for today's tools, written from the run's results.

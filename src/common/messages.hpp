@@ -67,6 +67,11 @@ inline constexpr const char* REPORT_BANNER =
 inline constexpr const char* RULE_LINE =
     "-------------------------------------------------------------------------------";
 
+// The closing line of a run in which sources failed (--keep-going): how
+// many failed and the name of the first.
+// English: "%d source files failed (the first: %s)"
+inline constexpr const char* FAILED_SOURCES_TEXT = "%d 個のソースファイルでエラーが発生しました（最初：%s）";
+
 // The text the reports use when a run found no function.
 inline constexpr const char* NO_FUNCTIONS_TEXT = "指定のソースファイルには関数がありません\n";
 

@@ -63,11 +63,20 @@ std::string with_separator(const std::string& dir) {
     return dir + '\\';
 }
 
+// The file beside the program when there is one; else the installed
+// configuration when there is one; else the path beside the program, whose
+// opening then fails with the classic message.  A file beside the program
+// is used even when it cannot be read: a broken local configuration is
+// reported, never passed over for another one.
 std::string configuration_path(const std::string& program_path) {
     size_t cut = program_path.find_last_of("/\\");
     std::string directory =
         cut == std::string::npos ? platform::executable_directory() : program_path.substr(0, cut + 1);
-    return directory + CONFIG_FILE_NAME;
+    std::string beside = directory + CONFIG_FILE_NAME;
+    if (platform::path_exists(beside)) return beside;
+    std::string installed = platform::installed_config_folder(platform::executable_directory());
+    if (!installed.empty() && platform::path_exists(installed + CONFIG_FILE_NAME)) return installed + CONFIG_FILE_NAME;
+    return beside;
 }
 
 }  // namespace

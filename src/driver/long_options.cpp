@@ -58,13 +58,22 @@ const LongOption LONG_OPTIONS[] = {
      [](ExtendedOptions& s, const LongOptionUse& u) {
          s.compile_commands = u.non_empty_value();
          s.modern = true;
+         s.keep_going = true;
      },
      "process every source of the compilation database FILE (compile_commands.json), each with its own include "
      "folders and macros; implies --modern"},
-    {"modern", "", [](ExtendedOptions& s, const LongOptionUse&) { s.modern = true; },
+    {"modern", "",
+     [](ExtendedOptions& s, const LongOptionUse&) {
+         s.modern = true;
+         s.keep_going = true;
+     },
      "preprocess today's C as the host compiler does (its predefined macros and feature answers from QUORIX.CFG, "
      "variadic macros, #warning, 64-bit #if arithmetic, deep nesting) and keep static functions of different "
-     "files apart"},
+     "files apart; implies --keep-going"},
+    {"keep-going", "", [](ExtendedOptions& s, const LongOptionUse&) { s.keep_going = true; },
+     "let a source that cannot be preprocessed or listed end that source only: its message goes to the console "
+     "(and with -E to its .ERR), the run-wide reports leave it out, and the run ends with status 1 and a line "
+     "naming how many sources failed"},
     {"jobs", "N", set_jobs,
      "prepare N sources at a time (1 to 256), on as many processors (default: every processor the run may "
      "use); the reports and the console are the same for every N"},

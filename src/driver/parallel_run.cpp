@@ -43,9 +43,9 @@ void ParallelRun::start() {
     if (jobs <= 1) return;
     run_.input_folders.set_guard(this);
     try {
-        pipeline_ = std::make_unique<OrderedPipeline<Item, PreparedSource>>(
+        pipeline_ = std::make_unique<OrderedPipeline<Item, results::SourceResults>>(
             jobs, 2 * static_cast<std::size_t>(jobs), [this](const Item& item) { return prepare(item); },
-            [this](Item& item, const std::function<PreparedSource&()>& prepared) {
+            [this](Item& item, const std::function<results::SourceResults&()>& prepared) {
                 process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared(); });
             });
     } catch (const std::system_error&) {
@@ -69,13 +69,13 @@ void ParallelRun::drain() {
     if (pipeline_ != nullptr) pipeline_->drain();
 }
 
-PreparedSource ParallelRun::prepare(const Item& item) {
+results::SourceResults ParallelRun::prepare(const Item& item) {
     const RunContext& ctx = run_.ctx;
-    // Without an output made from the work file, the source's turn does not
-    // preprocess it.
-    if (!ctx.options.output(WORK_FILE_OUTPUTS)) return PreparedSource{};
-    return prepare_source(ctx, run_.shared_inputs(), item.source.folder, item.source.name, item.source.settings,
-                          ctx.options.work_directory + WORK_FILE_NAME, item.output_base);
+    const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
+    const FoundSource& found = item.source;
+    return prepare_source(ctx, run_.shared_inputs(),
+                          SourceToPrepare{found.folder, found.name, found.shown, found.settings, work_path,
+                                          item.output_base, run_.kept_sources.keeps_conditionals()});
 }
 
 void ParallelRun::note_report_folder(const std::string& output_base) {

@@ -10,8 +10,8 @@
 // written from what the worker made, the include tree, the nesting listing,
 // the function table, the cross-reference tree and the comment carried from
 // file to file all happen exactly as in the run of old.  A source whose
-// preprocessing ended in a fatal error, or whose files cannot be written as
-// made, is preprocessed again in its turn, for real: the run then ends (or
+// steps ended in a fatal error, or whose files cannot be written as made,
+// is processed again in its turn, for real: the run then ends (or
 // goes on) exactly where and as the run of old does, and the sources after
 // a failing one leave nothing.
 //
@@ -71,7 +71,7 @@ private:
     };
 
     void start();
-    PreparedSource prepare(const Item& item);
+    results::SourceResults prepare(const Item& item);
     void note_report_folder(const std::string& output_base);
     bool is_report_folder_within(const std::string& identity, bool below);
 
@@ -87,7 +87,7 @@ private:
     std::unordered_set<std::string> seen_report_folders_;  // host folders noted (the walk's only)
 
     // Last: destroyed first, so that no worker outlives what it reads.
-    std::unique_ptr<OrderedPipeline<Item, PreparedSource>> pipeline_;
+    std::unique_ptr<OrderedPipeline<Item, results::SourceResults>> pipeline_;
 };
 
 }  // namespace quorix::driver

@@ -1,40 +1,149 @@
 #include "driver/prepared_source.hpp"
 
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "listings/conditional_listing.hpp"
+#include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
+#include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
+#include "reports/function_cross_reference.hpp"
 
 namespace quorix::driver {
 
-PreparedSource prepare_source(const RunContext& ctx, const SharedInputs& inputs, const std::string& source_folder,
-                              const std::string& source_name, const project::SourceSettings& settings,
-                              const std::string& work_path, const std::string& output_base) {
-    PreparedSource prepared;
+namespace {
+
+using results::SourceResults;
+
+// From this size on the steps that read the work file run side by side.
+constexpr std::size_t SIDE_BY_SIDE_BYTES = 512 * 1024;
+
+// Runs step and tells whether it ran to its end.
+bool ran_to_end(const std::function<void()>& step) {
     try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void list_conditionals(const RunContext& ctx, const SourceToPrepare& source, SourceResults& r) {
+    const std::string path = platform::listed_file_path(source.folder, source.name);
+    // A source the run itself writes may read otherwise in its turn.
+    if (is_run_written_name(path)) return;
+    r.conditional_listing.made = ran_to_end([&] {
+        listings::write_conditional_listing(ctx, path, r.conditional_listing.files, source.output_base,
+                                            source.keep_conditionals ? &r.conditionals : nullptr);
+    });
+}
+
+void preprocess(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source,
+                SourceResults& r) {
+    r.preprocessed.made = ran_to_end([&] {
         preprocessor::Preprocessor preprocessor(ctx);
         read_through_run(preprocessor, inputs);
-        preprocessor.set_output_files(prepared.files);
-        preprocessor.preprocess_file(source_folder, source_name, work_path, output_base, settings);
-        prepared.includes = preprocessor.take_include_list();
-        prepared.macro_facts = preprocessor.take_macro_facts();
-        prepared.complete = true;
-    } catch (...) {
-        // A fatal error, a refused lookup, no memory: the source's turn
-        // preprocesses it again and meets the same end, if any, for real.
-        prepared.complete = false;
-        return prepared;
-    }
-    if (!ctx.options.output(OUT_NESTING)) return prepared;
-    try {
-        for (const platform::CapturedOutputFiles::File& file : prepared.files.files()) {
-            if (!file.is_private) continue;
-            std::unique_ptr<platform::InputFile> work = platform::InputFile::from_bytes(file.bytes);
-            listings::write_nesting_listing(ctx, *work, prepared.nesting, output_base);
-            prepared.nesting_complete = true;
+        preprocessor.set_output_files(r.preprocessed.files);
+        preprocessor.preprocess_file(source.folder, source.name, source.work_path, source.output_base,
+                                     source.settings);
+        r.includes = preprocessor.take_include_list();
+        r.macro_facts = preprocessor.take_macro_facts();
+    });
+}
+
+// The work file's bytes as made, or null.
+const std::string* work_bytes(const SourceResults& r) {
+    for (const platform::CapturedOutputFiles::File& file : r.preprocessed.files.files())
+        if (file.is_private) return &file.bytes;
+    return nullptr;
+}
+
+// The steps that read the work file, each from a file of its own.
+std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const SourceToPrepare& source,
+                                                   const std::string& work, SourceResults& r,
+                                                   std::optional<std::string>& xfunc_comment,
+                                                   std::optional<std::string>& xref_comment) {
+    const results::WorkFileSteps steps = results::work_file_steps(ctx.options);
+    std::vector<std::function<void()>> run;
+    if (steps.nesting)
+        run.push_back([&] {
+            r.nesting.made = ran_to_end([&] {
+                auto in = platform::InputFile::from_bytes(work);
+                listings::write_nesting_listing(ctx, *in, r.nesting.files, source.output_base);
+            });
+        });
+    if (steps.functions)
+        run.push_back([&] {
+            if (!ran_to_end([&] { results::find_functions_in(ctx, *platform::InputFile::from_bytes(work), r); }))
+                r.functions_found = false;
+        });
+    if (steps.function_xref)
+        run.push_back([&] {
+            r.function_xref.made = ran_to_end([&] {
+                results::CommentWatch watch(ctx);
+                auto in = platform::InputFile::from_bytes(work);
+                reports::write_function_cross_reference(ctx, watch.scanner(), source.shown, *in,
+                                                        r.function_xref.files, source.output_base, r.macro_facts);
+                xfunc_comment = watch.last_comment();
+            });
+        });
+    if (steps.xref)
+        run.push_back([&] {
+            if (!ran_to_end([&] { xref_comment = results::find_xref_in(ctx, *platform::InputFile::from_bytes(work), r); }))
+                r.xref_found = false;
+        });
+    return run;
+}
+
+// Runs the steps, side by side when there is much to read.
+void run_steps(const std::vector<std::function<void()>>& steps, bool side_by_side) {
+    std::vector<std::jthread> threads;
+    std::size_t i = 0;
+    if (side_by_side) {
+        for (; i + 1 < steps.size(); ++i) {
+            try {
+                threads.emplace_back(steps[i]);
+            } catch (const std::system_error&) {
+                break;  // no thread to be had: the rest run here
+            }
         }
-    } catch (...) {
-        prepared.nesting_complete = false;
     }
-    return prepared;
+    for (; i < steps.size(); ++i) steps[i]();
+}
+
+void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, SourceResults& r) {
+    const std::string* work = work_bytes(r);
+    if (work == nullptr) return;
+    if (ctx.writes(OUT_INCLUDE_TREE))
+        r.include_tree.made = ran_to_end([&] {
+            listings::write_include_tree(ctx, r.include_tree.files, source.output_base, source.shown, r.includes);
+        });
+    std::optional<std::string> xfunc_comment;
+    std::optional<std::string> xref_comment;
+    run_steps(work_file_steps(ctx, source, *work, r, xfunc_comment, xref_comment),
+              work->size() >= SIDE_BY_SIDE_BYTES);
+    // The pending comment after the file: the last comment line of the
+    // last pass that read one, -x after -X.
+    r.trailing_comment = xref_comment ? xref_comment : xfunc_comment;
+}
+
+}  // namespace
+
+SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source) {
+    SourceResults r;
+    r.shown = source.shown;
+    if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals(ctx, source, r);
+    // Without an output made from the work file, the source's turn does not
+    // preprocess it.
+    if (!ctx.options.output(WORK_FILE_OUTPUTS)) return r;
+    preprocess(ctx, inputs, source, r);
+    // A fatal error, a refused lookup, no memory: the source's turn
+    // preprocesses it again and meets the same end, if any, for real.
+    if (r.preprocessed.made) analyse_work_file(ctx, source, r);
+    return r;
 }
 
 }  // namespace quorix::driver

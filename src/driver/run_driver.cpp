@@ -13,11 +13,11 @@
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
+#include "driver/keep_going.hpp"
 #include "driver/options.hpp"
 #include "driver/parallel_run.hpp"
 #include "driver/usage.hpp"
-#include "analysis/function_extraction.hpp"
-#include "analysis/xref_collection.hpp"
+#include "analysis/work_file.hpp"
 #include "exports/exports.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
@@ -55,14 +55,68 @@ std::string make_output_base(const std::string& output_path, const std::string& 
     return platform::listed_file_path(output_path, name);
 }
 
-void process_file(RunState& run, const FoundSource& source, const std::string& output_base,
-                  const PreparedLookup& prepared_lookup) {
-    RunContext& ctx = run.ctx;
-    run.kept_sources.begin_source(ctx, run.input_folders, source.folder, source.name, source.shown);
-    if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
+namespace {
 
-    // The analysis records point to this copy of the name.
-    const std::string& file_name_copy = run.save_file_name(source.shown);
+// Writes a step's files as made ahead; false when they were not made or
+// cannot be written, and the step is to be done now.
+bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
+    return prepared && step.made && step.files.write_to_disk(platform::disk_output_files());
+}
+
+// The preprocessing step: the work file (and check report) written from
+// what was made ahead, else made now.  True when made ahead.
+bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
+                        TurnResults& turn) {
+    RunContext& ctx = run.ctx;
+    const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
+    ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
+    results::SourceResults& r = turn.get();
+    r.work_file_made = true;
+    if (wrote_ahead(turn.prepared(), r.preprocessed)) return true;
+    preprocessor::Preprocessor preprocessor(ctx);
+    read_through_run(preprocessor, run.shared_inputs());
+    preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
+    r.includes = preprocessor.take_include_list();
+    r.macro_facts = preprocessor.take_macro_facts();
+    return false;
+}
+
+// The steps that read the work file on disk, for what was not made ahead.
+void analyse_in_turn(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
+                     results::SourceResults& r, bool ahead) {
+    const RunOptions& o = ctx.options;
+    if (o.output(OUT_NESTING)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
+        if (!wrote_ahead(ahead, r.nesting)) listings::write_nesting_listing(ctx, work_path, output_base);
+    }
+    if (o.output(FUNCTION_OUTPUTS)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
+        if (!ahead || !r.functions_found) results::find_functions_in(ctx, *analysis::open_work_file(work_path), r);
+    }
+    std::optional<std::string> xfunc_comment;
+    if (o.output(OUT_FUNCTION_XREF)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
+        if (!wrote_ahead(ahead, r.function_xref)) {
+            results::CommentWatch watch(ctx);
+            reports::write_function_cross_reference(ctx, watch.scanner(), r.shown, work_path, output_base,
+                                                    r.macro_facts);
+            xfunc_comment = watch.last_comment();
+        }
+    }
+    std::optional<std::string> xref_comment;
+    if (o.output(OUT_XREF)) {
+        ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
+        if (!ahead || !r.xref_found) xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(work_path), r);
+    }
+    // Made ahead, the work file's passes found the same comment lines.
+    if (!ahead) r.trailing_comment = xref_comment ? xref_comment : xfunc_comment;
+}
+
+}  // namespace
+
+void process_file(RunState& run, const FoundSource& source, const std::string& output_base, TurnResults& turn) {
+    RunContext& ctx = run.ctx;
+    if ((ctx.options.output_flags & WORK_FILE_OUTPUTS) == 0) return;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const RunOptions& o = ctx.options;
 
@@ -70,57 +124,16 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     if (!run.work_folder_lock.held() && run.work_folder_lock.acquire(o.work_directory) && run.interrupts)
         run.interrupts->arm(work_path, run.work_folder_lock.descriptor());
 
-    ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
-    preprocessor::IncludeList includes;
-    MacroFacts macro_facts;
-    PreparedSource* prepared = prepared_lookup ? prepared_lookup() : nullptr;
-    // What was preprocessed ahead is written as the preprocessor would have
-    // made it; anything else is preprocessed now.
-    if (prepared != nullptr && prepared->complete && prepared->files.write_to_disk(platform::disk_output_files())) {
-        includes = std::move(prepared->includes);
-        macro_facts = std::move(prepared->macro_facts);
-    } else {
-        prepared = nullptr;
-        preprocessor::Preprocessor preprocessor(ctx);
-        read_through_run(preprocessor, run.shared_inputs());
-        preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
-        includes = preprocessor.take_include_list();
-        macro_facts = preprocessor.take_macro_facts();
-    }
-    // The include tree listing releases the list; the exports keep a copy,
-    // and the extraction the headers' paths.
-    run.kept_sources.keep_includes(run.input_folders, includes);
-    analysis::SourceHeaders headers;
-    if (ctx.extended.modern) {
-        headers.prototypes = &run.header_prototypes;
-        for (const preprocessor::IncludeRecord& r : includes)
-            if (!r.found_path.empty()) headers.paths.push_back(platform::host_path(r.found_path));
-    }
-
+    // What was made ahead from the work file is used only with the work
+    // file it was made from.
+    const bool ahead = preprocess_in_turn(run, source, output_base, turn);
+    results::SourceResults& r = turn.get();
     if (ctx.writes(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
-        listings::write_include_tree(ctx, work_path, output_base, file_name_copy, includes);
+        if (!wrote_ahead(ahead, r.include_tree))
+            listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
     }
-    if (o.output(OUT_NESTING)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
-        // Made ahead from the work file just written, or made now.
-        if (prepared == nullptr || !prepared->nesting_complete ||
-            !prepared->nesting.write_to_disk(platform::disk_output_files()))
-            listings::write_nesting_listing(ctx, work_path, output_base);
-    }
-    if (o.output(FUNCTION_OUTPUTS)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
-        analysis::extract_functions(ctx, run.scanner, run.functions, file_name_copy, work_path, macro_facts,
-                                    headers);
-    }
-    if (o.output(OUT_FUNCTION_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
-        reports::write_function_cross_reference(ctx, run.scanner, file_name_copy, work_path, output_base, macro_facts);
-    }
-    if (o.output(OUT_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
-        analysis::collect_cross_references(ctx, run.scanner, run.xref_tree, file_name_copy, work_path);
-    }
+    analyse_in_turn(ctx, work_path, output_base, r, ahead);
 
     ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
     // A fatal error above leaves the work file in place.
@@ -206,18 +219,47 @@ void before_walk(RunState& run, std::string_view core_folder, bool below) {
 
 }  // namespace
 
-void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
-                          const PreparedLookup& prepared) {
+namespace {
+
+// The conditional-compilation listing of the source, as made ahead or now.
+void list_conditionals_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
+                               TurnResults& turn) {
+    run.ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    results::SourceResults& r = turn.get();
+    r.conditionals_listed = true;
+    if (wrote_ahead(turn.prepared(), r.conditional_listing)) return;
+    r.conditionals.clear();
+    listings::write_conditional_listing(run.ctx, platform::listed_file_path(source.folder, source.name),
+                                        platform::disk_output_files(), output_base,
+                                        run.kept_sources.keeps_conditionals() ? &r.conditionals : nullptr);
+}
+
+void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
+               const PreparedLookup& prepared_lookup) {
     const RunOptions& o = run.ctx.options;
     run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", source.shown.c_str()));
     // The reports of a source shown with a folder go into that folder under
     // the output folder, made as needed.
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
         platform::create_folders(o.output_path, source.shown.substr(0, slash + 1));
-    if (o.output(OUT_CONDITIONALS))
-        listings::write_conditional_listing(run.ctx, platform::listed_file_path(source.folder, source.name),
-                                            output_base);
-    process_file(run, source, output_base, prepared);
+    TurnResults turn(prepared_lookup, source.shown);
+    if (o.output(OUT_CONDITIONALS)) list_conditionals_in_turn(run, source, output_base, turn);
+    process_file(run, source, output_base, turn);
+    results::SourceResults& r = turn.get();
+    results::RunTables tables = run.tables();
+    results::merge_source_results(run.ctx, r, source.folder, source.name, tables);
+}
+
+}  // namespace
+
+void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
+                          const PreparedLookup& prepared) {
+    if (!run.ctx.extended.keep_going) return take_turn(run, source, output_base, prepared);
+    try {
+        take_turn(run, source, output_base, prepared);
+    } catch (const FatalError& e) {
+        end_failed_source(run, source, output_base, e.text());
+    }
 }
 
 namespace {
@@ -328,7 +370,6 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
     run.kept_sources.configure(ahead);
-    ctx.kept_conditionals = run.kept_sources.conditional_sink();
 
     walk_arguments(run, args);
     process_listed_sources(run);
@@ -349,8 +390,9 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
     console.write("\n\n");
+    const bool failed = write_failure_summary(run);
     console.write(platform::SHOW_CURSOR);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace quorix::driver

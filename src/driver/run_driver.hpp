@@ -51,18 +51,46 @@ struct FoundSource {
     project::SourceSettings settings;
 };
 
-// What was preprocessed ahead for a source, asked for at its preprocessing
-// step (it may have to wait for it); empty when nothing was.
-using PreparedLookup = std::function<PreparedSource*()>;
+// What was made ahead for a source, asked for at its first step (it may
+// have to wait for it); empty when nothing was.
+using PreparedLookup = std::function<results::SourceResults*()>;
 
-// The per-file steps after the conditional-compilation listing.  With a
-// prepared source, its work file and check report are written from what was
-// preprocessed ahead, when that is complete and can be written.
-void process_file(RunState& run, const FoundSource& source, const std::string& output_base,
-                  const PreparedLookup& prepared);
+// The results of one source's turn: those made ahead, asked for at the
+// first step that reads them (where the turn waits for its worker), else
+// those the turn makes itself.
+class TurnResults {
+public:
+    TurnResults(const PreparedLookup& lookup, const std::string& shown) : lookup_(lookup) { made_now_.shown = shown; }
+    results::SourceResults& get() {
+        if (!asked_) {
+            asked_ = true;
+            ahead_ = lookup_ ? lookup_() : nullptr;
+        }
+        return ahead_ != nullptr ? *ahead_ : made_now_;
+    }
+    // Whether the results were made ahead.
+    bool prepared() {
+        get();
+        return ahead_ != nullptr;
+    }
+
+private:
+    const PreparedLookup& lookup_;
+    bool asked_ = false;
+    results::SourceResults* ahead_ = nullptr;
+    results::SourceResults made_now_;
+};
+
+// The per-file steps after the conditional-compilation listing, into the
+// turn's results.  The files made ahead are written where they were made
+// and can be written, and the analysis made ahead is used where its work
+// file was; every other step is done now.
+void process_file(RunState& run, const FoundSource& source, const std::string& output_base, TurnResults& turn);
 
 // A source in its turn: its progress line, its report folder, the
-// conditional-compilation listing and the per-file steps.
+// conditional-compilation listing, the per-file steps and the merge of its
+// results into the run-wide tables.  With --keep-going a failure ends the
+// source only (its results left out) and the run goes on.
 void process_found_source(RunState& run, const FoundSource& source, const std::string& output_base,
                           const PreparedLookup& prepared);
 

@@ -1,6 +1,7 @@
 // What the run driver keeps for the whole run: the run context, whether a
 // file argument has matched, the copies of the processed file names (the
 // analysis records point to them), the run-wide analysis results, the
+// sources that failed (--keep-going), the
 // memory of the input folders, the sources of the file list and the
 // compilation database, and the lock of the work folder with the cleanup
 // that an interrupt runs.
@@ -12,7 +13,6 @@
 
 #include "analysis/function_table.hpp"
 #include "analysis/header_prototypes.hpp"
-#include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "platform/folder_lock.hpp"
@@ -23,13 +23,14 @@
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
 #include "project/compile_commands.hpp"
+#include "results/source_results.hpp"
 
 namespace quorix::driver {
 
 class ParallelRun;
 
 struct RunState {
-    explicit RunState(RunContext& context) : ctx(context), scanner(context) {}
+    explicit RunState(RunContext& context) : ctx(context) {}
 
     RunContext& ctx;
     bool any_file_found = false;
@@ -39,12 +40,15 @@ struct RunState {
     // records compare files by the identity of these copies.
     std::deque<std::string> file_names;
 
-    // The analysis state of the run: the scanner (whose pending comment
-    // carries over from file to file), the functions of every file and the
-    // cross-reference tree of every file.
-    analysis::Scanner scanner;
+    // The run-wide tables every source's results merge into: the comment
+    // pending after the last source merged (-c, it carries over from file to
+    // file), the functions of every file and the cross-reference tree of
+    // every file.
+    std::string pending_comment;
     analysis::FunctionTable functions;
-    analysis::HeaderPrototypes header_prototypes;  // --modern: the prototypes of the headers read so far
+    // --modern: the prototypes of the headers read so far.  Only the merge
+    // reads it, on the run's own thread, in file order.
+    analysis::HeaderPrototypes header_prototypes;
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
@@ -73,9 +77,13 @@ struct RunState {
     // Where the walk hands every source found (driver/parallel_run.hpp).
     ParallelRun* parallel = nullptr;
 
-    const std::string& save_file_name(const std::string& name) {
-        file_names.push_back(name);
-        return file_names.back();
+    // --keep-going: the sources that failed, and the first of them.
+    int failed_sources = 0;
+    std::string first_failed_source;
+
+    results::RunTables tables() {
+        return results::RunTables{functions,  header_prototypes, xref_tree,      kept_sources,
+                                  input_folders, file_names,        pending_comment};
     }
 };
 

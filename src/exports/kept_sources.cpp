@@ -17,26 +17,24 @@ void KeptSources::configure(const ExtendedOptions& s) {
     keep_sources_ = keep_includes_ || !s.tags_path.empty();
 }
 
-void KeptSources::begin_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
-                               const std::string& found_name, const std::string& shown_name) {
+void KeptSources::keep_source(platform::InputFolders& folders, const std::string& source_folder,
+                              const std::string& found_name, const std::string& shown_name,
+                              const preprocessor::IncludeList* include_list, ConditionalGroups* conditionals) {
     if (!keep_sources_) return;
     KeptSource& source = sources_.emplace_back();
     source.name = shown_name;
     source.path = host_file_path(folders, platform::listed_file_path(source_folder, found_name));
     by_name_.try_emplace(shown_name, sources_.size() - 1);
-    if (keep_conditionals_ && ctx.options.output(OUT_CONDITIONALS)) {
+    if (keep_conditionals_ && conditionals != nullptr) {
         source.conditionals_kept = true;
-        source.conditionals.swap(pending_conditionals_);
+        source.conditionals.swap(*conditionals);
     }
-    pending_conditionals_.clear();
-}
-
-void KeptSources::keep_includes(platform::InputFolders& folders, const preprocessor::IncludeList& include_list) {
-    if (!keep_includes_ || sources_.empty()) return;
-    sources_.back().includes_kept = true;
-    sources_.back().includes = include_list;
-    for (preprocessor::IncludeRecord& r : sources_.back().includes)
-        if (!r.found_path.empty()) r.found_path = host_file_path(folders, r.found_path);
+    if (keep_includes_ && include_list != nullptr) {
+        source.includes_kept = true;
+        source.includes = *include_list;
+        for (preprocessor::IncludeRecord& r : source.includes)
+            if (!r.found_path.empty()) r.found_path = host_file_path(folders, r.found_path);
+    }
 }
 
 std::string KeptSources::path_of(const std::string& name) const {

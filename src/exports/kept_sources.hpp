@@ -37,20 +37,17 @@ public:
     // lists for --json and --include-dot, #if groups for --json.
     void configure(const ExtendedOptions& settings);
 
-    // Where the conditional-compilation listing puts a source's groups
-    // (RunContext::kept_conditionals); null when they are not kept.
-    ConditionalGroups* conditional_sink() { return keep_conditionals_ ? &pending_conditionals_ : nullptr; }
+    // A source whose turn has ended, in file order: the listed name
+    // found_name in source_folder, shown as shown_name, with its include
+    // list when it was preprocessed (the found paths are kept as host
+    // paths) and its #if groups when the conditional-compilation listing
+    // was made.
+    void keep_source(platform::InputFolders& folders, const std::string& source_folder,
+                     const std::string& found_name, const std::string& shown_name,
+                     const preprocessor::IncludeList* include_list, ConditionalGroups* conditionals);
 
-    // A source found by the argument walk, after its conditional-compilation
-    // listing (when there was one) and before its other steps.
-    // The source is the listed name found_name in source_folder, shown as
-    // shown_name.
-    void begin_source(const RunContext& ctx, platform::InputFolders& folders, const std::string& source_folder,
-                      const std::string& found_name, const std::string& shown_name);
-
-    // The source's include list, right after it was preprocessed; the
-    // found paths are kept as host paths.
-    void keep_includes(platform::InputFolders& folders, const preprocessor::IncludeList& include_list);
+    // Whether #if groups are kept: the listing needs to record them.
+    bool keeps_conditionals() const { return keep_conditionals_; }
 
     const std::deque<KeptSource>& sources() const { return sources_; }
 
@@ -61,7 +58,6 @@ private:
     bool keep_sources_ = false;
     bool keep_includes_ = false;
     bool keep_conditionals_ = false;
-    ConditionalGroups pending_conditionals_;
     std::deque<KeptSource> sources_;
     std::unordered_map<std::string, size_t> by_name_;  // the first source of each name
 };

@@ -5,8 +5,6 @@
 // listed line numbers are the source's own.
 #include "listings/conditional_listing.hpp"
 
-#include "platform/output_files.hpp"
-
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -108,13 +106,17 @@ void classify_conditional_line(ConditionalListingState& s, std::string_view line
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base) {
     ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    write_conditional_listing(ctx, source_path, platform::disk_output_files(), output_base, ctx.kept_conditionals);
+}
 
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
+                               const std::string& output_base, ConditionalGroups* groups) {
     // Listed for the exports only (no output letter given): the listing is
     // made in memory and dropped, its #if groups kept.
     platform::CapturedOutputFiles unwritten;
-    auto out = !ctx.collects_only(OUT_CONDITIONALS)
-                   ? create_output_or_fail(output_base + ".MCR", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx))
-                   : unwritten.create(output_base + ".MCR", report_encoding(ctx));
+    platform::OutputFiles& to = ctx.collects_only(OUT_CONDITIONALS) ? unwritten : files;
+    auto out = to.create(output_base + ".MCR", report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
     write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);
@@ -122,7 +124,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 
     ConditionalListingState state;
     std::optional<GroupRecorder> recorder;
-    if (ctx.kept_conditionals != nullptr) recorder.emplace(*ctx.kept_conditionals);
+    if (groups != nullptr) recorder.emplace(*groups);
     std::string line;
     std::string listing;
     while (in->read_line(line)) {

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "common/conditional_groups.hpp"
 #include "common/run_context.hpp"
+#include "platform/output_files.hpp"
 
 namespace quorix::listings {
 
@@ -14,5 +16,9 @@ namespace quorix::listings {
 // platform::listed_file_path); writes output_base + ".MCR".
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base);
+// The same without the progress text, the listing made through files and
+// the #if groups added to groups when it is not null.
+void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
+                               const std::string& output_base, ConditionalGroups* groups);
 
 }  // namespace quorix::listings

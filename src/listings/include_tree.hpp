@@ -8,6 +8,7 @@
 
 #include "common/run_context.hpp"
 #include "platform/output_file.hpp"
+#include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
 
 namespace quorix::listings {
@@ -16,6 +17,9 @@ namespace quorix::listings {
 void write_include_tree(const RunContext& ctx, const std::string& work_path,
                         const std::string& output_base, const std::string& source_name,
                         preprocessor::IncludeList& include_list);
+// The same listing made through files, the list left as it is.
+void write_include_tree(const RunContext& ctx, platform::OutputFiles& files, const std::string& output_base,
+                        const std::string& source_name, const preprocessor::IncludeList& include_list);
 
 // Writes the row of include_list[first] and its subtree, then those of each
 // following sibling; prefix is what stands before the row's connector.

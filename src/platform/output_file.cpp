@@ -22,6 +22,14 @@ std::unique_ptr<OutputFile> OutputFile::create(std::string_view core_path, TextE
     return std::unique_ptr<OutputFile>(new OutputFile(f, encoding));
 }
 
+std::unique_ptr<OutputFile> OutputFile::append(std::string_view core_path, TextEncoding encoding, bool& is_new) {
+    std::string path = host_path(core_path);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (f == nullptr) return nullptr;
+    is_new = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == 0;
+    return std::unique_ptr<OutputFile>(new OutputFile(f, encoding));
+}
+
 std::unique_ptr<OutputFile> OutputFile::create_private(std::string_view core_path) {
     std::string path = host_path(core_path);
     ::unlink(path.c_str());

@@ -28,6 +28,11 @@ public:
     static std::unique_ptr<OutputFile> create(std::string_view core_path,
                                               TextEncoding encoding = TextEncoding::ShiftJis);
 
+    // The file at core_path opened to write at its end, made when missing;
+    // is_new tells whether it was missing or empty.  Null when it cannot be
+    // opened so.
+    static std::unique_ptr<OutputFile> append(std::string_view core_path, TextEncoding encoding, bool& is_new);
+
     // A file of the run's own, in a folder others may write to: whatever
     // stands at core_path is removed first (a stale file, or a link, never
     // the link's target), then a new file is made there that only its owner

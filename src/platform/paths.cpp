@@ -49,6 +49,19 @@ std::string executable_directory() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string installed_config_folder(std::string_view executable_folder) {
+    constexpr std::string_view BIN = "/bin/";
+    if (executable_folder.size() < BIN.size() || !executable_folder.ends_with(BIN)) return {};
+    std::string prefix(executable_folder.substr(0, executable_folder.size() - BIN.size()));
+    if (prefix.empty() || prefix == "/usr") return "/etc/quorix/";
+    return prefix + "/etc/quorix/";
+}
+
+bool path_exists(std::string_view core_path) {
+    struct stat st {};
+    return ::stat(host_path(core_path).c_str(), &st) == 0;
+}
+
 bool remove_file(std::string_view core_path) { return std::remove(host_path(core_path).c_str()) == 0; }
 
 }  // namespace quorix::platform

@@ -38,6 +38,16 @@ bool create_folders(std::string_view core_folder, std::string_view relative_fold
 // The directory of the running executable, ending with '/'.
 std::string executable_directory();
 
+// The folder of the installed configuration that belongs to an executable
+// standing in executable_folder (ending with '/'): <prefix>/etc/quorix/ when
+// that folder is <prefix>/bin/, and /etc/quorix/ for the prefixes /usr and
+// / (where a package keeps its configuration).  Empty for an executable
+// anywhere else, such as one in a build tree.
+std::string installed_config_folder(std::string_view executable_folder);
+
+// True when something (a file, a folder, anything) is at the path.
+bool path_exists(std::string_view core_path);
+
 // Removes a file; the result is not looked at by the program.
 bool remove_file(std::string_view core_path);
 

@@ -14,12 +14,18 @@
 // the suffixes u, l and ll; one too large for intmax_t is unsigned), and a
 // number that is no integer constant is reported and makes the whole
 // expression 0, as it does for the host compiler; character constants
-// have the values the host compiler gives them (char is signed).
+// have the values the host compiler gives them (char is signed).  As the
+// host compiler has it, a division or remainder by zero in an operand
+// that is evaluated (not the right of "&&" after 0 or of "||" after
+// another value, not the branch of "?" that is not taken) is reported and
+// gives the left operand (its magnitude, when both are signed), and
+// expressions may be joined by commas, which give the value of the last.
 #include "preprocessor/internal/expression.hpp"
 
 #include <climits>
 
 #include "common/format.hpp"
+#include "common/line_counter.hpp"
 #include "platform/encoding.hpp"
 
 namespace quorix::preprocessor {
@@ -127,8 +133,9 @@ std::int32_t apply_operator(int op, std::int32_t a, std::int32_t b) {
 }
 
 // The operators on 64-bit values with C's conversions.  Division and
-// remainder by zero give 0, as in the classic rules; the overflowing
-// quotient of the smallest value by -1 is that value again.
+// remainder by zero give the left operand as the host compiler does (its
+// magnitude when the operation is signed; the caller reports it); the
+// overflowing quotient of the smallest value by -1 is that value again.
 std::uint64_t shift_left(std::uint64_t bits, std::uint64_t count) { return count >= 64 ? 0 : bits << count; }
 std::uint64_t shift_right(Value a, std::uint64_t count) {
     if (a.is_unsigned) return count >= 64 ? 0 : a.bits >> count;
@@ -146,12 +153,12 @@ Value apply_modern(int op, Value a, Value b) {
         case '+': return Value{a.bits + b.bits, u};
         case '-': return Value{a.bits - b.bits, u};
         case '/':
-            if (b.bits == 0) return Value{0, u};
+            if (b.bits == 0) return Value{!u && sa < 0 ? 0 - a.bits : a.bits, a.is_unsigned};
             if (u) return Value{a.bits / b.bits, true};
             if (sa == INT64_MIN && sb == -1) return a;
             return signed_value(sa / sb);
         case '%':
-            if (b.bits == 0) return Value{0, u};
+            if (b.bits == 0) return Value{!u && sa < 0 ? 0 - a.bits : a.bits, a.is_unsigned};
             if (u) return Value{a.bits % b.bits, true};
             if (sb == -1) return signed_value(0);
             return signed_value(sa % sb);
@@ -409,8 +416,22 @@ void ExpressionParser::expect_token(int code) {
     if (expr_token_ != code) expression_error();
 }
 
+// A line feed read as the current token has been counted already: a
+// message about it belongs to the line it ends.
+void ExpressionParser::report(const char* text, std::string_view arg) {
+    const IncludeFrame* frame = input_.current_frame();
+    if (expr_token_ == '\n' && frame != nullptr)
+        diag_.error_at(text, arg, &frame->file_name, previous_line_number(frame->line));
+    else
+        diag_.error(text, arg);
+}
+
 void ExpressionParser::expression_error() {
-    diag_.error(msg::EXPRESSION_ERROR, area_.token());
+    // The end of the line is named in words: a message is one line.
+    if (expr_token_ == '\n')
+        report(msg::EXPRESSION_CUT_SHORT);
+    else
+        report(msg::EXPRESSION_ERROR, area_.token());
     abandon_expression();
 }
 
@@ -436,18 +457,47 @@ ExpressionParser::Value ExpressionParser::parse_level(int level) {
     for (int precedence = binary_precedence(expr_token_); precedence < 11 && precedence >= level;
          precedence = binary_precedence(expr_token_)) {
         const int op = expr_token_;
-        if (op == '?') {
-            const Value a = parse_expression(0);
-            expect_token(':');
-            const Value b = parse_expression(0);
-            Value chosen = v.bits != 0 ? a : b;
-            // The result has the type both branches convert to.
-            if (modern_) chosen.is_unsigned = a.is_unsigned || b.is_unsigned;
-            return chosen;
+        if (op == '?') return parse_conditional(v);
+        // Both operands are always parsed and evaluated; the right one of
+        // "&&" after 0 and of "||" after another value counts as not
+        // evaluated.
+        const bool decided = (op == OP_AND && v.bits == 0) || (op == OP_OR && v.bits != 0);
+        Value r;
+        {
+            Restore<int> unevaluated(unevaluated_, unevaluated_ + (decided ? 1 : 0));
+            r = parse_expression(precedence + 1);
         }
-        const Value r = parse_expression(precedence + 1);
+        if (modern_ && (op == '/' || op == '%') && r.bits == 0 && unevaluated_ == 0) report(msg::DIVISION_BY_ZERO);
         v = modern_ ? apply_modern(op, v, r) : signed_value(apply_operator(op, narrow(v), narrow(r)));
     }
+    return v;
+}
+
+// After "?": both branches are parsed and evaluated, the one not chosen
+// counting as not evaluated; the middle one may hold commas (--modern).
+ExpressionParser::Value ExpressionParser::parse_conditional(Value condition) {
+    Value a;
+    Value b;
+    {
+        Restore<int> unevaluated(unevaluated_, unevaluated_ + (condition.bits == 0 ? 1 : 0));
+        a = parse_comma_expression();
+    }
+    expect_token(':');
+    {
+        Restore<int> unevaluated(unevaluated_, unevaluated_ + (condition.bits != 0 ? 1 : 0));
+        b = parse_expression(0);
+    }
+    Value chosen = condition.bits != 0 ? a : b;
+    // The result has the type both branches convert to.
+    if (modern_) chosen.is_unsigned = a.is_unsigned || b.is_unsigned;
+    return chosen;
+}
+
+// A whole expression: with --modern, as the host compiler accepts it, one
+// or more joined by commas, the value that of the last.
+ExpressionParser::Value ExpressionParser::parse_comma_expression() {
+    Value v = parse_expression(0);
+    while (modern_ && expr_token_ == ',') v = parse_expression(0);
     return v;
 }
 
@@ -455,7 +505,7 @@ ExpressionParser::Value ExpressionParser::parse_operand() {
     Value v;
     switch (expr_token_) {
         case '(':
-            v = parse_expression(0);
+            v = parse_comma_expression();
             expect_token(')');
             next_expression_token();
             return v;
@@ -542,7 +592,7 @@ std::int64_t ExpressionParser::evaluate_expression_line() {
     const int kept_text = area_.mark();
     Restore<bool> condition(in_condition_, true);
     try {
-        const Value v = parse_expression(0);
+        const Value v = parse_comma_expression();
         expect_token('\n');
         return result(v);
     } catch (const ExpressionError&) {

@@ -8,6 +8,10 @@
 // by its name as written; one found in any other folder of the search by
 // that folder and its name.  Every #include that names a file is recorded
 // for the include tree, also when the file is then refused or not found.
+// With --modern, as for the host compiler, an included name is not looked
+// for as written (in the current folder), and a file's own folder is the
+// one it was opened in, whatever name #line or a configured folder gives
+// it.
 //
 // #include_next (--modern), in a file found through the search, goes on
 // with the folders after the one that file was found in, as the host
@@ -73,14 +77,7 @@ FileSession::FoundFile FileSession::find_input_file(const std::string& name, cha
     // #include_next goes on after the includer's folder of the search.
     const bool goes_on = next && includer != nullptr && includer->search_index != FOUND_OUTSIDE_SEARCH;
     if (delimiter == '"' && includer != nullptr && !goes_on) {
-        // The main source's folder is where it was found: its name may hold
-        // a '\' that is no separator.  A forced include is looked for in the
-        // compiler's folder first, as if the prelude were a file there.
-        const bool bottom = input_.current_index() == 0;
-        std::string folder = bottom && in_prelude_                            ? settings_.working_folder
-                             : bottom && includer->file_name == source_path_ ? source_folder_
-                                                                             : directory_prefix(includer->file_name);
-        std::string joined = folder + name;
+        std::string joined = includer_folder(*includer) + name;
         if (try_open(joined, FOUND_BESIDE_INCLUDER)) found.pushed_name = std::move(joined);
     }
     if (!found.found() && (delimiter == '"' || delimiter == '<')) {
@@ -97,8 +94,23 @@ FileSession::FoundFile FileSession::find_input_file(const std::string& name, cha
             break;
         }
     }
-    if (!found.found()) try_open(name, FOUND_OUTSIDE_SEARCH);
+    // The host compiler looks for an included name nowhere but in the
+    // includer's folder and the search.
+    if (!found.found() && (!modern_ || delimiter == ' ')) try_open(name, FOUND_OUTSIDE_SEARCH);
     return found;
+}
+
+// The folder in which a quoted include of the file looks first.  The main
+// source's is where it was found: its name may hold a '\' that is no
+// separator.  A forced include is looked for in the compiler's folder, as
+// if the prelude were a file there.  Another file's is the folder of the
+// name it is known by (which #line may change); with --modern, as for the
+// host compiler, the folder it was opened in.
+std::string FileSession::includer_folder(const IncludeFrame& includer) const {
+    const bool bottom = input_.current_index() == 0;
+    if (bottom && in_prelude_) return settings_.working_folder;
+    if (modern_) return bottom ? source_folder_ : directory_prefix(includer.opened_path);
+    return bottom && includer.file_name == source_path_ ? source_folder_ : directory_prefix(includer.file_name);
 }
 
 std::string FileSession::push_input_file(const std::string& name, char delimiter, bool next) {

@@ -82,24 +82,37 @@ private:
     bool in_definition_ = false;
 };
 
+void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name, InputFile& in,
+                  OutputFile& out, const MacroFacts& facts) {
+    scanner.note_line_start();
+    out.write(REPORT_BANNER);
+    out.write(MessageTable[MSG_TITLE_FUNCTION_XREF]);
+    out.write(RULE_LINE);
+
+    FunctionXrefWriter writer(ctx, scanner, file_name, out);
+    if (ctx.extended.modern) writer.set_macro_facts(&facts);
+    writer.walk(in);
+    if (!writer.found()) out.print("\n%s", NO_FUNCTIONS_TEXT);
+    close_output_or_fail(out, MessageTable[MSG_OUTPUT_OPEN]);
+}
+
 }  // namespace
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
                                     const std::string& output_base, const MacroFacts& facts) {
-    scanner.note_line_start();
     auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     auto in = analysis::open_work_file(work_path);
+    write_report(ctx, scanner, file_name, *in, *out, facts);
+}
 
-    out->write(REPORT_BANNER);
-    out->write(MessageTable[MSG_TITLE_FUNCTION_XREF]);
-    out->write(RULE_LINE);
-
-    FunctionXrefWriter writer(ctx, scanner, file_name, *out);
-    if (ctx.extended.modern) writer.set_macro_facts(&facts);
-    writer.walk(*in);
-    if (!writer.found()) out->print("\n%s", NO_FUNCTIONS_TEXT);
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
+                                    const std::string& file_name, platform::InputFile& in,
+                                    platform::OutputFiles& files, const std::string& output_base,
+                                    const MacroFacts& facts) {
+    auto out = files.create(output_base + ".XRF", report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
+    write_report(ctx, scanner, file_name, in, *out, facts);
 }
 
 }  // namespace quorix::reports

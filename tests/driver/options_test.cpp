@@ -135,7 +135,7 @@ TEST(LongOptions, EachArgumentChangesTheSettingsAsItsRowSays) {
         {.args = {"--files-from=-"}, .settings = {.files_from = "-"}},
         // A compilation database is read as its compiler reads it.
         {.args = {"--compile-commands", "build/compile_commands.json"},
-         .settings = {.compile_commands = "build/compile_commands.json", .modern = true}},
+         .settings = {.compile_commands = "build/compile_commands.json", .modern = true, .keep_going = true}},
         {.args = {"--include-dir=a", "--include-dir", "b", "--include-dir=a"},
          .settings = {.include_dirs = {"a", "b", "a"}}},
         // A required value is the next argument whatever it begins with.

@@ -266,6 +266,66 @@ TEST(GeneratedTree, ARunFailingInItsSeventhSourceLeavesWhatTheRunWithOneJobLeave
     }
 }
 
+// A source large enough that the steps reading its work file run side by
+// side: many functions, each with a comment before it, calling a function
+// of the other sources.
+std::string large_source() {
+    std::string text = "#include \"common.h\"\n";
+    for (int i = 0; i < 6000; ++i) {
+        const std::string me = "large_" + std::to_string(i);
+        text += "/* " + me + ": one of many */\nstatic int " + me + "(int n)\n{\n    if (n > DEPTH) {\n" +
+                "        return f" + two_digits(i % 12 + 1) + "_work(n - 1) + TWICE(n);\n    }\n    return shared_counter;\n}\n";
+    }
+    return text;
+}
+
+TEST(GeneratedTree, ResultsThatArriveOutOfOrderAreMergedInFileOrder) {
+    // The first source is slow to preprocess, so the workers finish the
+    // sources after it first; the large one in the middle has its steps
+    // run side by side.  The comment carried from file to file (-c), the
+    // functions known from earlier files and the static functions of each
+    // file (--modern) all cross from one source to the next.
+    for (const char* modern : {"-n", "--modern"}) {
+        SCOPED_TRACE(modern);
+        RunOutcome outcome = expect_same_with_one_and_eight_jobs([modern](const fs::path& dir) {
+            install_program(dir, default_test_config());
+            fs::create_directories(dir / "out");
+            write_file(dir / "common.h", header_text());
+            write_file(dir / "a.c", slow_source() + "/* trailing comment of a.c */\nint a_end(void)\n{\n    return 0;\n}\n");
+            for (int k = 1; k <= 12; ++k) write_file(dir / ("f" + two_digits(k) + ".c"), source_text(k));
+            write_file(dir / "m.c", large_source());
+            write_file(dir / "z.c", "/* z */\nint z(void)\n{\n    return large_5(1) + a_end();\n}\n");
+            return CaseRun{with_every_output({modern, "a.c", "f*.c", "m.c", "z.c"}), {}};
+        });
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_GT(outcome.files["out/m.XRF"].size(), 512u * 1024);
+    }
+}
+
+TEST(GeneratedTree, ExportsAloneUnderModernAreMergedInFileOrder) {
+    // No output letter: the exports alone, collected and not written.  The
+    // walk of each source (its typedef, members and macro uses) is made by
+    // the workers; the prototypes its header declares, the names known from
+    // earlier files and the file-local functions are taken in file order.
+    RunOutcome outcome = expect_same_with_one_and_eight_jobs([](const fs::path& dir) {
+        install_program(dir, default_test_config());
+        fs::create_directories(dir / "out");
+        write_file(dir / "common.h", header_text());
+        write_file(dir / "a.c", slow_source() + "typedef int count_t;\nint a_end(void)\n{\n    count_t c = 0;\n"
+                                                "    return c;\n}\n");
+        for (int k = 1; k <= 12; ++k) write_file(dir / ("f" + two_digits(k) + ".c"), source_text(k));
+        write_file(dir / "m.c", large_source());
+        write_file(dir / "z.c", "#include \"common.h\"\nint f01_work(int n)\n{\n    return TWICE(n) + a_end();\n}\n");
+        return CaseRun{{"--modern", "--json=out/run.json", "--tags=out/tags", "--tags-prototypes", "--dot=out/calls.dot",
+                        "--dot-all", "--include-dot=out/includes.dot", "--callers", "-oout/", "a.c", "f*.c", "m.c",
+                        "z.c"},
+                       {}};
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.files.contains("out/tags") && outcome.files.contains("out/run.json"));
+    EXPECT_FALSE(outcome.files.contains("out/m.XRF") || outcome.files.contains("out/QUORIX.DEF"));
+}
+
 TEST(GeneratedTree, SourcesReadWhatEarlierSourcesOfTheRunWrote) {
     // The walk lists the output folder once the first source has written
     // its reports there, and takes them as sources too.

@@ -29,7 +29,22 @@ TEST_F(ConditionalTest, ElifAfterTakenGroupIsNotEvaluated) {
 
 TEST_F(ConditionalTest, ErroneousConditionSkipsTheGroup) {
     EXPECT_EQ(run("#if 1 +\na\n#elif 2\nb\n#endif\n"), "\n\n\nb\n\n");
-    EXPECT_EQ(messages(), "A.C 2: #if または #elif 中の \n の近くに誤りがあります\n");
+    EXPECT_EQ(messages(), "A.C 1: #if または #elif の式が行の終わりで途切れています\n");
+}
+
+// The end of the line is no token a message can show: each message is one
+// line of the report, numbered with the line of its directive, also where
+// the expression is an expansion to nothing, in both modes.
+TEST_F(ConditionalTest, AnExpressionCutShortIsOneMessageOnItsOwnLine) {
+    const std::string source = "#define F()\n#if F()\n#endif\n#if 1 + /* a\n comment */\nx\n#elif (2\n#endif\n";
+    const std::string expected = "A.C 2: #if または #elif の式が行の終わりで途切れています\n"
+                                 "A.C 5: #if または #elif の式が行の終わりで途切れています\n"
+                                 "A.C 7: #if または #elif の式が行の終わりで途切れています\n";
+    for (const bool modern : {false, true}) {
+        ctx.extended.modern = modern;
+        EXPECT_EQ(run(source), "\n\n\n\n\n\n\n\n");
+        EXPECT_EQ(messages(), expected) << (modern ? "--modern" : "classic");
+    }
 }
 
 TEST_F(ConditionalTest, DirectivesInCommentsAndLiteralsAreNotSeen) {

@@ -81,17 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Names that are not macros count as 0 without a message.
         ExpressionCase{"NOPE", 0}, ExpressionCase{"NOPE + 1", 1}));
 
+// An expression that the end of its line cuts short: the message names it
+// in words, on the line of the expression.
+const std::string CUT_SHORT = "EXPR 1: #if または #elif の式が行の終わりで途切れています\n";
+
 INSTANTIATE_TEST_SUITE_P(
     SyntaxErrors, ExpressionTest,
     ::testing::Values(
-        ExpressionCase{"1 2", 0, syntax_error_at("2")}, ExpressionCase{"1 +", 0, syntax_error_at("\n", 2)},
-        ExpressionCase{"(1", 0, syntax_error_at("\n", 2)}, ExpressionCase{"1 = 2", 0, syntax_error_at("=")},
-        ExpressionCase{"\"s\"", 0, syntax_error_at("\"s\"")}, ExpressionCase{"", 0, syntax_error_at("\n", 2)},
-        ExpressionCase{")", 0, syntax_error_at(")")}, ExpressionCase{"1 ? 2", 0, syntax_error_at("\n", 2)},
+        ExpressionCase{"1 2", 0, syntax_error_at("2")}, ExpressionCase{"1 +", 0, CUT_SHORT},
+        ExpressionCase{"(1", 0, CUT_SHORT}, ExpressionCase{"1 = 2", 0, syntax_error_at("=")},
+        ExpressionCase{"\"s\"", 0, syntax_error_at("\"s\"")}, ExpressionCase{"", 0, CUT_SHORT},
+        ExpressionCase{")", 0, syntax_error_at(")")}, ExpressionCase{"1 ? 2", 0, CUT_SHORT},
         ExpressionCase{"1 : 2", 0, syntax_error_at(":")}, ExpressionCase{"1 < = 2", 0, syntax_error_at("=")},
-        ExpressionCase{"1 >= 2 >", 0, syntax_error_at("\n", 2)}, ExpressionCase{"defined", 0, syntax_error_at("\n", 2)},
-        ExpressionCase{"defined(1)", 0, syntax_error_at("1")}, ExpressionCase{"defined(X", 0, syntax_error_at("\n", 2)},
-        ExpressionCase{"1 , 2", 0, syntax_error_at(",")}, ExpressionCase{"08 +", 0, "EXPR 1: 08 は不正な数です\n" + syntax_error_at("\n", 2)},
+        ExpressionCase{"1 >= 2 >", 0, CUT_SHORT}, ExpressionCase{"defined", 0, CUT_SHORT},
+        ExpressionCase{"defined(1)", 0, syntax_error_at("1")}, ExpressionCase{"defined(X", 0, CUT_SHORT},
+        ExpressionCase{"1 , 2", 0, syntax_error_at(",")}, ExpressionCase{"08 +", 0, "EXPR 1: 08 は不正な数です\n" + CUT_SHORT},
         ExpressionCase{std::string(300, '(') + "1" + std::string(300, ')'), 0, syntax_error_at("(")},
         ExpressionCase{std::string(200, '(') + "1" + std::string(200, ')'), 1}));
 

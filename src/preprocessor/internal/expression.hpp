@@ -53,6 +53,8 @@ private:
     std::int64_t result(Value v) const;
     Value parse_expression(int level);
     Value parse_level(int level);
+    Value parse_conditional(Value condition);
+    Value parse_comma_expression();
     Value parse_operand();
     Value parse_defined();
     bool names_macro(std::string_view name) const;
@@ -61,6 +63,8 @@ private:
     void next_raw_expression_token();
     int fold_operator(int code);
     void expect_token(int code);
+    // An error at the line of the current token.
+    void report(const char* text, std::string_view arg = {});
     [[noreturn]] void expression_error();
     // Leaves the expression without a message of its own.
     [[noreturn]] void abandon_expression();
@@ -81,6 +85,7 @@ private:
     bool in_condition_ = false;      // an #if or #elif is being evaluated
     int eval_depth_ = 0;             // __eval__ uses in progress
     int expression_depth_ = 0;       // nested parse_expression calls
+    int unevaluated_ = 0;            // operands being parsed whose value is not used
 };
 
 // The value of a character constant, given its text after the opening quote.

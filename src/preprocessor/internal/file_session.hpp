@@ -134,6 +134,7 @@ private:
     // With pass_over_guarded, a guarded file whose guard is defined is
     // found without being opened.
     FoundFile find_input_file(const std::string& name, char delimiter, bool next, bool pass_over_guarded = false);
+    std::string includer_folder(const IncludeFrame& includer) const;
     // Opens name and pushes it; returns the path it was opened under, or
     // an empty text when it was refused or not found.
     std::string push_input_file(const std::string& name, char delimiter, bool next = false);

@@ -4,12 +4,14 @@
 // leaves "#" and the first line of a comment that starts in column 1 in the
 // work file.  On top of it: next_token (which ends macro expansions as
 // their end marks are read), the blank-skipping readers and
-// finish_directive.
+// finish_directive.  The fast path of whole lines (plain_lines.cpp) passes
+// over lines that need no token of their own straight from the text.
 //
-// With --modern identifiers and numbers are those of C11: an identifier
-// may hold universal character names (\uXXXX, \UXXXXXXXX) and the bytes of
-// characters beyond ASCII (0x80 to 0xFE, as UTF-8 writes them), and a sign
-// continues a number after p or P as after e or E.
+// With --modern comments do not nest (as with -C), and identifiers and
+// numbers are those of C11: an identifier may hold universal character
+// names (\uXXXX, \UXXXXXXXX) and the bytes of characters beyond ASCII
+// (0x80 to 0xFE, as UTF-8 writes them), and a sign continues a number
+// after p or P as after e or E.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,24 @@ namespace quorix::preprocessor {
 // group or of ordinary text, where a '#' after blanks would start a
 // directive.
 enum class LineStart { Within, SkippedGroup, Text };
+
+// The opener and closer rules of a block comment, for the character c read
+// after prev: "*/" closes a level and, where comments nest, "/*" opens one.
+// Returns what stands for c as the next prev: 0 where c ended an opener or
+// closer, which it cannot share with another.  The character reader, its
+// look ahead after a column-1 comment and the fast path of whole lines
+// all read comments by it.
+inline int comment_step(int prev, int c, bool nested, int& depth) {
+    if (prev == '*' && c == '/') {
+        --depth;
+        return 0;
+    }
+    if (nested && prev == '/' && c == '*') {
+        ++depth;
+        return 0;
+    }
+    return c;
+}
 
 // What the fast path of whole lines found: the index of the line feed
 // that ends the line (npos where the line must be read token by token,
@@ -113,6 +133,9 @@ public:
     void line_feed_read() { last_char = '\n'; }
 
 private:
+    // Whether an opener inside a block comment opens a level of its own:
+    // not with -C, and not with --modern, which reads comments as C does.
+    bool comments_nest() const { return !modern_ && !options_.mode(MODE_NO_NESTED_COMMENTS); }
     int read_token_start();
     int scan_identifier(int c, int& end);
     bool starts_identifier(int c) const;

@@ -1,0 +1,131 @@
+// What one source of a run yields: one value that carries the source's
+// results from the step that makes them to the run-wide tables.
+//
+// A worker makes it from one source alone (driver/prepared_source.hpp):
+// the listings' bytes, the work file and check report, the include list,
+// the #if groups, and the analysis of the work file (the function walk's
+// events and the identifiers with their lines).  Nothing in it points into
+// run-wide state: files are named by value, names are held as text, lines
+// as numbers.  So the value may be made on any thread, ahead of the
+// source's turn, and kept, stored or reloaded apart from the run that made
+// it.
+//
+// In the source's turn the run writes the files it holds (Steps), in the
+// order the steps write them, and then merges the rest into the run-wide
+// tables in file order (merge_source_results); afterwards the value is
+// released.  A step that was not made, or whose files cannot be written as
+// made, is done again in the turn, for real, from the files on disk; the
+// turn fills the value's analysis itself when the work file was not made
+// ahead.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "analysis/function_extraction.hpp"
+#include "analysis/function_table.hpp"
+#include "analysis/scanner.hpp"
+#include "analysis/xref_collection.hpp"
+#include "analysis/xref_tree.hpp"
+#include "analysis/header_prototypes.hpp"
+#include "common/conditional_groups.hpp"
+#include "common/macro_facts.hpp"
+#include "common/run_context.hpp"
+#include "exports/kept_sources.hpp"
+#include "platform/input_folders.hpp"
+#include "platform/output_files.hpp"
+#include "preprocessor/include_record.hpp"
+
+namespace quorix::results {
+
+// The files one step made in memory; made is set once the step ran to its
+// end.
+struct CapturedStep {
+    bool made = false;
+    platform::CapturedOutputFiles files;
+};
+
+struct SourceResults {
+    // The name the console and the reports show.
+    std::string shown;
+
+    // The files of the per-file steps, in the order the turn writes them.
+    CapturedStep conditional_listing;  // -m: output_base.MCR
+    CapturedStep preprocessed;         // the work file and, with -E, output_base.ERR
+    CapturedStep include_tree;         // -I: output_base.ICT
+    CapturedStep nesting;              // -n: output_base.NST
+    CapturedStep function_xref;        // -X: output_base.XRF
+
+    // The #if groups the conditional listing met (kept for --json only).
+    ConditionalGroups conditionals;
+    bool conditionals_listed = false;  // the listing was made, ahead or in the turn
+    // The #include directives met while preprocessing, in order.
+    preprocessor::IncludeList includes;
+    // --modern: what the preprocessing told of the source's macros, for the
+    // function walk and the per-function cross-reference.
+    MacroFacts macro_facts;
+    bool work_file_made = false;  // the source was preprocessed, ahead or in the turn
+
+    // The analysis of the work file, for the run-wide reports.
+    bool functions_found = false;  // for -t, -d, -u
+    analysis::FileFunctions functions;
+    bool xref_found = false;  // for -x
+    analysis::FileXref xref;
+    // The last comment line the passes after the extraction (-X, then -x)
+    // read, if any: it is the pending comment (-c) the next source starts
+    // with.
+    std::optional<std::string> trailing_comment;
+};
+
+// A scanner for one pass over a work file whose last comment line is asked
+// for afterwards.  It starts with a pending comment longer than any comment
+// line leaves there, so that a pass that read none is told apart.
+class CommentWatch {
+public:
+    explicit CommentWatch(const RunContext& ctx);
+    analysis::Scanner& scanner() { return scanner_; }
+    // The last comment line read, or none.
+    std::optional<std::string> last_comment() const;
+
+private:
+    analysis::Scanner scanner_;
+};
+
+// Which steps read the work file.
+struct WorkFileSteps {
+    bool nesting = false;
+    bool functions = false;
+    bool function_xref = false;
+    bool xref = false;
+};
+WorkFileSteps work_file_steps(const RunOptions& options);
+
+// The analysis of a work file into results: the function events (with
+// -t, -d or -u) and the identifiers (-x), each step reading the work file
+// from its start in a file of its own.
+void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
+std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
+
+// The run-wide tables a source's results merge into.
+struct RunTables {
+    analysis::FunctionTable& functions;
+    // --modern: the prototypes of the headers read so far; read and filled
+    // by the merge only, so one thread at a time.
+    analysis::HeaderPrototypes& header_prototypes;
+    analysis::XrefTree& xref_tree;
+    exports::KeptSources& kept_sources;
+    platform::InputFolders& input_folders;
+    // One copy of each processed file's name, kept to the end of the run;
+    // the tables' places point to these copies.
+    std::deque<std::string>& file_names;
+    // The comment (-c) pending at the end of the files merged so far.
+    std::string& pending_comment;
+};
+
+// Merges the results of the source listed as found_name in source_folder
+// into the tables, after every earlier source; results is released.
+void merge_source_results(const RunContext& ctx, SourceResults& results, const std::string& source_folder,
+                          const std::string& found_name, RunTables& tables);
+
+}  // namespace quorix::results

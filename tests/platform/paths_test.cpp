@@ -1,0 +1,43 @@
+#include "platform/paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.hpp"
+
+namespace quorix::platform {
+namespace {
+
+// A package's configuration lives in /etc, any other prefix keeps its own.
+TEST(InstalledConfigFolder, FollowsThePrefixOfTheBinFolder) {
+    struct Row {
+        const char* executable_folder;
+        const char* config_folder;
+    } rows[] = {
+        {"/usr/bin/", "/etc/quorix/"},
+        {"/bin/", "/etc/quorix/"},
+        {"/usr/local/bin/", "/usr/local/etc/quorix/"},
+        {"/opt/quorix/bin/", "/opt/quorix/etc/quorix/"},
+        {"/home/u/.local/bin/", "/home/u/.local/etc/quorix/"},
+        // Not an installed program: a build tree, a folder merely ending in "bin".
+        {"/src/quorix/build/", ""},
+        {"/opt/sbin/", ""},
+        {"/usr/bin/x/", ""},
+        {"bin/", ""},
+        {"", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(installed_config_folder(row.executable_folder), row.config_folder) << row.executable_folder;
+}
+
+TEST(PathExists, AnyKindOfEntry) {
+    test::TempDir dir(true);
+    test::write_file("file", "x");
+    std::filesystem::create_directory("folder");
+    EXPECT_TRUE(path_exists("file"));
+    EXPECT_TRUE(path_exists("folder"));
+    EXPECT_TRUE(path_exists("folder\\..\\file"));
+    EXPECT_FALSE(path_exists("missing"));
+}
+
+}  // namespace
+}  // namespace quorix::platform
