@@ -73,6 +73,8 @@ has_compile_commands=no
   grep -aq helper "$probe/out/QUORIX.DEF" 2>/dev/null && has_compile_commands=yes
 has_jobs=no
 "$quorix" --help 2>/dev/null | grep -q -- --jobs && has_jobs=yes
+has_metrics=no
+"$quorix" --help 2>/dev/null | grep -q -- --metrics && has_metrics=yes
 
 # --- The corpus as each tool takes it -------------------------------------
 lua_files="$(cd "$corpus/lua/src" && ls -- *.c | LC_ALL=C sort | tr '\n' ' ')"
@@ -264,14 +266,20 @@ if [ "$has_compile_commands" = yes ]; then
     add_case k_q1 "$q --jobs=1 $all_but_t --compile-commands=$linux/compile_commands.json -oout/"
     k_cases+=(k_q1)
   fi
+  if [ "$has_metrics" = yes ]; then
+    add_case k_qm "$q $all_but_t --metrics=out/metrics.csv --compile-commands=$linux/compile_commands.json -oout/"
+    k_cases+=(k_qm)
+  fi
   measure "$kernel_runs" "${k_cases[@]}"
   row "$kcc" "quorix $all_but_t" k_q
   row "$kcc" "quorix -t3" k_qt
   if [ "$has_jobs" = yes ]; then row "$kcc" "quorix --jobs=1 $all_but_t" k_q1; else not_run "$kcc" "quorix --jobs=1 $all_but_t" --jobs; fi
+  if [ "$has_metrics" = yes ]; then row "$kcc" "quorix $all_but_t --metrics" k_qm k_q; else not_run "$kcc" "quorix $all_but_t --metrics" --metrics; fi
   row "$kcc" "gcc -E, serially" k_ge k_q
   row "$kcc" "gcc -E, xargs -P $cores" k_gp k_q
   target "Kernel compile commands, $all_but_t against parallel gcc -E" k_q k_gp 0.3
   [ "$has_jobs" = yes ] && target "Kernel compile commands, --jobs=1 against serial gcc -E" k_q1 k_ge 1.0
+  [ "$has_metrics" = yes ] && target "Kernel compile commands, $all_but_t --metrics against $all_but_t" k_qm k_q 1.05
   peak=$(peak_mb k_q)
   if failed k_q; then targets+=("| Kernel compile commands, peak memory | | < 1024 MB | not measured |")
   elif [ "$peak" -lt 1024 ]; then targets+=("| Kernel compile commands, peak memory | $peak MB | < 1024 MB | met |")

@@ -25,7 +25,7 @@ jobs="$(nproc)"
 
 need=()
 for pkg in linux-source-6.1 flex bison bc libelf-dev libssl-dev python3 make gcc \
-           cscope universal-ctags cflow global hyperfine xz-utils dpkg-dev; do
+           cscope universal-ctags cflow global pmccabe hyperfine xz-utils dpkg-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -2,7 +2,8 @@
 // lines with one function per 20 lines (5,000 functions at the top size),
 // each calling its neighbours, a library function and one function defined
 // further down.  The fitted complexity shows whether the time grows
-// linearly with the size.
+// linearly with the size; the same with the function metrics counted shows
+// what they add to the extraction.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,7 +51,9 @@ std::string make_work_file(int lines) {
     return text;
 }
 
-void BM_ExtractFunctions(benchmark::State& state) {
+// The extraction of a work file of that many lines, with the function
+// metrics counted on the way when with_metrics is set.
+void extract_work_file(benchmark::State& state, bool with_metrics) {
     const int lines = static_cast<int>(state.range(0));
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "quorix-bench-QUORIX.TMP";
     {
@@ -61,16 +64,24 @@ void BM_ExtractFunctions(benchmark::State& state) {
     RunContext ctx(console);
     for (const char* w : {"int", "char", "static", "for", "if", "return"}) ctx.keywords.add(w);
     const std::string file_name = "MODULE.C";
+    const ConditionalGroups groups;
     for (auto _ : state) {
         analysis::Scanner scanner(ctx);
         analysis::FunctionTable table;
-        analysis::extract_functions(ctx, scanner, table, file_name, work.string());
+        metrics::MetricsList figures;
+        metrics::BodyCounter counter(file_name, &groups, figures);
+        analysis::extract_functions(ctx, scanner, table, file_name, work.string(), {}, {}, with_metrics ? &counter : nullptr);
         benchmark::DoNotOptimize(table.record_count());
+        benchmark::DoNotOptimize(figures.size());
     }
     state.SetComplexityN(lines);
     std::filesystem::remove(work);
 }
+
+void BM_ExtractFunctions(benchmark::State& state) { extract_work_file(state, false); }
+void BM_ExtractFunctionsWithMetrics(benchmark::State& state) { extract_work_file(state, true); }
 BENCHMARK(BM_ExtractFunctions)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractFunctionsWithMetrics)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

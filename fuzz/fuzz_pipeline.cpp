@@ -3,7 +3,7 @@
 //
 // Input: byte 0 chooses the modes (bit 0 -c, 1 -C, 2 -h, 3 -s, 4 a -f list
 // of three names, 5 -O with another run-wide name, 6 a header H.H beside
-// the source), byte 1 the call tree depth (-t, 0 keeps the default).  The
+// the source, 7 the function metrics as CSV), byte 1 the call tree depth (-t, 0 keeps the default).  The
 // rest is the source S.C; with bit 6 its second half is the header H.H
 // instead, which the source reaches as "H.H" or <H.H>.
 //
@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (depth != 0) args.push_back("-t" + std::to_string(depth));
     // -t and -f alone would choose only some outputs: name all of them.
     args.push_back("-nudxXIm");
+    if (modes & 0x80) args.push_back("--metrics=" + dir + "M.CSV");
     args.push_back("S.C");
 
     std::string console;

@@ -23,6 +23,10 @@
 // in the file's turn, after every earlier file.  The walk reads the same
 // characters either way: it looks for '(' after every name of a body, which
 // passes over blanks only, and blanks count for nothing in the walk.
+//
+// A metrics counter, when the run asks for the figures, is handed what the
+// walk reads on its way; the replay then gives each record the calls the
+// table takes from its body.  Without one nothing more is done.
 #include "analysis/function_extraction.hpp"
 
 #include <string_view>
@@ -31,6 +35,7 @@
 
 #include "analysis/function_walker.hpp"
 #include "analysis/work_file.hpp"
+#include "metrics/coupling.hpp"
 
 namespace quorix::analysis {
 
@@ -61,12 +66,14 @@ private:
 class EventRecorder final : public FunctionWalker {
 public:
     EventRecorder(const RunContext& ctx, Scanner& scanner, const std::unordered_set<std::string>* local_names,
-                  const std::unordered_set<std::string>* type_names, const MacroFacts* facts)
+                  const std::unordered_set<std::string>* type_names, const MacroFacts* facts,
+                  metrics::BodyCounter* counter)
         : FunctionWalker(scanner),
           keep_comments_(ctx.options.mode(MODE_COMMENTS)),
           local_names_(local_names),
           type_names_(type_names),
-          facts_(facts) {
+          facts_(facts),
+          counter_(counter) {
         set_macro_facts(facts);
     }
 
@@ -99,16 +106,28 @@ private:
 
     // A prototype or definition, at its deciding character's line, with the
     // line of its name.
-    void add_declaration(Kind kind) {
+    FileFunctions::Event& add_declaration(Kind kind) {
         FileFunctions::Event& e = add(kind, candidate_name());
         e.declared_static = declared_static();
         e.name_line = resume_line();
         e.spelling = name_index(candidate_spelling());
+        return e;
     }
     void on_prototype() override { add_declaration(Kind::Prototype); }
     void on_definition() override {
-        add_declaration(Kind::Definition);
+        const FileFunctions::Event& e = add_declaration(Kind::Definition);
+        if (counter_ != nullptr) counter_->begin_definition(candidate_name(), declaration_line(), e.line, e.local);
         last_ = last_but_one_ = ' ';
+    }
+
+    void on_candidate() override {
+        if (counter_ != nullptr) counter_->begin_candidate();
+    }
+    void on_group_char(int c, InputFile& /*in*/) override {
+        if (counter_ != nullptr) counter_->group_char(c);
+    }
+    void on_body_end() override {
+        if (counter_ != nullptr) counter_->end_body(scanner().line_counter);
     }
 
     // The last two characters of the body that are no blanks, for the
@@ -119,6 +138,7 @@ private:
         last_ = c;
     }
     void on_body_text(std::string_view text) override {
+        if (counter_ != nullptr) counter_->body_text(text);
         for (char c : text) note_significant(static_cast<unsigned char>(c));
     }
     bool after_member_operator() const { return last_ == '.' || (last_ == '>' && last_but_one_ == '-'); }
@@ -141,6 +161,7 @@ private:
     }
 
     void on_body_char(int c, InputFile& in) override {
+        if (counter_ != nullptr && !is_identifier_start(c)) counter_->body_char(c, brace_depth());
         if (is_digit(c)) {
             Scanner::skip_number(in);
             last_ = '0';
@@ -153,6 +174,7 @@ private:
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
+        if (counter_ != nullptr) counter_->body_word(s.identifier_buffer);
         const bool member_or_macro = facts_ != nullptr && modern_non_call(s, in);
         last_ = 'a';
         if (s.is_keyword() || member_or_macro) return;
@@ -168,6 +190,7 @@ private:
     const std::unordered_set<std::string>* type_names_;   // --modern: the names the file's typedefs declare
     const MacroFacts* facts_;                              // --modern
     std::unordered_map<std::string, std::uint32_t> index_;
+    metrics::BodyCounter* counter_;  // the function metrics, when asked for
     int last_ = ' ';
     int last_but_one_ = ' ';
 };
@@ -176,12 +199,14 @@ private:
 class EventReplay {
 public:
     EventReplay(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                const std::string& file_name, std::string& pending_comment)
+                const std::string& file_name, std::string& pending_comment,
+                std::span<metrics::FunctionMetrics> figures)
         : table_(table),
           found_(found),
           file_name_(file_name),
           keep_comment_(ctx.options.mode(MODE_COMMENTS)),
-          pending_comment_(pending_comment) {}
+          pending_comment_(pending_comment),
+          figures_(figures) {}
 
     void take(const FileFunctions::Event& e) {
         switch (e.kind) {
@@ -220,6 +245,14 @@ private:
         r.entry->note_spelling(spelling_of(e));
     }
 
+    // The figures of the definition whose body the next names stand in,
+    // if it has a record.
+    void begin_figures(bool file_local) {
+        const std::size_t index = definitions_++;
+        current_ = index < figures_.size() ? &figures_[index] : nullptr;
+        if (current_ != nullptr) current_->file_local = file_local;
+    }
+
     void definition(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
         const Place place = declared_at(e);
@@ -237,17 +270,18 @@ private:
         definition->entry->note_spelling(spelling_of(e));
         current_definition_ = definition;
         defined_here_.push_back(definition);
+        begin_figures(definition->file_local);
     }
 
     void name(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
         const std::string* scope = scope_of(e);
         const bool known = table_.find_function_record(name, KIND_DEFINITION, scope) != nullptr;
-        if (known || e.open_paren) {
-            FunctionRecord& r =
-                table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
-            r.entry->note_spelling(spelling_of(e));
-        }
+        if (!known && !e.open_paren) return;
+        FunctionRecord& r =
+            table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        r.entry->note_spelling(spelling_of(e));
+        if (current_ != nullptr) current_->callees.push_back(metrics::CalleeName{name, scope != nullptr});
     }
 
     FunctionTable& table_;
@@ -258,6 +292,11 @@ private:
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
     const FunctionRecord* current_definition_ = nullptr;  // the definition whose body is being read
     std::vector<FunctionRecord*> defined_here_;
+    // The function metrics, when asked for: the records of this file's
+    // definitions, the definitions met so far and the record being read.
+    std::span<metrics::FunctionMetrics> figures_;
+    std::size_t definitions_ = 0;
+    metrics::FunctionMetrics* current_ = nullptr;
 };
 
 // A function of the whole run defined in this source without a prototype
@@ -283,7 +322,8 @@ void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>
 
 }  // namespace
 
-FileFunctions find_functions(const RunContext& ctx, InputFile& in, const MacroFacts& facts) {
+FileFunctions find_functions(const RunContext& ctx, InputFile& in, const MacroFacts& facts,
+                             metrics::BodyCounter* counter) {
     const bool modern = ctx.extended.modern;
     Scanner scanner(ctx);
     StaticNames local(scanner);
@@ -296,7 +336,7 @@ FileFunctions find_functions(const RunContext& ctx, InputFile& in, const MacroFa
             if (d.kind == DeclaredName::Kind::Typedef) type_names.insert(d.name);
     }
     EventRecorder recorder(ctx, scanner, modern ? &local.names : nullptr, modern ? &type_names : nullptr,
-                           modern ? &facts : nullptr);
+                           modern ? &facts : nullptr, counter);
     recorder.walk(in);
     FileFunctions found = std::move(recorder.found);
     if (!modern) return found;
@@ -307,9 +347,11 @@ FileFunctions find_functions(const RunContext& ctx, InputFile& in, const MacroFa
 }
 
 void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                   const std::string& file_name, std::string& pending_comment, const SourceHeaders& headers) {
-    EventReplay replay(ctx, table, found, file_name, pending_comment);
+                   const std::string& file_name, std::string& pending_comment, const SourceHeaders& headers,
+                   std::span<metrics::FunctionMetrics> figures) {
+    EventReplay replay(ctx, table, found, file_name, pending_comment, figures);
     for (const FileFunctions::Event& e : found.events) replay.take(e);
+    for (metrics::FunctionMetrics& m : figures) metrics::settle_callees(m);
     if (!ctx.extended.modern) return;
     if (headers.prototypes != nullptr) {
         // The header's walk keeps no comment of the run.
@@ -320,9 +362,14 @@ void add_functions(const RunContext& ctx, FunctionTable& table, const FileFuncti
 }
 
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers) {
+                       const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers,
+                       metrics::BodyCounter* counter) {
     auto in = open_work_file(work_path);
-    add_functions(ctx, table, find_functions(ctx, *in, facts), file_name, scanner.pending_comment, headers);
+    const std::size_t before = counter != nullptr ? counter->records().size() : 0;
+    const FileFunctions found = find_functions(ctx, *in, facts, counter);
+    std::span<metrics::FunctionMetrics> figures;
+    if (counter != nullptr) figures = std::span(counter->records()).subspan(before);
+    add_functions(ctx, table, found, file_name, scanner.pending_comment, headers, figures);
 }
 
 }  // namespace quorix::analysis

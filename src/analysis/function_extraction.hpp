@@ -19,9 +19,15 @@
 // function defined here without a prototype of its own takes the one a
 // header of the source declares.  Together the two make the same records,
 // entries and comments as one walk that looked every name up as it went.
+//
+// The function metrics ride on the same two steps: a counter given to
+// find_functions counts each definition as the walk reads it, and
+// add_functions completes what needs the run (whether the definition is
+// local to its file, which names of its body are calls).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,8 @@
 #include "analysis/scanner.hpp"
 #include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
+#include "metrics/body_counter.hpp"
+#include "metrics/function_metrics.hpp"
 #include "platform/input_file.hpp"
 
 namespace quorix::analysis {
@@ -78,8 +86,10 @@ struct SourceHeaders {
 // Walks the work file in (from its start) as the extraction does.  With
 // --modern a first walk finds the names declared static in the file and
 // the names its typedefs declare, and facts tells what the source's
-// macros are where they are used.
-FileFunctions find_functions(const RunContext& ctx, platform::InputFile& in, const MacroFacts& facts = {});
+// macros are where they are used.  When counter is given, it is fed each
+// definition as the walk reads it.
+FileFunctions find_functions(const RunContext& ctx, platform::InputFile& in, const MacroFacts& facts = {},
+                             metrics::BodyCounter* counter = nullptr);
 
 // Takes found into the table as the file file_name.  file_name is the
 // run's copy of the source file's name; every record and entry place of
@@ -87,14 +97,18 @@ FileFunctions find_functions(const RunContext& ctx, platform::InputFile& in, con
 // pending_comment is the comment that carries over from the previous file
 // and on to the next.  With --modern and headers.prototypes set, a
 // function of the whole run defined here without a prototype of its own
-// takes the first one the source's headers declare.
+// takes the first one the source's headers declare.  figures, when given,
+// are the records the counter made from the same walk (one per definition
+// whose body was read, in order); each gets whether it is local to its
+// file and its callees.
 void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                   const std::string& file_name, std::string& pending_comment, const SourceHeaders& headers = {});
+                   const std::string& file_name, std::string& pending_comment, const SourceHeaders& headers = {},
+                   std::span<metrics::FunctionMetrics> figures = {});
 
 // Both steps over the work file at work_path, the scanner's pending comment
-// carried over.
+// carried over; with a counter, the records it appends are completed.
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
                        const std::string& work_path, const MacroFacts& facts = {},
-                       const SourceHeaders& headers = {});
+                       const SourceHeaders& headers = {}, metrics::BodyCounter* counter = nullptr);
 
 }  // namespace quorix::analysis

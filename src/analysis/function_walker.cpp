@@ -84,6 +84,7 @@ void FunctionWalker::resume(InputFile& in) {
 bool FunctionWalker::walk_candidate(InputFile& in) {
     scanner_.read_identifier(in);
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
+    if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
     if (modern_) {

@@ -30,6 +30,9 @@
 // The walk also notes the word static at brace depth 0: it stands for the
 // declaration that goes on up to the next ';' or the '}' that closes a
 // block at depth 0, so a candidate knows whether it was declared static.
+// Likewise it notes the line of the first name of that declaration, where
+// a definition's text begins (its return type, or its name when it has
+// none).
 //
 // With --modern the walk reads today's C:
 // - blanks, tabs and line feeds may stand between a name and its '(';
@@ -88,6 +91,8 @@ protected:
     int resume_line() const { return resume_line_; }
     // Whether the declaration of the candidate began with static.
     bool declared_static() const { return declared_static_; }
+    // The line of the first name of the candidate's declaration.
+    int declaration_line() const { return declaration_line_; }
 
     // A candidate has passed the parenthesis test; the group comes next.
     virtual void on_candidate() {}
@@ -149,7 +154,10 @@ private:
     bool is_function_like_macro(std::string_view word) const;
     CandidateVerdict judge(platform::InputFile& in, int decider);
     bool walk_definition(platform::InputFile& in, int decider);
-    void end_declaration() { declared_static_ = declared_typedef_ = in_initializer_ = false; }
+    void end_declaration() {
+        declared_static_ = declared_typedef_ = in_initializer_ = false;
+        declaration_line_ = 0;
+    }
 
     Scanner& scanner_;
     int brace_depth_ = 0;
@@ -169,6 +177,7 @@ private:
     std::string group_text_;  // --modern: the candidate's group, for the look ahead
     platform::InputFile::Position group_end_ = 0;
     int group_end_line_ = 0;
+    int declaration_line_ = 0;  // 0 until the declaration's first name
 };
 
 }  // namespace quorix::analysis

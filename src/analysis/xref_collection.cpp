@@ -30,8 +30,13 @@ FileXref find_cross_references(Scanner& scanner, platform::InputFile& in) {
 }
 
 void add_cross_references(XrefTree& tree, FileXref& file, const std::string& file_name) {
+    // The lines are held to measure in the tree.
     for (FileXref::Name& name : file.names)
-        tree.node_for(name.name).files.push_back(XrefFile{&file_name, std::move(name.lines)});
+    {
+        XrefFile& entry = tree.node_for(name.name).files.emplace_back(XrefFile{&file_name, {}});
+        entry.lines.assign(name.lines.data(), name.lines.size());
+        std::vector<XrefLine>().swap(name.lines);
+    }
 }
 
 void collect_cross_references(const RunContext& /*ctx*/, Scanner& scanner, XrefTree& tree,

@@ -17,7 +17,9 @@
 // use and lines ascending.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,12 +33,69 @@ struct XrefLine {
     int line;
 };
 
+// The lines of one name in one file, ascending.  Most names stand on one or
+// two lines of a file, so up to two are held in place and more on the heap,
+// in an array grown by doubling (or made to measure by assign): a run over
+// a large tree holds millions of these, and their size is most of the
+// tree's memory.
+class XrefLines {
+public:
+    XrefLines() = default;
+    XrefLines(std::initializer_list<XrefLine> lines) { assign(lines.begin(), lines.size()); }
+    XrefLines(const XrefLines& other) { assign(other.begin(), other.size()); }
+    XrefLines(XrefLines&& other) noexcept { take(other); }
+    XrefLines& operator=(const XrefLines& other) {
+        if (this != &other) {
+            release();
+            assign(other.begin(), other.size());
+        }
+        return *this;
+    }
+    XrefLines& operator=(XrefLines&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~XrefLines() { release(); }
+
+    // Replaces the lines with count lines from first, held to measure.
+    void assign(const XrefLine* first, std::size_t count);
+    void push_back(XrefLine line);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    XrefLine* begin() { return data(); }
+    XrefLine* end() { return data() + size_; }
+    const XrefLine* begin() const { return data(); }
+    const XrefLine* end() const { return data() + size_; }
+    XrefLine& back() { return data()[size_ - 1]; }
+    const XrefLine& back() const { return data()[size_ - 1]; }
+    const XrefLine& operator[](std::size_t i) const { return data()[i]; }
+
+private:
+    static constexpr std::uint32_t IN_PLACE = 2;
+    bool on_heap() const { return capacity_ > IN_PLACE; }
+    XrefLine* data() { return on_heap() ? heap_ : in_place_; }
+    const XrefLine* data() const { return on_heap() ? heap_ : in_place_; }
+    void release();
+    void take(XrefLines& other) noexcept;
+
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = IN_PLACE;
+    union {
+        XrefLine in_place_[IN_PLACE];
+        XrefLine* heap_;
+    };
+};
+
 // The uses of a name in one processing of one source file.  The file is
 // the driver's per-file copy of the name and is compared by identity, so a
 // file given twice on the command line gives two entries.
 struct XrefFile {
     const std::string* file;
-    std::vector<XrefLine> lines;  // ascending; the newest at the back
+    XrefLines lines;  // ascending; the newest at the back
 };
 
 // The uses of one name.

@@ -75,7 +75,7 @@ results::SourceResults ParallelRun::prepare(const Item& item) {
     const FoundSource& found = item.source;
     return prepare_source(ctx, run_.shared_inputs(),
                           SourceToPrepare{found.folder, found.name, found.shown, found.settings, work_path,
-                                          item.output_base, run_.kept_sources.keeps_conditionals()});
+                                          item.output_base, run_.keeps_conditionals()});
 }
 
 void ParallelRun::note_report_folder(const std::string& output_base) {

@@ -54,6 +54,29 @@ void preprocess(const RunContext& ctx, const SharedInputs& inputs, const SourceT
     });
 }
 
+// The #if groups the function metrics are counted with ahead: the
+// listing's, or without it the source's own.  When they cannot be known
+// ahead (the listing was not made, the source is a file the run writes)
+// the walk waits for the source's turn.
+struct MetricsGroups {
+    bool ahead = true;
+    const ConditionalGroups* groups = nullptr;  // none without the metrics
+    ConditionalGroups read;
+};
+
+void find_metrics_groups(const RunContext& ctx, const SourceToPrepare& source, const SourceResults& r,
+                         MetricsGroups& m) {
+    if (!ctx.extended.wants_metrics() || !ctx.options.output(FUNCTION_OUTPUTS)) return;
+    if (ctx.options.output(OUT_CONDITIONALS)) {
+        m.ahead = r.conditional_listing.made;
+        m.groups = &r.conditionals;
+        return;
+    }
+    const std::string path = platform::listed_file_path(source.folder, source.name);
+    m.ahead = !is_run_written_name(path) && ran_to_end([&] { m.read = listings::read_conditional_groups(path); });
+    m.groups = &m.read;
+}
+
 // The work file's bytes as made, or null.
 const std::string* work_bytes(const SourceResults& r) {
     for (const platform::CapturedOutputFiles::File& file : r.preprocessed.files.files())
@@ -64,6 +87,7 @@ const std::string* work_bytes(const SourceResults& r) {
 // The steps that read the work file, each from a file of its own.
 std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const SourceToPrepare& source,
                                                    const std::string& work, SourceResults& r,
+                                                   const MetricsGroups& metrics,
                                                    std::optional<std::string>& xfunc_comment,
                                                    std::optional<std::string>& xref_comment) {
     const results::WorkFileSteps steps = results::work_file_steps(ctx.options);
@@ -75,9 +99,11 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
                 listings::write_nesting_listing(ctx, *in, r.nesting.files, source.output_base);
             });
         });
-    if (steps.functions)
+    if (steps.functions && metrics.ahead)
         run.push_back([&] {
-            if (!ran_to_end([&] { results::find_functions_in(ctx, *platform::InputFile::from_bytes(work), r); }))
+            if (!ran_to_end([&] {
+                    results::find_functions_in(ctx, *platform::InputFile::from_bytes(work), r, metrics.groups);
+                }))
                 r.functions_found = false;
         });
     if (steps.function_xref)
@@ -121,9 +147,11 @@ void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, Sou
         r.include_tree.made = ran_to_end([&] {
             listings::write_include_tree(ctx, r.include_tree.files, source.output_base, source.shown, r.includes);
         });
+    MetricsGroups metrics;
+    find_metrics_groups(ctx, source, r, metrics);
     std::optional<std::string> xfunc_comment;
     std::optional<std::string> xref_comment;
-    run_steps(work_file_steps(ctx, source, *work, r, xfunc_comment, xref_comment),
+    run_steps(work_file_steps(ctx, source, *work, r, metrics, xfunc_comment, xref_comment),
               work->size() >= SIDE_BY_SIDE_BYTES);
     // The pending comment after the file: the last comment line of the
     // last pass that read one, -x after -X.
@@ -135,11 +163,18 @@ void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, Sou
 SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source) {
     SourceResults r;
     r.shown = source.shown;
-    if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals(ctx, source, r);
     // Without an output made from the work file, the source's turn does not
     // preprocess it.
-    if (!ctx.options.output(WORK_FILE_OUTPUTS)) return r;
-    preprocess(ctx, inputs, source, r);
+    if (!ctx.options.output(WORK_FILE_OUTPUTS)) {
+        if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals(ctx, source, r);
+        return r;
+    }
+    // The conditional listing reads the source alone: it runs beside the
+    // preprocessing.
+    std::vector<std::function<void()>> first;
+    if (ctx.options.output(OUT_CONDITIONALS)) first.push_back([&] { list_conditionals(ctx, source, r); });
+    first.push_back([&] { preprocess(ctx, inputs, source, r); });
+    run_steps(first, true);
     // A fatal error, a refused lookup, no memory: the source's turn
     // preprocesses it again and meets the same end, if any, for real.
     if (r.preprocessed.made) analyse_work_file(ctx, source, r);

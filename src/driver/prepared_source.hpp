@@ -1,9 +1,9 @@
 // A source made ahead of its turn on a worker: every per-file step that
 // reads only the source and its work file runs as it would in the source's
 // turn, into the source's results (results/source_results.hpp) in memory.
-// The conditional-compilation listing reads the source; the preprocessor
-// reads through the run's shared inputs and makes its work file and check
-// report; the include tree listing is made from the include list; and the
+// The conditional-compilation listing reads the source, on a thread of its
+// own beside the preprocessor, which reads through the run's shared inputs
+// and makes its work file and check report; the include tree listing is made from the include list; and the
 // steps that each read the work file on their own (the nesting listing,
 // the function walk, the per-function cross-reference, the identifiers)
 // read it from memory, side by side on threads of their own when the work
@@ -32,7 +32,7 @@ struct SourceToPrepare {
     const project::SourceSettings& settings;
     const std::string& work_path;
     const std::string& output_base;
-    bool keep_conditionals = false;  // the run keeps the #if groups (--json)
+    bool keep_conditionals = false;  // the run keeps the #if groups (--json, the function metrics)
 };
 
 // Never throws: whatever ends a step leaves it unmade, and the steps after

@@ -22,6 +22,7 @@
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
+#include "metrics/coupling.hpp"
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
@@ -81,18 +82,35 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     return false;
 }
 
+// The #if groups the function metrics are counted with in the turn: the
+// listing's, or without it the source's own; none without the metrics.
+const ConditionalGroups* metrics_groups(const RunContext& ctx, const FoundSource& source, results::SourceResults& r,
+                                        ConditionalGroups& read) {
+    if (!ctx.extended.wants_metrics()) return nullptr;
+    if (ctx.options.output(OUT_CONDITIONALS)) return &r.conditionals;
+    read = listings::read_conditional_groups(platform::listed_file_path(source.folder, source.name));
+    return &read;
+}
+
+// The function walk, as made ahead or now.
+void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
+                            results::SourceResults& r, bool ahead) {
+    ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
+    if (ahead && r.functions_found) return;
+    ConditionalGroups read;
+    const ConditionalGroups* groups = metrics_groups(ctx, source, r, read);
+    results::find_functions_in(ctx, *analysis::open_work_file(work_path), r, groups);
+}
+
 // The steps that read the work file on disk, for what was not made ahead.
-void analyse_in_turn(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
-                     results::SourceResults& r, bool ahead) {
+void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
+                     const std::string& output_base, results::SourceResults& r, bool ahead) {
     const RunOptions& o = ctx.options;
     if (o.output(OUT_NESTING)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
         if (!wrote_ahead(ahead, r.nesting)) listings::write_nesting_listing(ctx, work_path, output_base);
     }
-    if (o.output(FUNCTION_OUTPUTS)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
-        if (!ahead || !r.functions_found) results::find_functions_in(ctx, *analysis::open_work_file(work_path), r);
-    }
+    if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead);
     std::optional<std::string> xfunc_comment;
     if (o.output(OUT_FUNCTION_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
@@ -133,7 +151,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
         if (!wrote_ahead(ahead, r.include_tree))
             listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
     }
-    analyse_in_turn(ctx, work_path, output_base, r, ahead);
+    analyse_in_turn(ctx, source, work_path, output_base, r, ahead);
 
     ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
     // A fatal error above leaves the work file in place.
@@ -231,7 +249,7 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
     r.conditionals.clear();
     listings::write_conditional_listing(run.ctx, platform::listed_file_path(source.folder, source.name),
                                         platform::disk_output_files(), output_base,
-                                        run.kept_sources.keeps_conditionals() ? &r.conditionals : nullptr);
+                                        run.keeps_conditionals() ? &r.conditionals : nullptr);
 }
 
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
@@ -385,7 +403,9 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions);
-    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources);
+    // Fan-in needs every source's figures.
+    metrics::complete_fan_in(run.metrics);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));

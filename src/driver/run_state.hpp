@@ -22,6 +22,7 @@
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 #include "project/compile_commands.hpp"
 #include "results/source_results.hpp"
 
@@ -52,6 +53,14 @@ struct RunState {
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
+    // The figures of every definition, in definition order (--metrics and
+    // --json).
+    metrics::MetricsList metrics;
+    // Whether a source's #if groups are kept in its results: for the
+    // exports, and for the function metrics, which are counted with them.
+    bool keeps_conditionals() const {
+        return kept_sources.keeps_conditionals() || ctx.extended.wants_metrics();
+    }
 
     // Each input folder is read once per run; file arguments and the
     // lookups of sources and headers answer from here.
@@ -82,8 +91,8 @@ struct RunState {
     std::string first_failed_source;
 
     results::RunTables tables() {
-        return results::RunTables{functions,  header_prototypes, xref_tree,      kept_sources,
-                                  input_folders, file_names,        pending_comment};
+        return results::RunTables{functions,  header_prototypes, xref_tree,       kept_sources,
+                                  input_folders, file_names,        pending_comment, metrics};
     }
 };
 

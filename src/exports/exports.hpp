@@ -8,12 +8,14 @@
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 
 namespace quorix::exports {
 
 // Called after the .USE report and before the .XRF report, which releases
-// the cross-reference tree as it writes it.
+// the cross-reference tree as it writes it.  metrics holds the figures of
+// every definition (empty unless --metrics or --json asked for them).
 void write_exports(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                   const KeptSources& sources);
+                   const KeptSources& sources, const metrics::MetricsList& metrics);
 
 }  // namespace quorix::exports

@@ -9,6 +9,7 @@
 #include "exports/call_graph.hpp"
 #include "exports/export_file.hpp"
 #include "exports/export_text.hpp"
+#include "metrics/metrics_lookup.hpp"
 
 namespace quorix::exports {
 
@@ -76,7 +77,17 @@ Json definition_name_line(const CallGraph& graph, const FunctionEntry& e) {
     return nullptr;
 }
 
-Json function_list(const CallGraph& graph) {
+// The figures of one definition, or null when the walk left it before its
+// body.
+Json metrics_of(const metrics::FunctionMetrics* m) {
+    if (m == nullptr) return Json(nullptr);
+    return {{"first_line", m->first_line}, {"last_line", m->last_line},   {"lines", m->lines},
+            {"statements", m->statements}, {"max_brace_depth", m->max_depth}, {"parameters", m->parameters},
+            {"complexity", m->complexity}, {"fan_in", m->fan_in},         {"fan_out", m->fan_out},
+            {"max_if_depth", m->max_if_depth}};
+}
+
+Json function_list(const CallGraph& graph, metrics::MetricsLookup& figures) {
     Json out = Json::array();
     for (const FunctionEntry* e : graph.functions()) {
         Json f;
@@ -95,7 +106,8 @@ Json function_list(const CallGraph& graph) {
             definitions.push_back({{"file", export_text(*d->file)},
                                    {"line", d->line},
                                    {"name_line", name_line(*d)},
-                                   {"file_local", d->file_local}});
+                                   {"file_local", d->file_local},
+                                   {"metrics", metrics_of(figures.take(*d->file, d->line, e->name))}});
         f["definitions"] = std::move(definitions);
         Json called_by = Json::array();
         for (size_t i : graph.calls_to(e)) {
@@ -164,8 +176,9 @@ Json identifier_list(const analysis::XrefTree& tree) {
 }  // namespace
 
 std::string run_document(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
-                         const KeptSources& sources) {
+                         const KeptSources& sources, const metrics::MetricsList& metrics) {
     const RunOptions& o = ctx.options;
+    metrics::MetricsLookup figures(metrics);
     Json doc;
     doc["format"] = "quorix-run";
     doc["version"] = JSON_FORMAT_VERSION;
@@ -175,7 +188,7 @@ std::string run_document(const RunContext& ctx, const CallGraph& graph, const an
                        {"includes", o.output(WORK_FILE_OUTPUTS)},
                        {"conditionals", o.output(OUT_CONDITIONALS)}};
     doc["sources"] = source_list(sources);
-    doc["functions"] = function_list(graph);
+    doc["functions"] = function_list(graph, figures);
     doc["calls"] = call_list(graph);
     doc["macro_uses"] = macro_use_list(graph, graph.table());
     doc["declarations"] = declaration_list(graph.table());
@@ -184,11 +197,11 @@ std::string run_document(const RunContext& ctx, const CallGraph& graph, const an
 }
 
 void write_json(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
-                const KeptSources& sources) {
+                const KeptSources& sources, const metrics::MetricsList& metrics) {
     const std::string& path = ctx.extended.json_path;
     if (path.empty()) return;
     auto out = create_export(path);
-    out->write(run_document(ctx, graph, xref_tree, sources));
+    out->write(run_document(ctx, graph, xref_tree, sources, metrics));
     close_export(*out, path);
 }
 

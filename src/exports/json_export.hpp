@@ -13,17 +13,19 @@
 #include "common/run_context.hpp"
 #include "exports/call_graph.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 
 namespace quorix::exports {
 
 inline constexpr int JSON_FORMAT_VERSION = 2;
 
-// The document as text (two-space indents, a final line feed).
+// The document as text (two-space indents, a final line feed); metrics
+// gives each definition its figures.
 std::string run_document(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
-                         const KeptSources& sources);
+                         const KeptSources& sources, const metrics::MetricsList& metrics);
 
 // Writes the document to --json's file when it is given.
 void write_json(const RunContext& ctx, const CallGraph& graph, const analysis::XrefTree& xref_tree,
-                const KeptSources& sources);
+                const KeptSources& sources, const metrics::MetricsList& metrics);
 
 }  // namespace quorix::exports

@@ -65,19 +65,23 @@ bool begins_with(std::string_view line, std::string_view word) {
     return line.size() >= word.size() && platform::equal_ignoring_ascii_case(line.substr(0, word.size()), word);
 }
 
+// What a line does to the groups, from its first characters alone.
+LineKind conditional_line_kind(std::string_view line) {
+    if (begins_with(line, "#if")) return LineKind::Opening;
+    if (begins_with(line, "#endif")) return LineKind::Closing;
+    if (begins_with(line, "#elif") || begins_with(line, "#else")) return LineKind::Middle;
+    return LineKind::Plain;
+}
+
 // Updates the level for the line and appends the front part of its listing
 // line to front: the mark, ":" and a tab, and one "|\t" per enclosing group.
 void classify_conditional_line(ConditionalListingState& s, std::string_view line, std::string& front) {
-    LineKind kind = LineKind::Plain;
-    if (begins_with(line, "#if")) {
+    const LineKind kind = conditional_line_kind(line);
+    if (kind == LineKind::Opening) {
         ++s.nest_depth;
         s.open_lines.record(s.nest_depth, s.line_number);
-        kind = LineKind::Opening;
-    } else if (begins_with(line, "#endif")) {
+    } else if (kind == LineKind::Closing) {
         --s.nest_depth;
-        kind = LineKind::Closing;
-    } else if (begins_with(line, "#elif") || begins_with(line, "#else")) {
-        kind = LineKind::Middle;
     }
     s.kind = kind;
 
@@ -145,6 +149,17 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 
     out->write("\n\n");
     close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+}
+
+ConditionalGroups read_conditional_groups(const std::string& source_path) {
+    ConditionalGroups groups;
+    auto in = platform::InputFile::open(source_path);
+    if (!in) return groups;
+    GroupRecorder recorder(groups);
+    std::string line;
+    int line_number = 0;
+    while (in->read_line(line)) recorder.line(conditional_line_kind(line), ++line_number);
+    return groups;
 }
 
 }  // namespace quorix::listings

@@ -21,4 +21,8 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
                                const std::string& output_base, ConditionalGroups* groups);
 
+// The #if groups of the source at source_path as the listing sees them,
+// without writing the listing; none when the source cannot be read.
+ConditionalGroups read_conditional_groups(const std::string& source_path);
+
 }  // namespace quorix::listings

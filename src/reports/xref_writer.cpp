@@ -50,7 +50,7 @@ void write_xref_files(OutputFile& out, std::vector<XrefFile>& files, const std::
     files = {};
 }
 
-void write_xref_lines(OutputFile& out, std::vector<XrefLine>& lines, const XrefLayout& layout) {
+void write_xref_lines(OutputFile& out, analysis::XrefLines& lines, const XrefLayout& layout) {
     const char* continuation =
         layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE ? "\n\t\t\t\t\t\t " : "\n\t\t\t\t   ";
     int row_count = -1;

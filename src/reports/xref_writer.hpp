@@ -32,7 +32,7 @@ void write_xref_files(platform::OutputFile& out, std::vector<analysis::XrefFile>
                       const XrefLayout& layout);
 
 // Writes the line numbers of one file entry, ascending, and releases them.
-void write_xref_lines(platform::OutputFile& out, std::vector<analysis::XrefLine>& lines, const XrefLayout& layout);
+void write_xref_lines(platform::OutputFile& out, analysis::XrefLines& lines, const XrefLayout& layout);
 
 // Empties the tree without writing it.
 void free_xref_tree(analysis::XrefTree& tree);

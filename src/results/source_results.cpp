@@ -2,7 +2,11 @@
 // and the merge of those results into the run-wide tables.
 #include "results/source_results.hpp"
 
+#include <iterator>
+#include <span>
+
 #include "common/limits.hpp"
+#include "metrics/body_counter.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::results {
@@ -38,8 +42,15 @@ WorkFileSteps work_file_steps(const RunOptions& o) {
                          o.output(OUT_XREF)};
 }
 
-void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results) {
-    results.functions = analysis::find_functions(ctx, work, results.macro_facts);
+void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results,
+                       const ConditionalGroups* metrics_groups) {
+    results.metrics.clear();
+    if (metrics_groups == nullptr) {
+        results.functions = analysis::find_functions(ctx, work, results.macro_facts);
+    } else {
+        metrics::BodyCounter counter(results.shown, metrics_groups, results.metrics);
+        results.functions = analysis::find_functions(ctx, work, results.macro_facts, &counter);
+    }
     results.functions_found = true;
 }
 
@@ -71,9 +82,15 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
         // prototype of its own (in this file or an earlier one) or takes
         // the one its headers declare, from the run's cache of the headers'
         // prototypes, which only the merge reads and fills.
-        if (results.functions_found)
+        // The figures join the run's in file order; the replay gives them
+        // what needs the functions of the earlier files.
+        if (results.functions_found) {
+            const std::size_t before = tables.metrics.size();
+            tables.metrics.insert(tables.metrics.end(), std::make_move_iterator(results.metrics.begin()),
+                                  std::make_move_iterator(results.metrics.end()));
             analysis::add_functions(ctx, tables.functions, results.functions, file_name, tables.pending_comment,
-                                    source_headers(ctx, results, tables));
+                                    source_headers(ctx, results, tables), std::span(tables.metrics).subspan(before));
+        }
         // The passes after the extraction read comment lines too; the last
         // one read is what the next file starts with.
         if (results.trailing_comment) tables.pending_comment = *results.trailing_comment;

@@ -4,7 +4,8 @@
 // A worker makes it from one source alone (driver/prepared_source.hpp):
 // the listings' bytes, the work file and check report, the include list,
 // the #if groups, and the analysis of the work file (the function walk's
-// events and the identifiers with their lines).  Nothing in it points into
+// events, the figures of its definitions when the run asks for them, and
+// the identifiers with their lines).  Nothing in it points into
 // run-wide state: files are named by value, names are held as text, lines
 // as numbers.  So the value may be made on any thread, ahead of the
 // source's turn, and kept, stored or reloaded apart from the run that made
@@ -33,6 +34,7 @@
 #include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "metrics/function_metrics.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
@@ -57,7 +59,8 @@ struct SourceResults {
     CapturedStep nesting;              // -n: output_base.NST
     CapturedStep function_xref;        // -X: output_base.XRF
 
-    // The #if groups the conditional listing met (kept for --json only).
+    // The #if groups the conditional listing met (kept for --json and the
+    // function metrics only).
     ConditionalGroups conditionals;
     bool conditionals_listed = false;  // the listing was made, ahead or in the turn
     // The #include directives met while preprocessing, in order.
@@ -70,6 +73,9 @@ struct SourceResults {
     // The analysis of the work file, for the run-wide reports.
     bool functions_found = false;  // for -t, -d, -u
     analysis::FileFunctions functions;
+    // With --metrics or --json: the figures of the definitions the walk
+    // read, in definition order, but for what needs the run's functions.
+    metrics::MetricsList metrics;
     bool xref_found = false;  // for -x
     analysis::FileXref xref;
     // The last comment line the passes after the extraction (-X, then -x)
@@ -103,8 +109,10 @@ WorkFileSteps work_file_steps(const RunOptions& options);
 
 // The analysis of a work file into results: the function events (with
 // -t, -d or -u) and the identifiers (-x), each step reading the work file
-// from its start in a file of its own.
-void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
+// from its start in a file of its own.  With metrics_groups (the source's
+// #if groups) the walk counts the function metrics too.
+void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results,
+                       const ConditionalGroups* metrics_groups = nullptr);
 std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
 
 // The run-wide tables a source's results merge into.
@@ -121,6 +129,8 @@ struct RunTables {
     std::deque<std::string>& file_names;
     // The comment (-c) pending at the end of the files merged so far.
     std::string& pending_comment;
+    // The figures of every definition merged so far, in definition order.
+    metrics::MetricsList& metrics;
 };
 
 // Merges the results of the source listed as found_name in source_folder

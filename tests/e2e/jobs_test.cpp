@@ -176,8 +176,8 @@ void write_tree(const fs::path& dir) {
 
 // Every output, the exports included.
 const std::vector<std::string> EVERY_OUTPUT = {
-    "-c", "-E", "-dunxXmIt", "--json=out/run.json", "--tags=out/tags", "--dot=out/calls.dot",
-    "--include-dot=out/includes.dot", "--callers", "-oout/"};
+    "-c", "-E", "-dunxXmIt", "--json=out/run.json", "--metrics=out/metrics.csv", "--tags=out/tags",
+    "--dot=out/calls.dot", "--include-dot=out/includes.dot", "--callers", "-oout/"};
 
 std::vector<std::string> with_every_output(std::vector<std::string> args) {
     args.insert(args.begin(), EVERY_OUTPUT.begin(), EVERY_OUTPUT.end());
@@ -284,21 +284,40 @@ TEST(GeneratedTree, ResultsThatArriveOutOfOrderAreMergedInFileOrder) {
     // sources after it first; the large one in the middle has its steps
     // run side by side.  The comment carried from file to file (-c), the
     // functions known from earlier files and the static functions of each
-    // file (--modern) all cross from one source to the next.
-    for (const char* modern : {"-n", "--modern"}) {
-        SCOPED_TRACE(modern);
-        RunOutcome outcome = expect_same_with_one_and_eight_jobs([modern](const fs::path& dir) {
+    // file (--modern) all cross from one source to the next.  Without the
+    // conditional listing the function metrics read each source's #if
+    // groups on their own.
+    struct Run {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const std::vector<Run> runs = {
+        {"every output", with_every_output({"-n"})},
+        {"every output, --modern", with_every_output({"--modern"})},
+        {"the metrics without the listing",
+         {"-c", "-dut", "--metrics=out/metrics.csv", "--json=out/run.json", "-oout/"}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        RunOutcome outcome = expect_same_with_one_and_eight_jobs([&run](const fs::path& dir) {
             install_program(dir, default_test_config());
             fs::create_directories(dir / "out");
             write_file(dir / "common.h", header_text());
             write_file(dir / "a.c", slow_source() + "/* trailing comment of a.c */\nint a_end(void)\n{\n    return 0;\n}\n");
             for (int k = 1; k <= 12; ++k) write_file(dir / ("f" + two_digits(k) + ".c"), source_text(k));
             write_file(dir / "m.c", large_source());
-            write_file(dir / "z.c", "/* z */\nint z(void)\n{\n    return large_5(1) + a_end();\n}\n");
-            return CaseRun{with_every_output({modern, "a.c", "f*.c", "m.c", "z.c"}), {}};
+            // a_end is a call without '(' because a.c defined it.
+            write_file(dir / "z.c", "/* z */\nint z(void)\n{\n    int (*end)(void) = a_end;\n"
+                                    "    return large_5(1) + end();\n}\n");
+            std::vector<std::string> run_args = run.args;
+            run_args.insert(run_args.end(), {"a.c", "f*.c", "m.c", "z.c"});
+            return CaseRun{run_args, {}};
         });
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_GT(outcome.files["out/m.XRF"].size(), 512u * 1024);
+        EXPECT_GT(outcome.files["out/metrics.csv"].size(), 6000u * 20);
+        if (outcome.files.contains("out/m.XRF")) {
+            EXPECT_GT(outcome.files["out/m.XRF"].size(), 512u * 1024);
+        }
     }
 }
 
@@ -316,13 +335,14 @@ TEST(GeneratedTree, ExportsAloneUnderModernAreMergedInFileOrder) {
         for (int k = 1; k <= 12; ++k) write_file(dir / ("f" + two_digits(k) + ".c"), source_text(k));
         write_file(dir / "m.c", large_source());
         write_file(dir / "z.c", "#include \"common.h\"\nint f01_work(int n)\n{\n    return TWICE(n) + a_end();\n}\n");
-        return CaseRun{{"--modern", "--json=out/run.json", "--tags=out/tags", "--tags-prototypes", "--dot=out/calls.dot",
-                        "--dot-all", "--include-dot=out/includes.dot", "--callers", "-oout/", "a.c", "f*.c", "m.c",
-                        "z.c"},
+        return CaseRun{{"--modern", "--json=out/run.json", "--tags=out/tags", "--tags-prototypes",
+                        "--dot=out/calls.dot", "--dot-all", "--include-dot=out/includes.dot", "--callers",
+                        "--metrics=out/metrics.csv", "-oout/", "a.c", "f*.c", "m.c", "z.c"},
                        {}};
     });
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(outcome.files.contains("out/tags") && outcome.files.contains("out/run.json"));
+    EXPECT_TRUE(outcome.files.contains("out/tags") && outcome.files.contains("out/run.json") &&
+                outcome.files.contains("out/metrics.csv"));
     EXPECT_FALSE(outcome.files.contains("out/m.XRF") || outcome.files.contains("out/QUORIX.DEF"));
 }
 

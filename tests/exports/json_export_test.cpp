@@ -86,16 +86,19 @@ TEST_F(JsonExport, Functions) {
     EXPECT_EQ(twice["name_line"], 16);
     EXPECT_EQ(twice["prototype"], Json::parse(R"({"file": "main.c", "line": 3, "name_line": 3})"));
     EXPECT_EQ(twice["file_local"], true);
-    EXPECT_EQ(twice["definitions"],
-              Json::parse(R"([{"file": "main.c", "line": 16, "name_line": 16, "file_local": true}])"));
+    EXPECT_EQ(twice["definitions"], Json::parse(R"([{"file": "main.c", "line": 16, "name_line": 16, "file_local": true,
+        "metrics": {"first_line": 16, "last_line": 18, "lines": 3, "statements": 1, "max_brace_depth": 0,
+                    "parameters": 1, "complexity": 2, "fan_in": 2, "fan_out": 1, "max_if_depth": 0}}])"));
     const Json called_by = Json::array({Json{{"caller", id("main")}, {"file", "main.c"}, {"line", 6}},
                                         Json{{"caller", id("main")}, {"file", "main.c"}, {"line", 7}},
                                         Json{{"caller", id("twice")}, {"file", "main.c"}, {"line", 17}}});
     EXPECT_EQ(twice["called_by"], called_by);
 
     // Defined once, in the group the preprocessor kept.
-    EXPECT_EQ(function("debug")["definitions"],
-              Json::parse(R"([{"file": "main.c", "line": 14, "name_line": 14, "file_local": false}])"));
+    EXPECT_EQ(function("debug")["definitions"], Json::parse(R"([{"file": "main.c", "line": 14, "name_line": 14,
+        "file_local": false, "metrics": {"first_line": 14, "last_line": 14, "lines": 1, "statements": 1,
+                    "max_brace_depth": 0, "parameters": 0, "complexity": 1, "fan_in": 0, "fan_out": 0,
+                    "max_if_depth": 0}}])"));
     // A function without a prototype of its own has none.
     EXPECT_TRUE(function("main")["prototype"].is_null());
     EXPECT_EQ(function("main")["file_local"], false);

@@ -67,8 +67,12 @@ Json* NamesAndPlaces::doc_ = nullptr;
 
 TEST_F(NamesAndPlaces, TheLineOfTheName) {
     ASSERT_EQ(run_->status(), 0) << run_->console();
-    // The deciding character's line stays beside it.
-    EXPECT_EQ(function("add")["definitions"], Json::parse(R"([{"file": "lines.c", "line": 3, "name_line": 1,
+    // The deciding character's line stays beside it (the figures of the
+    // definition are another concern).
+    Json add = function("add")["definitions"];
+    ASSERT_EQ(add.size(), 1u);
+    add[0].erase("metrics");
+    EXPECT_EQ(add, Json::parse(R"([{"file": "lines.c", "line": 3, "name_line": 1,
                                                               "file_local": false}])"));
     EXPECT_EQ(function("old")["definitions"][0]["name_line"], 6);
     EXPECT_EQ(tags_of("add"), (std::vector<std::string>{"add\tlines.c\t/^int add(int a,$/;\"\tf\tline:1"}));
