@@ -364,7 +364,7 @@ void add_functions(const RunContext& ctx, FunctionTable& table, const FileFuncti
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
                        const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers,
                        metrics::BodyCounter* counter) {
-    auto in = open_work_file(work_path);
+    auto in = open_work_file(ctx, work_path);
     const std::size_t before = counter != nullptr ? counter->records().size() : 0;
     const FileFunctions found = find_functions(ctx, *in, facts, counter);
     std::span<metrics::FunctionMetrics> figures;

@@ -14,13 +14,18 @@
 
 namespace quorix {
 
+// What --progress asks the console to show: the classic screen (texts
+// that overwrite each other in place), one plain line per source and step,
+// or nothing but errors.
+enum class Progress { Screen, Plain, None };
+
 // What --help and --version ask for instead of a run.
 enum class InfoRequest { None, Help, Version };
 
 struct ExtendedOptions {
     InfoRequest info_request = InfoRequest::None;  // --help, --version: the first one given
 
-    std::string config_path;                 // --config: read instead of QUORIX.CFG beside the program
+    std::string config_path;                 // --config: read in place of the QUORIX.CFG found
     std::vector<std::string> include_dirs;   // --include-dir, in command-line order
     std::vector<MacroSetting> macros;        // --define / --undefine, in command-line order
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
@@ -48,6 +53,10 @@ struct ExtendedOptions {
 
     // The function metrics are counted for --metrics and --json alone.
     bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty(); }
+
+    // The console.
+    std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)
+    Progress progress = Progress::Screen;  // --progress
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -9,11 +9,14 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
+#include "driver/console_settings.hpp"
 #include "driver/keep_going.hpp"
+#include "driver/long_options.hpp"
 #include "driver/options.hpp"
 #include "driver/parallel_run.hpp"
 #include "driver/usage.hpp"
@@ -26,6 +29,7 @@
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
+#include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
 #include "project/compile_commands.hpp"
@@ -70,7 +74,7 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
                         TurnResults& turn) {
     RunContext& ctx = run.ctx;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
-    ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_PREPROCESS));
     results::SourceResults& r = turn.get();
     r.work_file_made = true;
     if (wrote_ahead(turn.prepared(), r.preprocessed)) return true;
@@ -95,11 +99,11 @@ const ConditionalGroups* metrics_groups(const RunContext& ctx, const FoundSource
 // The function walk, as made ahead or now.
 void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
                             results::SourceResults& r, bool ahead) {
-    ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_EXTRACT));
     if (ahead && r.functions_found) return;
     ConditionalGroups read;
     const ConditionalGroups* groups = metrics_groups(ctx, source, r, read);
-    results::find_functions_in(ctx, *analysis::open_work_file(work_path), r, groups);
+    results::find_functions_in(ctx, *analysis::open_work_file(ctx, work_path), r, groups);
 }
 
 // The steps that read the work file on disk, for what was not made ahead.
@@ -107,13 +111,13 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
                      const std::string& output_base, results::SourceResults& r, bool ahead) {
     const RunOptions& o = ctx.options;
     if (o.output(OUT_NESTING)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_NESTING));
         if (!wrote_ahead(ahead, r.nesting)) listings::write_nesting_listing(ctx, work_path, output_base);
     }
     if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead);
     std::optional<std::string> xfunc_comment;
     if (o.output(OUT_FUNCTION_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_FUNCTION_XREF));
         if (!wrote_ahead(ahead, r.function_xref)) {
             results::CommentWatch watch(ctx);
             reports::write_function_cross_reference(ctx, watch.scanner(), r.shown, work_path, output_base,
@@ -123,8 +127,8 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
     }
     std::optional<std::string> xref_comment;
     if (o.output(OUT_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
-        if (!ahead || !r.xref_found) xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(work_path), r);
+        ctx.console.write(ctx.text(MSG_PROGRESS_XREF));
+        if (!ahead || !r.xref_found) xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(ctx, work_path), r);
     }
     // Made ahead, the work file's passes found the same comment lines.
     if (!ahead) r.trailing_comment = xref_comment ? xref_comment : xfunc_comment;
@@ -147,13 +151,13 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     const bool ahead = preprocess_in_turn(run, source, output_base, turn);
     results::SourceResults& r = turn.get();
     if (ctx.writes(OUT_INCLUDE_TREE)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_INCLUDE_TREE));
         if (!wrote_ahead(ahead, r.include_tree))
             listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
     }
     analyse_in_turn(ctx, source, work_path, output_base, r, ahead);
 
-    ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_DONE));
     // A fatal error above leaves the work file in place.
     platform::remove_file(work_path);
 }
@@ -220,9 +224,18 @@ FoundSource found_source(RunState& run, const std::string& folder, const std::st
     return source;
 }
 
+// The folder every report goes into is usable, asked before the first
+// source, so that a run does not do all its work to lose it at the end.
+void check_output_folder(const RunContext& ctx) {
+    const std::string& folder = ctx.options.output_path;
+    if (platform::folder_problem(folder) == platform::PathProblem::None) return;
+    fatal_error(MSG_OUTPUT_OPEN, fill_text(Language::English, TXT_OUTPUT_FOLDER, folder_culprit(folder)));
+}
+
 // A source found: from now on no argument is an option.  It is processed
 // in its turn.
 void process_source(RunState& run, const FoundSource& source) {
+    if (!run.any_file_found) check_output_folder(run.ctx);
     run.any_file_found = true;
     if (run.parallel != nullptr)
         run.parallel->add(source);
@@ -242,7 +255,7 @@ namespace {
 // The conditional-compilation listing of the source, as made ahead or now.
 void list_conditionals_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
                                TurnResults& turn) {
-    run.ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    run.ctx.console.write(run.ctx.text(MSG_PROGRESS_CONDITIONALS));
     results::SourceResults& r = turn.get();
     r.conditionals_listed = true;
     if (wrote_ahead(turn.prepared(), r.conditional_listing)) return;
@@ -255,7 +268,7 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
                const PreparedLookup& prepared_lookup) {
     const RunOptions& o = run.ctx.options;
-    run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", source.shown.c_str()));
+    run.ctx.console.write(run.ctx.text(TXT_PROCESSING_SOURCE) + format("%13s...    ", source.shown.c_str()));
     // The reports of a source shown with a folder go into that folder under
     // the output folder, made as needed.
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
@@ -276,7 +289,7 @@ void process_found_source(RunState& run, const FoundSource& source, const std::s
     try {
         take_turn(run, source, output_base, prepared);
     } catch (const FatalError& e) {
-        end_failed_source(run, source, output_base, e.text());
+        end_failed_source(run, source, output_base, e.text(run.ctx.language));
     }
 }
 
@@ -300,16 +313,23 @@ void process_file_argument(RunState& run, const std::string& argument) {
     }
 }
 
+// A line of the file list that names no file is told in its turn among
+// the sources: the sources found before it are processed first.
+void warn_unlisted_path(RunState& run, const std::string& path) {
+    if (run.parallel != nullptr) run.parallel->drain();
+    run.ctx.console.write(fill_text(run.ctx.language, TXT_WARNING_UNLISTED_FILE, path));
+}
+
 // A path of the file list names one file, relative to the -i folder like
 // a file argument unless it is absolute; a path that names none is passed
-// over as a file argument that matches nothing is.
+// over with a warning.
 void process_listed_path(RunState& run, const std::string& path) {
     const RunOptions& o = run.ctx.options;
     const std::string core = platform::host_path(path).starts_with('/') ? path : o.input_path + path;
     const std::string folder(platform::pattern_folder(core));
     before_walk(run, folder, false);
     std::optional<std::string> name = run.input_folders.find_named_file(folder, core.substr(folder.size()));
-    if (!name) return;
+    if (!name) return warn_unlisted_path(run, path);
     project::SourceSettings settings =
         project::settings_for_source(platform::listed_file_path(folder, *name), run.ctx.extended);
     process_source(run, found_source(run, folder, *name, std::move(settings)));
@@ -350,6 +370,31 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     }
 }
 
+std::string unmatched_arguments(const std::vector<std::string>& args, const std::string& input_path) {
+    std::string named;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& argument = args[i];
+        if (argument.starts_with("--")) {
+            const size_t equals = argument.find('=');
+            const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+            const LongOption* option = find_long_option(name);
+            if (option == nullptr || !option->takes_value()) continue;
+            std::string value = equals != std::string::npos ? argument.substr(equals + 1) : std::string();
+            if (equals == std::string::npos && ++i < args.size()) value = args[i];
+            // The lists of sources name theirs.
+            if (name == "files-from" || name == "compile-commands")
+                named += (named.empty() ? "" : ", ") + fill_text(Language::English, TXT_SOURCES_OF, value);
+            continue;
+        }
+        if (argument.starts_with('-')) continue;
+        named += (named.empty() ? "" : ", ") + argument;
+    }
+    if (named.empty()) return ENGLISH_TEXTS[TXT_NO_FILE_ARGUMENT];
+    std::string text = fill_text(Language::English, TXT_NOTHING_MATCHES, named);
+    if (!input_path.empty()) text += fill_text(Language::English, TXT_IN_INPUT_FOLDER, folder_culprit(input_path));
+    return text;
+}
+
 void process_listed_sources(RunState& run) {
     const ExtendedOptions& x = run.ctx.extended;
     if (x.files_from.empty() && x.compile_commands.empty()) return;
@@ -359,8 +404,12 @@ void process_listed_sources(RunState& run) {
     for (const project::CompileEntry& entry : run.compile_entries) process_compile_entry(run, entry);
 }
 
-int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
+int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
+    ProgressConsole console(terminal);
     RunContext ctx(console);
+    const RunLanguage language = run_language(args);
+    ctx.language = language.language;
+    ctx.language_chosen = language.chosen;
     RunState run(ctx);
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
@@ -374,6 +423,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         return 0;
     }
     if (ahead.utf8) console.use_utf8();
+    console.set_mode(ahead.progress);
     // Made after run, so that it is undone, and can no longer remove the
     // work file, before run releases the work folder's lock; and once the
     // console's rendering is settled, so that it shows the cursor as the
@@ -383,7 +433,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // Made after interrupts: its workers are joined before the handlers go.
     ParallelRun parallel(run);
     run.parallel = &parallel;
-    if (!print_banner(console, static_cast<int>(args.size()))) return 1;
+    if (!print_banner(console, static_cast<int>(args.size()), texts_of(ctx.language))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
@@ -392,10 +442,10 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     walk_arguments(run, args);
     process_listed_sources(run);
     parallel.drain();
-    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
+    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args, ctx.options.input_path));
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
-        console.write("\n\n現在、全てのファイルの集計処理中...    ");
+        console.write(ctx.text(TXT_TOTALLING));
     else
         console.write("\n\n");
 
@@ -408,7 +458,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
-    console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
+    console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));
     console.write("\n\n");
     const bool failed = write_failure_summary(run);
     console.write(platform::SHOW_CURSOR);

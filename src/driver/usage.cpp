@@ -52,8 +52,10 @@ constexpr const char* USAGE_TAIL =
     "Several letters may share one argument (-dun).  Options come before the file\n"
     "names: once a file argument has matched a file, every later argument is a\n"
     "file name.  FILES are names or patterns (* and ?) inside the -i folder.\n"
-    "QUORIX.CFG beside the program gives the work folder, the keywords, the\n"
-    "[include] folders and, for --modern, the host compiler's macros and answers.\n";
+    "QUORIX.CFG gives the work folder, the keywords, the [include] folders and,\n"
+    "for --modern, the host compiler's macros and answers.  It is looked for\n"
+    "beside the program, then in the installation's configuration folder\n"
+    "(PREFIX/etc/quorix for a program in PREFIX/bin; /etc/quorix for /usr).\n";
 
 constexpr size_t LINE_WIDTH = 79;
 
