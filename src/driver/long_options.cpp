@@ -113,6 +113,9 @@ const LongOption LONG_OPTIONS[] = {
     {"include-dot-system", "", [](ExtendedOptions& s, const LongOptionUse&) { s.include_dot_system = true; },
      "show in the --include-dot graph every header of a system folder as a node of its own (by default one node "
      "per system folder)"},
+    {"html", "DIR", [](ExtendedOptions& s, const LongOptionUse& u) { s.html_path = u.non_empty_value(); },
+     "write a static site to DIR (made if missing): each source with its #if groups, calls and identifiers "
+     "linked, a page per function with its call graph, a page per header, and a search"},
     {"metrics", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.metrics_path = u.non_empty_value(); },
      "write the figures of every function definition (lines, statements, nesting, parameters, complexity, "
      "fan-in, fan-out, #if depth) to FILE as CSV"},

@@ -22,6 +22,7 @@
 #include "driver/usage.hpp"
 #include "analysis/work_file.hpp"
 #include "exports/exports.hpp"
+#include "site/site.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -68,6 +69,18 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
     return prepared && step.made && step.files.write_to_disk(platform::disk_output_files());
 }
 
+// The site's lines of a source preprocessed in its turn, read while its
+// work file stands (--html).
+void keep_site_lines(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
+                     preprocessor::Preprocessor& preprocessor, results::SourceResults& r) {
+    std::string text;
+    if (auto in = platform::InputFile::open(work_path)) {
+        std::string line;
+        while (in->read_line(line)) text += line;
+    }
+    site::make_source_lines(ctx, text, preprocessor.take_skipped_lines(), output_base, r.site_lines);
+}
+
 // The preprocessing step: the work file (and check report) written from
 // what was made ahead, else made now.  True when made ahead.
 bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
@@ -80,9 +93,12 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     if (wrote_ahead(turn.prepared(), r.preprocessed)) return true;
     preprocessor::Preprocessor preprocessor(ctx);
     read_through_run(preprocessor, run.shared_inputs());
+    if (run.site_capture.enabled()) preprocessor.keep_skipped_lines();
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
     r.macro_facts = preprocessor.take_macro_facts();
+    r.site_lines = {};
+    if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
     return false;
 }
 
@@ -438,6 +454,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
     run.kept_sources.configure(ahead);
+    run.site_capture.configure(ahead);
 
     walk_arguments(run, args);
     process_listed_sources(run);
@@ -456,6 +473,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
+    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
     console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));

@@ -58,6 +58,10 @@ public:
     // With --modern, what the last file's #define and #undef lines tell the
     // analysis, until taken.
     MacroFacts take_macro_facts() { return std::exchange(macro_facts_, {}); }
+    // The lines of the last main source that skipped groups left out, kept
+    // only after keep_skipped_lines (for the site); taken like the list.
+    void keep_skipped_lines() { keep_skipped_lines_ = true; }
+    SkippedLines take_skipped_lines() { return std::exchange(skipped_lines_, {}); }
 
     // Where input files come from (InputFile::open by default; the run
     // answers from its memory of the input folders), and, a test seam, the
@@ -90,6 +94,8 @@ private:
     GuardedHeaders* guarded_headers_ = nullptr;
     IncludeList include_list_;
     MacroFacts macro_facts_;
+    bool keep_skipped_lines_ = false;
+    SkippedLines skipped_lines_;
 };
 
 }  // namespace quorix::preprocessor

@@ -97,6 +97,9 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
         // Each name gets one file entry of this file, after those of the
         // earlier files: files in the order of their first use.
         if (results.xref_found) analysis::add_cross_references(tables.xref_tree, results.xref, file_name);
+        // The site's entry of the source, beside the exports' one kept above.
+        if (!tables.kept_sources.sources().empty())
+            tables.site.keep(&file_name, tables.kept_sources.sources().size() - 1, std::move(results.site_lines));
     }
     results = SourceResults{};
 }

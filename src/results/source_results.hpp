@@ -3,7 +3,7 @@
 //
 // A worker makes it from one source alone (driver/prepared_source.hpp):
 // the listings' bytes, the work file and check report, the include list,
-// the #if groups, and the analysis of the work file (the function walk's
+// the #if groups, the site's lines (--html), and the analysis of the work file (the function walk's
 // events, the figures of its definitions when the run asks for them, and
 // the identifiers with their lines).  Nothing in it points into
 // run-wide state: files are named by value, names are held as text, lines
@@ -38,6 +38,7 @@
 #include "platform/input_folders.hpp"
 #include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
+#include "site/site_capture.hpp"
 
 namespace quorix::results {
 
@@ -73,8 +74,8 @@ struct SourceResults {
     // The analysis of the work file, for the run-wide reports.
     bool functions_found = false;  // for -t, -d, -u
     analysis::FileFunctions functions;
-    // With --metrics or --json: the figures of the definitions the walk
-    // read, in definition order, but for what needs the run's functions.
+    // With --metrics, --json or --html: the figures of the definitions the
+    // walk read, in definition order, but for what needs the run's functions.
     metrics::MetricsList metrics;
     bool xref_found = false;  // for -x
     analysis::FileXref xref;
@@ -82,6 +83,9 @@ struct SourceResults {
     // read, if any: it is the pending comment (-c) the next source starts
     // with.
     std::optional<std::string> trailing_comment;
+    // With --html: what the site shows of the source besides the tables,
+    // made while its work file stood.
+    site::SourceLines site_lines;
 };
 
 // A scanner for one pass over a work file whose last comment line is asked
@@ -131,6 +135,8 @@ struct RunTables {
     std::string& pending_comment;
     // The figures of every definition merged so far, in definition order.
     metrics::MetricsList& metrics;
+    // What the site keeps of each source (nothing without --html).
+    site::SiteCapture& site;
 };
 
 // Merges the results of the source listed as found_name in source_folder

@@ -82,6 +82,9 @@ public:
     // Where the #define and #undef lines met are noted for the analysis
     // (none by default).
     void record_macro_facts(MacroFacts* facts) { macro_facts_ = facts; }
+    // Where the lines that skipped groups of the main source leave out are
+    // recorded (nothing is recorded without it).
+    void record_skipped_lines(SkippedLines* sink) { skipped_lines_ = sink; }
 
 private:
     void expand_eval() override { parser_.expand_eval(); }
@@ -207,6 +210,7 @@ private:
     // file), and what the run knows.
     std::unordered_map<std::string, HeaderGuard> guarded_files_;
     GuardedHeaders* const run_guards_;
+    SkippedLines* skipped_lines_ = nullptr;
 
     std::string source_folder_;  // where the main source was found
     std::string source_path_;    // the name it is known by: source_folder_ + its listed name
