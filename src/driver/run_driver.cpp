@@ -200,13 +200,16 @@ void read_source_lists(RunState& run) {
 }
 
 // What the exports asked for need collected when no output letter is
-// given: the function extraction, the identifiers for --json, the
-// preprocessing (through the include tree step) for --include-dot.
+// given: the function extraction, the identifiers for --json and the site,
+// the preprocessing (through the include tree step) for --include-dot and
+// the site.
 std::uint8_t outputs_for_exports(const RunContext& ctx) {
     const ExtendedOptions& x = ctx.extended;
     std::uint8_t needed = 0;
     if (!x.json_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS;
-    if (!x.dot_path.empty() || !x.tags_path.empty() || x.callers) needed |= OUT_DEFINITIONS;
+    if (!x.html_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS | OUT_INCLUDE_TREE;
+    if (!x.dot_path.empty() || !x.tags_path.empty() || x.callers || !x.metrics_path.empty())
+        needed |= OUT_DEFINITIONS;
     if (!x.include_dot_path.empty()) needed |= OUT_INCLUDE_TREE;
     // The include graph of the listed functions reads the call graph.
     if (!x.include_dot_path.empty() && ctx.options.mode(MODE_FUNCTION_LIST)) needed |= OUT_DEFINITIONS;
