@@ -6,6 +6,7 @@
 // the steps that use them put them in the form they need.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,15 @@ struct ExtendedOptions {
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
     std::string db_path;           // --db: the project index, an SQLite database
+    bool tags_prototypes = false;  // --tags-prototypes: prototypes in the tags file too
+    bool dot_all = false;          // --dot-all: the call graph shows undefined names and macros too
+    bool include_dot_system = false;  // --include-dot-system: every system header its own node
     std::string html_path;         // --html: a static site of the sources, functions and #if structure
     std::string metrics_path;      // --metrics: the figures of every function definition as CSV
+
+    // Outputs collected for the exports but not written: a run that asks
+    // for exports and no output letter writes only the exports.
+    std::uint8_t unwritten_outputs = 0;
 
     // The function metrics are counted for --metrics, --json and --html alone.
     bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty() || !html_path.empty(); }

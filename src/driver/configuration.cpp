@@ -142,7 +142,7 @@ void read_function_list(RunContext& ctx, const std::string& name) {
     while (read_config_line(*in, line)) {
         if (is_blank_or_comment(line)) continue;
         if (static_cast<int>(ctx.function_list.size()) < MAX_LISTED_FUNCTIONS)
-            ctx.function_list.push_back(cut_name(line));
+            ctx.function_list.push_back(line);
     }
     ctx.options.mode_flags |= MODE_FUNCTION_LIST;
 }

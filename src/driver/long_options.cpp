@@ -103,7 +103,16 @@ const LongOption LONG_OPTIONS[] = {
     {"callers", "", [](ExtendedOptions& s, const LongOptionUse&) { s.callers = true; },
      "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
     {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
-     "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
+     "write a tags file for vi and Vim to FILE in the extended format (every definition at the line of its name; "
+     "with --modern also macros, typedefs, struct/union/enum tags, members and variables)"},
+    {"tags-prototypes", "", [](ExtendedOptions& s, const LongOptionUse&) { s.tags_prototypes = true; },
+     "put the prototypes in the --tags file too (kind p, after the definitions of their name)"},
+    {"dot-all", "", [](ExtendedOptions& s, const LongOptionUse&) { s.dot_all = true; },
+     "show in the --dot call graph also the names called but never defined in the run (and, with --modern, the "
+     "function-like macros used)"},
+    {"include-dot-system", "", [](ExtendedOptions& s, const LongOptionUse&) { s.include_dot_system = true; },
+     "show in the --include-dot graph every header of a system folder as a node of its own (by default one node "
+     "per system folder)"},
     {"html", "DIR", [](ExtendedOptions& s, const LongOptionUse& u) { s.html_path = u.non_empty_value(); },
      "write a static site to DIR (made if missing): each source with its #if groups, calls and identifiers "
      "linked, a page per function with its call graph, a page per header, and a search"},

@@ -61,6 +61,7 @@ void preprocess(const RunContext& ctx, const SharedInputs& inputs, const SourceT
                                      source.settings);
         r.includes = preprocessor.take_include_list();
         r.macro_definitions = preprocessor.take_macro_definitions();
+        r.macro_facts = preprocessor.take_macro_facts();
         if (const std::string* work = work_bytes(r); site && work != nullptr)
             site::make_source_lines(ctx, *work, preprocessor.take_skipped_lines(), source.output_base, r.site_lines);
     });
@@ -117,7 +118,7 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
                 results::CommentWatch watch(ctx);
                 auto in = platform::InputFile::from_bytes(work);
                 reports::write_function_cross_reference(ctx, watch.scanner(), source.shown, *in,
-                                                        r.function_xref.files, source.output_base);
+                                                        r.function_xref.files, source.output_base, r.macro_facts);
                 xfunc_comment = watch.last_comment();
             });
         });
@@ -148,7 +149,7 @@ void run_steps(const std::vector<std::function<void()>>& steps, bool side_by_sid
 void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, SourceResults& r) {
     const std::string* work = work_bytes(r);
     if (work == nullptr) return;
-    if (ctx.options.output(OUT_INCLUDE_TREE))
+    if (ctx.writes(OUT_INCLUDE_TREE))
         r.include_tree.made = ran_to_end([&] {
             listings::write_include_tree(ctx, r.include_tree.files, source.output_base, source.shown, r.includes);
         });

@@ -98,6 +98,7 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
     r.macro_definitions = preprocessor.take_macro_definitions();
+    r.macro_facts = preprocessor.take_macro_facts();
     r.site_lines = {};
     if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
     return false;
@@ -137,7 +138,8 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
         ctx.console.write(ctx.text(MSG_PROGRESS_FUNCTION_XREF));
         if (!wrote_ahead(ahead, r.function_xref)) {
             results::CommentWatch watch(ctx);
-            reports::write_function_cross_reference(ctx, watch.scanner(), r.shown, work_path, output_base);
+            reports::write_function_cross_reference(ctx, watch.scanner(), r.shown, work_path, output_base,
+                                                    r.macro_facts);
             xfunc_comment = watch.last_comment();
         }
     }
@@ -166,7 +168,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     // file it was made from.
     const bool ahead = preprocess_in_turn(run, source, output_base, turn);
     results::SourceResults& r = turn.get();
-    if (o.output(OUT_INCLUDE_TREE)) {
+    if (ctx.writes(OUT_INCLUDE_TREE)) {
         ctx.console.write(ctx.text(MSG_PROGRESS_INCLUDE_TREE));
         if (!wrote_ahead(ahead, r.include_tree))
             listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
@@ -199,12 +201,34 @@ void read_source_lists(RunState& run) {
     if (!x.compile_commands.empty()) run.compile_entries = project::read_compile_commands(x.compile_commands);
 }
 
+// What the exports asked for need collected when no output letter is
+// given: the function extraction, the identifiers for --json and the site,
+// the preprocessing (through the include tree step) for --include-dot and
+// the site.
+std::uint8_t outputs_for_exports(const RunContext& ctx) {
+    const ExtendedOptions& x = ctx.extended;
+    std::uint8_t needed = 0;
+    if (!x.json_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS;
+    if (!x.html_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS | OUT_INCLUDE_TREE;
+    if (!x.dot_path.empty() || !x.tags_path.empty() || x.callers || !x.metrics_path.empty())
+        needed |= OUT_DEFINITIONS;
+    if (!x.include_dot_path.empty()) needed |= OUT_INCLUDE_TREE;
+    // The include graph of the listed functions reads the call graph.
+    if (!x.include_dot_path.empty() && ctx.options.mode(MODE_FUNCTION_LIST)) needed |= OUT_DEFINITIONS;
+    return needed;
+}
+
 // What a file argument, and the first listed source, do to the options:
-// no output option means every output, and the first one puts the output
-// folder in front of the run-wide reports' name.
+// no output option means every output (or, when exports are asked for,
+// only what they need, collected and not written), and the first one puts
+// the output folder in front of the run-wide reports' name.
 void begin_file_argument(RunState& run) {
     RunOptions& o = run.ctx.options;
-    if (o.output_flags == 0) o.output_flags = ALL_OUTPUTS;
+    if (o.output_flags == 0) {
+        const std::uint8_t needed = outputs_for_exports(run.ctx);
+        o.output_flags = needed != 0 ? needed : ALL_OUTPUTS;
+        run.ctx.extended.unwritten_outputs = needed;
+    }
     if (!run.first_file_argument_seen) {
         run.first_file_argument_seen = true;
         o.combined_name = o.output_path + o.combined_name;

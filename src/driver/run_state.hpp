@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/function_table.hpp"
+#include "analysis/header_prototypes.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "platform/folder_lock.hpp"
@@ -48,6 +49,9 @@ struct RunState {
     // every file.
     std::string pending_comment;
     analysis::FunctionTable functions;
+    // --modern: the prototypes of the headers read so far.  Only the merge
+    // reads it, on the run's own thread, in file order.
+    analysis::HeaderPrototypes header_prototypes;
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
@@ -93,8 +97,8 @@ struct RunState {
     std::string first_failed_source;
 
     results::RunTables tables() {
-        return results::RunTables{functions, xref_tree, kept_sources, input_folders, file_names, pending_comment,
-                                  metrics, site_capture};
+        return results::RunTables{functions,     header_prototypes, xref_tree,       kept_sources, input_folders,
+                                  file_names,    pending_comment,   metrics,         site_capture};
     }
 };
 

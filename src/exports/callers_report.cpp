@@ -24,10 +24,10 @@ public:
         : ctx_(ctx), graph_(graph), out_(out) {}
 
     void write_function(const FunctionEntry* e) {
-        out_.print(ctx_.text(TXT_FUNCTION_ROOT), e->name.c_str());
+        out_.print(ctx_.text(TXT_FUNCTION_ROOT), e->full_name().c_str());
         out_.print("%11s:", e->definition_file->c_str());
         out_.print("%4d:", e->definition_line);
-        out_.print("%s\n", e->name.c_str());
+        out_.print("%s\n", e->full_name().c_str());
         if (graph_.calls_to(e).empty()) {
             out_.write(ctx_.text(TXT_NO_CALLERS));
             return;
@@ -67,7 +67,7 @@ private:
                 out_.write("?\n");
                 continue;
             }
-            out_.write(caller->name);
+            out_.write(caller->full_name());
             out_.print("  <%s:%d>", call.definition->file->c_str(), call.definition->line);
 
             const int depth = static_cast<int>(stack.size());  // 1 for a direct caller

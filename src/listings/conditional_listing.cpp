@@ -115,7 +115,11 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
 
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
                                const std::string& output_base, ConditionalGroups* groups) {
-    auto out = files.create(output_base + ".MCR", report_encoding(ctx));
+    // Listed for the exports only (no output letter given): the listing is
+    // made in memory and dropped, its #if groups kept.
+    platform::CapturedOutputFiles unwritten;
+    platform::OutputFiles& to = ctx.collects_only(OUT_CONDITIONALS) ? unwritten : files;
+    auto out = to.create(output_base + ".MCR", report_encoding(ctx));
     if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(output_base + ".MCR"));
     write_listing_heading(*out, ctx, MSG_TITLE_CONDITIONALS);
 

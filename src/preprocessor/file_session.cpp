@@ -102,6 +102,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     work_.open(std::move(work));
     expander_.set_base_file(source_path_);
     input_.push_file(std::move(source), source_path_);
+    source_started_ = true;
     run_directive_loop();
     work_.close_checked();
     diag_.close_report();

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
@@ -58,6 +59,9 @@ public:
     // With RunContext::keep_macro_definitions, the #define directives of
     // the last file, until they are taken.
     MacroDefinitionList take_macro_definitions() { return std::exchange(macro_definitions_, {}); }
+    // With --modern, what the last file's #define and #undef lines tell the
+    // analysis, until taken.
+    MacroFacts take_macro_facts() { return std::exchange(macro_facts_, {}); }
     // The lines of the last main source that skipped groups left out, kept
     // only after keep_skipped_lines (for the site); taken like the list.
     void keep_skipped_lines() { keep_skipped_lines_ = true; }
@@ -94,6 +98,7 @@ private:
     GuardedHeaders* guarded_headers_ = nullptr;
     IncludeList include_list_;
     MacroDefinitionList macro_definitions_;
+    MacroFacts macro_facts_;
     bool keep_skipped_lines_ = false;
     SkippedLines skipped_lines_;
 };

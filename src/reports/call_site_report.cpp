@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "common/format.hpp"
+#include "common/names.hpp"
 #include "common/messages.hpp"
 #include "reports/report_file.hpp"
 
@@ -68,7 +69,7 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
                 out->write("\n");
                 out->print(right ? "%11s:" : "%-11s:", callee.definition_file->c_str());
                 out->print("%4d:", callee.definition_line);
-                out->print(right ? "%22s:" : "%-22s:", callee.name.c_str());
+                out->print(right ? "%22s:" : "%-22s:", cut_name(callee.name).c_str());
                 out->print(right ? "%11s" : "%-11s", r->file->c_str());
                 column = 0;
             } else if (*r->file != *p->file) {

@@ -13,6 +13,7 @@
 
 #include "common/fatal.hpp"
 #include "common/format.hpp"
+#include "common/names.hpp"
 #include "common/messages.hpp"
 #include "common/tree_marks.hpp"
 #include "reports/report_file.hpp"
@@ -53,10 +54,11 @@ public:
                 if (sorted_[i]->kind == KIND_DEFINITION) print_tree_root(static_cast<int>(i));
             return;
         }
-        for (const std::string& name : ctx_.function_list) {
+        for (const std::string& listed : ctx_.function_list) {
+            const std::string name = ctx_.listed_name(listed);
             const int i = find_definition_index(name);
             if (i < 0) {
-                out_.print(ctx_.text(TXT_FUNCTION_UNDEFINED), name.c_str());
+                out_.print(ctx_.text(TXT_FUNCTION_UNDEFINED), cut_name(name).c_str());
                 out_.write(ctx_.text(TXT_FUNCTION_NOT_FOUND));
                 warn_undefined(name);
             } else {
@@ -79,7 +81,7 @@ private:
 
     void print_tree_root(int i) {
         const FunctionRecord& r = *sorted_[i];
-        const std::string& name = r.entry->name;
+        const std::string name = cut_name(r.entry->name);
         ctx_.console.write(format("  %-12s\x1b[14D", name.substr(0, 11).c_str()));
         out_.print(ctx_.text(TXT_FUNCTION_ROOT), name.c_str());
         out_.print("%11s:", r.file->c_str());
@@ -111,7 +113,7 @@ private:
             out_.write(prefix);
             out_.write(FULL_WIDTH_SPACE);
             out_.write(last ? LAST_BRANCH_MARK : BRANCH_MARK);
-            out_.write(call.entry->name);
+            out_.write(cut_name(call.entry->name));
 
             ++current_depth_;
             // One entry per function: one per name, but for the functions

@@ -12,7 +12,7 @@
 namespace quorix::reports {
 
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree) {
-    if (!ctx.options.output(OUT_XREF)) return;
+    if (!ctx.writes(OUT_XREF)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_ALL_XREF));
 
     auto out = create_report(ctx, ctx.options.combined_name + ".XRF", TXT_XRF_OPEN_FAILURE);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/messages.hpp"
+#include "common/names.hpp"
 #include "reports/report_file.hpp"
 
 namespace quorix::reports {
@@ -28,7 +29,7 @@ std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& tabl
 }
 
 void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
-    if (!ctx.options.output(OUT_DEFINITIONS)) return;
+    if (!ctx.writes(OUT_DEFINITIONS)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_DEFINITIONS));
     auto out = create_report(ctx, ctx.options.combined_name + ".DEF", TXT_DEF_OPEN_FAILURE);
     out->write(ctx.text(TXT_REPORT_BANNER));
@@ -45,8 +46,12 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
             out->print("%4d|", e.prototype_line);
             out->print(right ? "%11s:" : "%-11s:", e.definition_file->c_str());
             out->print("%4d:", e.definition_line);
-            out->print(right ? "%28s" : "%-28s", e.name.c_str());
-            if (e.prototype_line == e.definition_line) out->write(ctx.text(TXT_NO_PROTOTYPE));
+            out->print(right ? "%28s" : "%-28s", cut_name(e.name).c_str());
+            // No prototype of its own: the prototype place is the
+            // definition place, file and line (the line alone would take a
+            // prototype at the same line of another file for none).
+            if (e.prototype_line == e.definition_line && *e.prototype_file == *e.definition_file)
+                out->write(ctx.text(TXT_NO_PROTOTYPE));
             out->write("\n");
         }
     }

@@ -8,6 +8,7 @@
 #include "reports/function_cross_reference.hpp"
 
 #include "analysis/function_walker.hpp"
+#include "common/names.hpp"
 #include "analysis/work_file.hpp"
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
@@ -40,8 +41,9 @@ private:
     void on_candidate() override { free_xref_tree(xref_.function_tree); }
     void on_group_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
     void on_prototype() override { free_xref_tree(xref_.function_tree); }
+    void on_not_function() override { free_xref_tree(xref_.function_tree); }
     void on_definition() override {
-        out_.print(ctx_.text(TXT_FUNCTION_XREF_HEAD), candidate_name().c_str(), resume_line());
+        out_.print(ctx_.text(TXT_FUNCTION_XREF_HEAD), cut_name(candidate_name()).c_str(), resume_line());
         found_ = true;
         in_definition_ = true;
     }
@@ -83,13 +85,14 @@ private:
 };
 
 void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name, InputFile& in,
-                  OutputFile& out, const std::string& path) {
+                  OutputFile& out, const std::string& path, const MacroFacts& facts) {
     scanner.note_line_start();
     out.write(ctx.text(TXT_REPORT_BANNER));
     out.write(ctx.text(MSG_TITLE_FUNCTION_XREF));
     out.write(RULE_LINE);
 
     FunctionXrefWriter writer(ctx, scanner, file_name, out);
+    if (ctx.extended.modern) writer.set_macro_facts(&facts);
     writer.walk(in);
     if (!writer.found()) out.print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
     close_output_or_fail(out, MSG_OUTPUT_OPEN, path);
@@ -99,20 +102,21 @@ void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base) {
+                                    const std::string& output_base, const MacroFacts& facts) {
     const std::string path = output_base + ".XRF";
     auto out = create_output_or_fail(path, MSG_OUTPUT_OPEN, report_encoding(ctx));
     auto in = analysis::open_work_file(ctx, work_path);
-    write_report(ctx, scanner, file_name, *in, *out, path);
+    write_report(ctx, scanner, file_name, *in, *out, path, facts);
 }
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
                                     const std::string& file_name, platform::InputFile& in,
-                                    platform::OutputFiles& files, const std::string& output_base) {
+                                    platform::OutputFiles& files, const std::string& output_base,
+                                    const MacroFacts& facts) {
     const std::string path = output_base + ".XRF";
     auto out = files.create(path, report_encoding(ctx));
     if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(path));
-    write_report(ctx, scanner, file_name, in, *out, path);
+    write_report(ctx, scanner, file_name, in, *out, path, facts);
 }
 
 }  // namespace quorix::reports

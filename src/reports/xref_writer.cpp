@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/format.hpp"
+#include "common/names.hpp"
 
 namespace quorix::reports {
 
@@ -27,6 +28,8 @@ void write_xref_tree(OutputFile& out, XrefTree& tree, const XrefLayout& layout) 
 
 void write_xref_files(OutputFile& out, std::vector<XrefFile>& files, const std::string& name,
                       const XrefLayout& layout) {
+    // The name as the report shows it: the classic width whatever the run kept.
+    const std::string shown = cut_name(name);
     bool first = true;
     std::string row;
     for (XrefFile& entry : files) {
@@ -37,7 +40,7 @@ void write_xref_files(OutputFile& out, std::vector<XrefFile>& files, const std::
         }
         // The name is written once per identifier; later rows leave the
         // column blank.
-        append_padded(row, first ? std::string_view(name) : std::string_view(" "), 32, layout.right_align);
+        append_padded(row, first ? std::string_view(shown) : std::string_view(" "), 32, layout.right_align);
         row += " : ";
         first = false;
         out.write(row);

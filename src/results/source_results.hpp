@@ -29,7 +29,9 @@
 #include "analysis/scanner.hpp"
 #include "analysis/xref_collection.hpp"
 #include "analysis/xref_tree.hpp"
+#include "analysis/header_prototypes.hpp"
 #include "common/conditional_groups.hpp"
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
 #include "metrics/function_metrics.hpp"
@@ -67,6 +69,9 @@ struct SourceResults {
     preprocessor::IncludeList includes;
     // With --db: the #define directives met while preprocessing, in order.
     preprocessor::MacroDefinitionList macro_definitions;
+    // --modern: what the preprocessing told of the source's macros, for the
+    // function walk and the per-function cross-reference.
+    MacroFacts macro_facts;
     bool work_file_made = false;  // the source was preprocessed, ahead or in the turn
 
     // The analysis of the work file, for the run-wide reports.
@@ -120,6 +125,9 @@ std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFi
 // The run-wide tables a source's results merge into.
 struct RunTables {
     analysis::FunctionTable& functions;
+    // --modern: the prototypes of the headers read so far; read and filled
+    // by the merge only, so one thread at a time.
+    analysis::HeaderPrototypes& header_prototypes;
     analysis::XrefTree& xref_tree;
     exports::KeptSources& kept_sources;
     platform::InputFolders& input_folders;

@@ -85,7 +85,7 @@ void append_calls(std::string& out, const SiteModel& model, const FunctionEntry*
         if (other == nullptr)
             out += "(outside any function)";
         else
-            append_link(out, ROOT, model.function_href(other), model.site_text(other->name));
+            append_link(out, ROOT, model.function_href(other), model.site_text(other->full_name()));
         out += "</td><td>";
         append_place(out, model, c.site->file, c.site->line);
         out += "</td></tr>\n";
@@ -112,7 +112,7 @@ void append_graph(std::string& out, const std::string& svg, std::string_view mis
 void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
                          SiteFiles& files) {
     const FunctionEntry* e = model.graph.functions()[static_cast<size_t>(id)];
-    const std::string name = model.site_text(e->name);
+    const std::string name = model.site_text(e->full_name());
     std::string out;
     begin_page(out, name, ROOT, "function");
     out += "<h1>";

@@ -32,7 +32,7 @@ std::vector<FunctionColumn> make_function_columns() {
     std::vector<FunctionColumn> columns = {
         {"Function", false,
          [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-             append_link(out, ROOT, m.function_href(e), m.site_text(e->name));
+             append_link(out, ROOT, m.function_href(e), m.site_text(e->full_name()));
          }},
         {"File", false,
          [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
@@ -177,7 +177,7 @@ void write_search_data(const SiteModel& model, const std::vector<SourceRow>& row
     for (const FunctionEntry* e : model.graph.functions()) {
         const std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
                                                                               : model.shown(*e->definition_file);
-        add("function", model.site_text(e->name), model.function_href(e), where);
+        add("function", model.site_text(e->full_name()), model.function_href(e), where);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const SourceInfo& s = model.sources()[i];

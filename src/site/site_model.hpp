@@ -47,7 +47,7 @@ struct LineLink {
     const analysis::FunctionEntry* function = nullptr;
     const std::string* file = nullptr;  // the file of the call or definition
     bool definition = false;
-    std::string_view name() const { return function->name; }
+    std::string_view name() const { return function->full_name(); }
 };
 
 struct SourceInfo {

@@ -32,7 +32,7 @@ struct MergeFixture : ::testing::Test {
     }
 
     void merge(SourceResults& r) {
-        RunTables tables{functions, xref, kept, folders, names, pending, metrics, site};
+        RunTables tables{functions, header_prototypes, xref, kept, folders, names, pending, metrics, site};
         merge_source_results(ctx, r, "", r.shown, tables);
     }
 
@@ -46,6 +46,7 @@ struct MergeFixture : ::testing::Test {
     test::CaptureConsole console;
     RunContext ctx{console};
     analysis::FunctionTable functions;
+    analysis::HeaderPrototypes header_prototypes;
     analysis::XrefTree xref;
     exports::KeptSources kept;
     metrics::MetricsList metrics;

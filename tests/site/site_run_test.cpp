@@ -183,5 +183,17 @@ TEST_F(SiteRun, EveryPageIsValidToTidy) {
     }
 }
 
+// A classic run cuts names at 30 characters in its reports; the site
+// shows each name whole, as the source spells it.
+TEST_F(SiteRun, NamesWholeInAClassicRun) {
+    const std::string name = "a_function_whose_name_is_longer_than_thirty";
+    std::ofstream(dir_ / "long.c") << "int " << name << "(void) { return 0; }\nint main(void) { return " << name
+                                   << "(); }\n";
+    const RunResult r = run_program(dir_, {"-d", "--html=site", "-oout/", "long.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string index = read_file(dir_ / "site" / "index.html");
+    EXPECT_NE(index.find(">" + name + "<"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorix::test
