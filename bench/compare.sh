@@ -73,6 +73,9 @@ has_compile_commands=no
   grep -aq helper "$probe/out/QUORIX.DEF" 2>/dev/null && has_compile_commands=yes
 has_jobs=no
 "$quorix" --help 2>/dev/null | grep -q -- --jobs && has_jobs=yes
+has_db=no
+query="$(dirname "$quorix")/quorix-query"
+"$quorix" --help 2>/dev/null | grep -q -- --db && [ -x "$query" ] && has_db=yes
 has_html=no
 "$quorix" --help 2>/dev/null | grep -q -- --html && has_html=yes
 has_metrics=no
@@ -285,6 +288,10 @@ if [ "$has_compile_commands" = yes ]; then
   add_case k_q "$q $all_but_t --compile-commands=$linux/compile_commands.json -oout/"
   add_case k_qt "$q -t3 --compile-commands=$linux/compile_commands.json -oout/"
   k_cases=(k_q k_qt k_ge k_gp)
+  if [ "$has_db" = yes ]; then
+    add_case k_qdb "$q $all_but_t --db=out/QUORIX.DB --compile-commands=$linux/compile_commands.json -oout/"
+    k_cases+=(k_qdb)
+  fi
   if [ "$has_jobs" = yes ]; then
     add_case k_q1 "$q --jobs=1 $all_but_t --compile-commands=$linux/compile_commands.json -oout/"
     k_cases+=(k_q1)
@@ -305,11 +312,13 @@ if [ "$has_compile_commands" = yes ]; then
     targets+=("| Kernel compile commands, the site's size (du) | $(( $(site_kb k_qh site) / 1024 )) MB | reported | |")
   fi
   row "$kcc" "quorix -t3" k_qt
+  if [ "$has_db" = yes ]; then row "$kcc" "quorix $all_but_t --db" k_qdb k_q; else not_run "$kcc" "quorix $all_but_t --db" --db; fi
   if [ "$has_jobs" = yes ]; then row "$kcc" "quorix --jobs=1 $all_but_t" k_q1; else not_run "$kcc" "quorix --jobs=1 $all_but_t" --jobs; fi
   if [ "$has_metrics" = yes ]; then row "$kcc" "quorix $all_but_t --metrics" k_qm k_q; else not_run "$kcc" "quorix $all_but_t --metrics" --metrics; fi
   row "$kcc" "gcc -E, serially" k_ge k_q
   row "$kcc" "gcc -E, xargs -P $cores" k_gp k_q
   target "Kernel compile commands, $all_but_t against parallel gcc -E" k_q k_gp 0.3
+  [ "$has_db" = yes ] && target "Kernel compile commands, $all_but_t --db against the run without it" k_qdb k_q 1.3
   [ "$has_jobs" = yes ] && target "Kernel compile commands, --jobs=1 against serial gcc -E" k_q1 k_ge 1.0
   [ "$has_metrics" = yes ] && target "Kernel compile commands, $all_but_t --metrics against $all_but_t" k_qm k_q 1.05
   peak=$(peak_mb k_q)
@@ -362,6 +371,42 @@ else
   not_run "$ktc" "the tree copied 2× and 4×" --recursive
   row "$ktc" "cscope -b -k -u -R" kt_cs
   row "$ktc" "ctags -R" kt_ct
+fi
+
+# The project index of the whole kernel tree (every .c file, no include
+# folders, as cscope -k sees it) against cscope's database of the same
+# tree: its size, and how fast quorix-query answers from it
+# (bench/query_bench.py: 20 names per kind).  One round: the run takes
+# minutes.  WHOLE_KERNEL=no leaves the group out.
+query_rows=()
+kwc="Kernel, whole tree"
+if [ "$has_db" = yes ] && [ "${WHOLE_KERNEL:-yes}" != no ]; then
+  add_case kw_qdb "$tq -C -dxm --db=out/KERNEL.DB --recursive -i$linux/ -oout/ '*.c'"
+  add_case kw_cs "cd $scratch/case/kw_cs/out && cscope -b -k -u -R -s $linux -f cscope.out"
+  measure 1 kw_qdb kw_cs
+  row "$kwc" "quorix --modern -C -dxm --db --recursive" kw_qdb
+  row "$kwc" "cscope -b -k -u -R" kw_cs kw_qdb
+  if ! failed kw_qdb && ! failed kw_cs; then
+    db_mb=$(( $(stat -c %s "$scratch/case/kw_qdb/out/KERNEL.DB") / 1048576 ))
+    cs_mb=$(( $(stat -c %s "$scratch/case/kw_cs/out/cscope.out") / 1048576 ))
+    verdict=met; [ "$db_mb" -gt "$cs_mb" ] && verdict="not met"
+    targets+=("| Whole kernel tree, database size against cscope.out ($cs_mb MB) | $db_mb MB | ≤ $cs_mb MB | $verdict |")
+    while IFS= read -r line; do query_rows+=("$line"); done \
+      < <(python3 "$here/query_bench.py" "$query" "$scratch/case/kw_qdb/out/KERNEL.DB")
+    for line in "${query_rows[@]}"; do
+      kind=$(echo "$line" | awk -F'|' '{gsub(/ /, "", $2); print $2}')
+      case "$kind" in KIND|---|"") continue ;; esac
+      for col in 3 6; do
+        ms=$(echo "$line" | awk -F'|' -v c="$col" '{gsub(/ /, "", $c); print $c}')
+        [ "$ms" = "-" ] && continue
+        how="quorix-query $kind"; [ "$col" = 6 ] && how="line protocol, $kind"
+        verdict=$(awk -v m="$ms" 'BEGIN { print (m < 50) ? "met" : "not met" }')
+        targets+=("| Whole kernel tree, $how, median of 20 names | $ms ms | < 50 ms | $verdict |")
+      done
+    done
+  fi
+else
+  not_run "$kwc" "quorix --db --recursive and quorix-query" "--db and quorix-query (or WHOLE_KERNEL=no)"
 fi
 
 # The whole kernel tree as it stands, no include folders, and the first
@@ -444,4 +489,11 @@ fi
   echo "| Target | Measured | Limit | |"
   echo "|---|---|---|---|"
   printf '%s\n' "${targets[@]}"
+  if [ ${#query_rows[@]} -gt 0 ]; then
+    echo
+    echo "quorix-query on the whole kernel tree's database: milliseconds per question, 20 names a kind"
+    echo "(bench/query_bench.py); the line protocol's times are those of one session's commands."
+    echo
+    printf '%s\n' "${query_rows[@]}"
+  fi
 } | tee "$results"

@@ -25,7 +25,7 @@ check_one() {  # check_one RELATIVE_PATH
 export -f check_one
 export root copies out
 cd "$root/src"
-files=$(find . -name '*.cpp' ! -name main.cpp | sed 's|^\./||' | sort)
+files=$(find . -name '*.cpp' ! -name main.cpp ! -name quorix_query.cpp | sed 's|^\./||' | sort)
 count=$(printf '%s\n' $files | wc -l)
 if ! printf '%s\n' $files | xargs -P "$(nproc)" -I{} bash -c 'check_one "$@"' _ {}; then
     echo "fuzz build copies differ from the program" >&2

@@ -55,6 +55,11 @@ for f in $(find "$root/tests/e2e/cases" -name console | sort); do
     LC_ALL=C sed 's/\\e/\x1b/g' "$f" | iconv -f UTF-8 -t CP932 | seed console "console-$n"
 done
 
+# Editor sessions: each command of the protocol, r, q, and what the tests send.
+printf '0counter\n1helper\n2main\n3helper\n4x += 1\n6^int [a-z]+\\(\n7util.h\n8util.h\n9counter\nr\nq\n' |
+    seed line_protocol "session-all"
+printf '1h*\n0?ounter\n7*.h\n1 main\n' | seed line_protocol "session-wildcards"
+
 run_target() {  # run_target NAME SECONDS MAX_LEN
     local name=$1 seconds=${QUORIX_FUZZ_SECONDS:-$2} max_len=$3
     local binary=$build/fuzz_$name
@@ -84,7 +89,7 @@ run_target() {  # run_target NAME SECONDS MAX_LEN
 
 passed=0
 failed=0
-for target in "pipeline 90 8192" "expression 45 512" "config 30 4096" "console 15 1024"; do
+for target in "pipeline 90 8192" "expression 45 512" "config 30 4096" "console 15 1024" "line_protocol 30 1024"; do
     # shellcheck disable=SC2086
     if run_target $target; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done

@@ -116,6 +116,7 @@ private:
     void on_prototype() override { add_declaration(Kind::Prototype); }
     void on_definition() override {
         const FileFunctions::Event& e = add_declaration(Kind::Definition);
+        open_definition_ = found.events.size() - 1;
         if (counter_ != nullptr) counter_->begin_definition(candidate_name(), declaration_line(), e.line, e.local);
         last_ = last_but_one_ = ' ';
     }
@@ -127,6 +128,8 @@ private:
         if (counter_ != nullptr) counter_->group_char(c);
     }
     void on_body_end() override {
+        if (open_definition_ != NO_DEFINITION) found.events[open_definition_].end_line = scanner().line_counter;
+        open_definition_ = NO_DEFINITION;
         if (counter_ != nullptr) counter_->end_body(scanner().line_counter);
     }
 
@@ -191,6 +194,9 @@ private:
     const MacroFacts* facts_;                              // --modern
     std::unordered_map<std::string, std::uint32_t> index_;
     metrics::BodyCounter* counter_;  // the function metrics, when asked for
+    // The event of the definition whose body is being read, if any.
+    static constexpr std::size_t NO_DEFINITION = static_cast<std::size_t>(-1);
+    std::size_t open_definition_ = NO_DEFINITION;
     int last_ = ' ';
     int last_but_one_ = ' ';
 };
@@ -267,6 +273,7 @@ private:
         // A function declared static in this file is local to it.
         definition->file_local = e.declared_static || static_prototypes_.contains(name);
         definition->entry->file_local = definition->file_local;
+        definition->end_line = e.end_line;
         definition->entry->note_spelling(spelling_of(e));
         current_definition_ = definition;
         defined_here_.push_back(definition);

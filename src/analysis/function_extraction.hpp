@@ -60,6 +60,7 @@ struct FileFunctions {
         bool open_paren = false;       // Name: '(' follows it, after blanks
         int line = 0;                  // the walk's line at the event
         int name_line = 0;             // Prototype, Definition: the line the name stands on
+        int end_line = 0;              // Definition: the line its body ends on (0 when it does not)
         int depth = 0;                 // Name: the brace depth, the kind of a call
         std::uint32_t text = 0;        // index into names, or into comments for a Comment
         // Prototype, Definition, Name, MacroUse: index into names of the

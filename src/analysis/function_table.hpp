@@ -90,6 +90,7 @@ struct FunctionRecord {
     int kind = KIND_DEFINITION;
     const std::string* file = &PLACEHOLDER_FILE;  // "?" for a prototype record
     bool file_local = false;  // a definition declared static (or after a static prototype in its file)
+    int end_line = 0;  // of a definition: the line its body ends on (0 until then)
 };
 
 // A use of a function-like macro in a definition's body (--modern): a

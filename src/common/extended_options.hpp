@@ -42,6 +42,7 @@ struct ExtendedOptions {
     std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
+    std::string db_path;           // --db: the project index, an SQLite database
     bool tags_prototypes = false;  // --tags-prototypes: prototypes in the tags file too
     bool dot_all = false;          // --dot-all: the call graph shows undefined names and macros too
     bool include_dot_system = false;  // --include-dot-system: every system header its own node

@@ -128,6 +128,9 @@ struct RunContext {
     // When set, the conditional-compilation listing puts the #if groups of
     // the source it lists here, for the exports to keep.
     ConditionalGroups* kept_conditionals = nullptr;
+    // When set, the preprocessor records every #define with its place, for
+    // the project index (--db).
+    bool keep_macro_definitions = false;
 };
 
 }  // namespace quorix

@@ -125,6 +125,10 @@ const LongOption LONG_OPTIONS[] = {
     {"progress", "MODE", set_progress,
      "show the progress as MODE: screen (texts that overwrite each other in place, the default), plain "
      "(one line per source and step, for pipes and logs) or none (errors only)"},
+    {"db", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.db_path = u.non_empty_value(); },
+     "write the project index to FILE, an SQLite database that quorix-query answers from (sources, files read, "
+     "functions, calls, identifiers, includes, #if groups, macros; FILE is replaced as a whole when the run "
+     "ends)"},
 };
 
 }  // namespace

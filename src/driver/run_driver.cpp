@@ -22,6 +22,7 @@
 #include "driver/usage.hpp"
 #include "analysis/work_file.hpp"
 #include "exports/exports.hpp"
+#include "index/index_writer.hpp"
 #include "site/site.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
@@ -96,6 +97,7 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     if (run.site_capture.enabled()) preprocessor.keep_skipped_lines();
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
+    r.macro_definitions = preprocessor.take_macro_definitions();
     r.macro_facts = preprocessor.take_macro_facts();
     r.site_lines = {};
     if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
@@ -296,8 +298,16 @@ void take_turn(RunState& run, const FoundSource& source, const std::string& outp
     if (o.output(OUT_CONDITIONALS)) list_conditionals_in_turn(run, source, output_base, turn);
     process_file(run, source, output_base, turn);
     results::SourceResults& r = turn.get();
+    // --db: the project index takes the source in file order too, before
+    // the merge releases its results.
+    run.captured_index.begin_source(run.input_folders, source.folder, source.name, source.shown, source.settings);
+    const bool work_file_made = r.work_file_made;
+    if (work_file_made) run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions);
     results::RunTables tables = run.tables();
     results::merge_source_results(run.ctx, r, source.folder, source.name, tables);
+    // The analysis records point to the run's copy of the name, made by
+    // the merge.
+    if (work_file_made) run.captured_index.note_name_copy(run.file_names.back());
 }
 
 }  // namespace
@@ -457,6 +467,10 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
     run.kept_sources.configure(ahead);
+    // --db: a database that cannot be used ends the run before any work.
+    run.captured_index.configure(ahead);
+    ctx.keep_macro_definitions = run.captured_index.active();
+    index::refuse_unusable_database(ahead);
     run.site_capture.configure(ahead);
 
     walk_arguments(run, args);
@@ -476,6 +490,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 

@@ -22,6 +22,7 @@
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/source_capture.hpp"
 #include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
 #include "project/compile_commands.hpp"
@@ -54,6 +55,8 @@ struct RunState {
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
+    // What the project index keeps of each source (nothing without --db).
+    index::CapturedRun captured_index;
     // What the site keeps of each source besides (nothing without --html).
     site::SiteCapture site_capture;
     // The figures of every definition, in definition order (--metrics,

@@ -13,8 +13,8 @@ std::string host_file_path(platform::InputFolders& folders, const std::string& c
 
 void KeptSources::configure(const ExtendedOptions& s) {
     keep_includes_ = !s.json_path.empty() || !s.include_dot_path.empty() || !s.html_path.empty();
-    keep_conditionals_ = !s.json_path.empty();
-    keep_sources_ = keep_includes_ || !s.tags_path.empty();
+    keep_conditionals_ = !s.json_path.empty() || !s.db_path.empty();
+    keep_sources_ = keep_includes_ || keep_conditionals_ || !s.tags_path.empty();
 }
 
 void KeptSources::keep_source(platform::InputFolders& folders, const std::string& source_folder,

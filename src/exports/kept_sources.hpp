@@ -35,7 +35,7 @@ public:
     // Decides from the long options what to keep: names and paths for the
     // exports that show sources (--json, --include-dot, --tags, --html),
     // include lists for --json, --include-dot and --html, #if groups for
-    // --json.
+    // --json and the project index (--db).
     void configure(const ExtendedOptions& settings);
 
     // A source whose turn has ended, in file order: the listed name

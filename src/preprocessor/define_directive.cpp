@@ -443,6 +443,7 @@ void FileSession::handle_define() {
     }
     KeptText definition(area_);
     const std::string_view name = area_.token();
+    note_macro_definition(name);
     area_.keep_token();
 
     ParameterList params;
@@ -464,6 +465,11 @@ void FileSession::handle_define() {
         const bool in_main = source_started_ && files_.open_file_count() == 1;
         macro_facts_->define(name, main_source_line(), params.count() >= 0, text, in_main);
     }
+}
+
+void FileSession::note_macro_definition(std::string_view name) {
+    if (macro_definitions_ == nullptr || (in_prelude_ && input_.open_file_count() == 1)) return;
+    macro_definitions_->add(name, input_.frame_or_bottom().line, input_.open_file_count(), include_list_.size());
 }
 
 void FileSession::handle_undef() {

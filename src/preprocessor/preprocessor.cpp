@@ -31,9 +31,11 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
                                    const std::string& work_path, const std::string& output_base,
                                    const project::SourceSettings& settings) {
     include_list_.clear();
+    macro_definitions_.clear();
     macro_facts_ = {};
     skipped_lines_.clear();
     FileSession file(ctx_, opener_, *output_files_, clock_(), include_list_, settings, guarded_headers_);
+    if (ctx_.keep_macro_definitions) file.record_macro_definitions(macro_definitions_);
     // Only the function analysis reads them.
     if (ctx_.extended.modern && ctx_.options.output(FUNCTION_OUTPUTS | OUT_FUNCTION_XREF))
         file.record_macro_facts(&macro_facts_);

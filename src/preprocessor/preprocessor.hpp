@@ -24,6 +24,7 @@
 #include "platform/output_files.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "preprocessor/include_record.hpp"
+#include "preprocessor/macro_definition.hpp"
 #include "preprocessor/macro_table.hpp"
 #include "project/source_settings.hpp"
 
@@ -55,6 +56,9 @@ public:
     // until they are taken; the include tree listing takes them.
     const IncludeList& include_list() const { return include_list_; }
     IncludeList take_include_list() { return std::exchange(include_list_, {}); }
+    // With RunContext::keep_macro_definitions, the #define directives of
+    // the last file, until they are taken.
+    MacroDefinitionList take_macro_definitions() { return std::exchange(macro_definitions_, {}); }
     // With --modern, what the last file's #define and #undef lines tell the
     // analysis, until taken.
     MacroFacts take_macro_facts() { return std::exchange(macro_facts_, {}); }
@@ -93,6 +97,7 @@ private:
     std::function<void(const MacroTable&)> file_end_hook_;
     GuardedHeaders* guarded_headers_ = nullptr;
     IncludeList include_list_;
+    MacroDefinitionList macro_definitions_;
     MacroFacts macro_facts_;
     bool keep_skipped_lines_ = false;
     SkippedLines skipped_lines_;

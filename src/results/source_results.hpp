@@ -38,6 +38,7 @@
 #include "platform/input_folders.hpp"
 #include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
+#include "preprocessor/macro_definition.hpp"
 #include "site/site_capture.hpp"
 
 namespace quorix::results {
@@ -66,6 +67,8 @@ struct SourceResults {
     bool conditionals_listed = false;  // the listing was made, ahead or in the turn
     // The #include directives met while preprocessing, in order.
     preprocessor::IncludeList includes;
+    // With --db: the #define directives met while preprocessing, in order.
+    preprocessor::MacroDefinitionList macro_definitions;
     // --modern: what the preprocessing told of the source's macros, for the
     // function walk and the per-function cross-reference.
     MacroFacts macro_facts;

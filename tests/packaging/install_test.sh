@@ -2,7 +2,8 @@
 # install_test.sh CMAKE BUILD_DIR SOURCE_DIR MAN_PAGES: cmake --install puts
 # every file where it belongs, for the default kind of prefix and for /usr
 # (staged with DESTDIR), and the installed program runs over examples/ with
-# the configuration it finds in its installation.  MAN_PAGES is 1 when the
+# the configuration it finds in its installation, and the installed
+# quorix-query answers from the database it writes.  MAN_PAGES is 1 when the
 # build wrote man pages.
 cmake=$1
 build=$2
@@ -20,13 +21,15 @@ expect() {  # expect present|absent PATH
 }
 for prefix in local staged/usr; do
   expect present $prefix/bin/quorix
+  expect present $prefix/bin/quorix-query
   expect absent $prefix/bin/QUORIX.CFG
   expect present $prefix/share/bash-completion/completions/quorix
-  for doc in README.md copyright docs/json-schema.md examples/main.c; do
+  for doc in README.md copyright docs/json-schema.md docs/db-schema.md examples/main.c; do
     expect present $prefix/share/doc/quorix/$doc
   done
   if [ "$man_pages" = 1 ]; then
     expect present $prefix/share/man/man1/quorix.1.gz
+    expect present $prefix/share/man/man1/quorix-query.1.gz
   fi
 done
 expect present local/etc/quorix/QUORIX.CFG
@@ -38,4 +41,11 @@ mkdir "$here/out"
   echo "the installed program failed:"; cat "$here/console"; status=1
 }
 expect present out/QUORIX.TRE
+# The installed quorix-query answers from the database the installed
+# program writes.
+(cd "$here" && QUORIX_CONSOLE=raw local/bin/quorix --db=out/QUORIX.DB -i"$source/examples/" -oout/ '*.c' >console &&
+   local/bin/quorix-query --db=out/QUORIX.DB definition main >answer) || {
+  echo "the installed quorix-query failed:"; cat "$here/console" "$here/answer" 2>/dev/null; status=1
+}
+grep -q ': main: ' "$here/answer" 2>/dev/null || { echo "quorix-query found no main"; status=1; }
 exit $status

@@ -37,6 +37,7 @@
 #include "preprocessor/diagnostics.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "preprocessor/include_record.hpp"
+#include "preprocessor/macro_definition.hpp"
 #include "preprocessor/internal/conditional_stack.hpp"
 #include "preprocessor/internal/directive.hpp"
 #include "preprocessor/internal/expansion_stack.hpp"
@@ -79,6 +80,9 @@ public:
     std::int64_t evaluate(const std::string& expression, const std::string& output_base);
 
     const MacroTable& macros() const { return macros_; }
+    // From now on every #define of the file and its includes (but those of
+    // the source's settings) is added to definitions.
+    void record_macro_definitions(MacroDefinitionList& definitions) { macro_definitions_ = &definitions; }
     // Where the #define and #undef lines met are noted for the analysis
     // (none by default).
     void record_macro_facts(MacroFacts* facts) { macro_facts_ = facts; }
@@ -151,6 +155,8 @@ private:
 
     // define_directive.cpp
     void handle_define();
+    // A #define of name on the current line, for the recorded definitions.
+    void note_macro_definition(std::string_view name);
     void handle_undef();
 
     // conditional.cpp
@@ -191,6 +197,7 @@ private:
     ExpressionParser parser_;
     ConditionalStack conditionals_;
     IncludeList& include_list_;
+    MacroDefinitionList* macro_definitions_ = nullptr;
     const project::SourceSettings& settings_;
     // The folders searched after the includer's own, for quoted and for
     // bracketed names.

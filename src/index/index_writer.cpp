@@ -1,0 +1,260 @@
+// The rows are written table by table in the order of the run: sources in
+// file order, functions and calls in place order, identifiers in name
+// order.  Every name (of a function, an identifier, a macro) is kept once
+// in names; the identifiers' names come first, in their order, so the rows
+// of identifiers arrive in the order of its key.
+#include "index/index_writer.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/fatal.hpp"
+#include "common/messages.hpp"
+#include "exports/call_graph.hpp"
+#include "index/file_digest.hpp"
+#include "index/line_list.hpp"
+#include "index/schema.hpp"
+#include "index/sqlite_db.hpp"
+#include "reports/call_tree_report.hpp"
+
+namespace quorix::index {
+
+using analysis::FunctionRecord;
+
+namespace {
+
+// The names, each kept as a view of a text that outlives the writer (the
+// cross-reference tree's, the function table's, the captured macros').
+class NameTable {
+public:
+    void reserve(size_t count) {
+        ids_.reserve(count);
+        names_.reserve(count);
+    }
+    std::int64_t id(std::string_view name) {
+        auto [it, added] = ids_.try_emplace(name, static_cast<std::int64_t>(names_.size()) + 1);
+        if (added) names_.push_back(name);
+        return it->second;
+    }
+    void write(Database& db) const {
+        Statement insert(db, "INSERT INTO names(id, name) VALUES(?, ?)");
+        for (size_t i = 0; i < names_.size(); ++i) insert.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, names_[i]).run();
+    }
+
+private:
+    std::unordered_map<std::string_view, std::int64_t> ids_;
+    std::vector<std::string_view> names_;
+};
+
+// What the writer knows while it writes: the connection, the names, and
+// which source each of the run's name copies stands for.
+struct Writer {
+    Database& db;
+    const CapturedRun& captured;
+    NameTable names;
+    std::unordered_map<const std::string*, std::int64_t> source_of_copy;  // source id
+
+    std::optional<std::int64_t> source_of(const std::string* copy) const {
+        auto it = source_of_copy.find(copy);
+        return it == source_of_copy.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::int64_t file_of_source(std::int64_t source) const {
+        return static_cast<std::int64_t>(captured.sources()[static_cast<size_t>(source - 1)].file) + 1;
+    }
+};
+
+std::optional<std::int64_t> path_column(PathId id) {
+    return id == NO_PATH ? std::nullopt : std::optional<std::int64_t>(static_cast<std::int64_t>(id) + 1);
+}
+
+void bind_facts(Statement& s, int first, const std::optional<FileFacts>& facts) {
+    if (!facts) {
+        s.bind_null(first).bind_null(first + 1).bind_null(first + 2);
+        return;
+    }
+    s.bind(first, facts->size).bind(first + 1, facts->mtime_ns).bind_blob(first + 2, facts->sha256);
+}
+
+void write_meta(Writer& w, const RunContext& ctx) {
+    Statement insert(w.db, "INSERT INTO meta(key, value) VALUES(?, ?)");
+    const RunOptions& o = ctx.options;
+    const std::string settings = "outputs " + std::to_string(o.output_flags) + "\nmodes " +
+                                 std::to_string(o.mode_flags) + "\ndepth " + std::to_string(o.tree_depth) +
+                                 (ctx.extended.modern ? "\nmodern" : "") + "\n";
+    insert.bind(1, "format").bind(2, "quorix-index").run();
+    insert.bind(1, "program").bind(2, "QUORIX " QUORIX_VERSION).run();
+    insert.bind(1, "settings").bind(2, settings).run();
+}
+
+// Files and sources, with the facts of each file read once.
+void write_files_and_sources(Writer& w) {
+    const std::vector<std::string>& paths = w.captured.paths();
+    const std::vector<std::optional<FileFacts>> facts = w.captured.file_facts();
+    Statement file(w.db, "INSERT INTO files(id, path, base, size, mtime, hash) VALUES(?, ?, ?, ?, ?, ?)");
+    for (size_t i = 0; i < paths.size(); ++i) {
+        file.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, paths[i]);
+        file.bind(3, std::filesystem::path(paths[i]).filename().string());
+        bind_facts(file, 4, facts[i]);
+        file.run();
+    }
+    Statement source(w.db,
+                     "INSERT INTO sources(id, name, file, path, size, mtime, hash, settings) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement read(w.db, "INSERT OR IGNORE INTO files_read(source, file) VALUES(?, ?)");
+    const std::vector<CapturedSource>& sources = w.captured.sources();
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const CapturedSource& s = sources[i];
+        const auto id = static_cast<std::int64_t>(i + 1);
+        if (s.name_copy != nullptr) w.source_of_copy.emplace(s.name_copy, id);
+        source.bind(1, id).bind(2, s.name).bind(3, static_cast<std::int64_t>(s.file) + 1).bind(4, paths[s.file]);
+        bind_facts(source, 5, facts[s.file]);
+        source.bind(8, s.settings).run();
+        for (PathId f : s.files_read) read.bind(1, id).bind(2, static_cast<std::int64_t>(f) + 1).run();
+    }
+}
+
+void write_function(Writer& w, Statement& insert, const FunctionRecord* r, std::int64_t id, std::int64_t source) {
+    insert.bind(1, id).bind(2, w.names.id(r->entry->name)).bind(3, source).bind(4, w.file_of_source(source));
+    const int first = r->name_line > 0 ? std::min(r->name_line, r->line) : r->line;
+    insert.bind(5, first).bind(6, std::max(r->end_line, r->line)).bind(7, r->file_local ? 1 : 0);
+    const std::optional<std::int64_t> prototype_source =
+        exports::has_own_prototype(*r->entry) ? w.source_of(r->entry->prototype_file) : std::nullopt;
+    if (prototype_source)
+        insert.bind(8, w.file_of_source(*prototype_source)).bind(9, r->entry->prototype_line);
+    else
+        insert.bind_null(8).bind_null(9);
+    insert.bind(10, r->line).run();
+}
+
+// Definitions and calls in one walk in place order, as the call tree reads
+// them: the calls of a definition are the call records after it up to the
+// next definition.
+void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord*>& by_place) {
+    Statement function(w.db,
+                       "INSERT INTO functions(id, name, source, file, line, end_line, file_local, prototype_file, "
+                       "prototype_line, body_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement call(w.db, "INSERT INTO calls(caller, callee, source, line, depth) VALUES(?, ?, ?, ?, ?)");
+    std::int64_t next = 1;
+    std::optional<std::int64_t> caller;
+    const std::string* caller_file = nullptr;  // a definition's calls are in its own file
+    for (const FunctionRecord* r : by_place) {
+        if (r->kind < analysis::KIND_DEFINITION) continue;
+        const std::optional<std::int64_t> source = w.source_of(r->file);
+        if (r->file != caller_file) caller.reset();
+        if (r->kind == analysis::KIND_DEFINITION) {
+            caller.reset();
+            caller_file = r->file;
+            if (!source) continue;
+            caller = next++;
+            write_function(w, function, r, *caller, *source);
+            continue;
+        }
+        if (!source) continue;
+        call.bind(1, caller).bind(2, w.names.id(r->entry->name)).bind(3, *source).bind(4, r->line);
+        call.bind(5, r->kind).run();
+    }
+}
+
+// The tree's names are the first of the name table, in the tree's order.
+void write_identifiers(Writer& w, const analysis::XrefTree& tree) {
+    Statement insert(w.db, "INSERT OR IGNORE INTO identifiers(name, source, lines) VALUES(?, ?, ?)");
+    std::string lines;
+    std::int64_t name_id = 0;
+    for (const auto& [name, node] : tree.nodes()) {
+        ++name_id;
+        for (const analysis::XrefFile& f : node.files) {
+            const std::optional<std::int64_t> source = w.source_of(f.file);
+            if (!source) continue;
+            lines.clear();
+            LineEncoder encoder(lines);
+            for (const analysis::XrefLine& l : f.lines) encoder.add(l.line);
+            insert.bind(1, name_id).bind(2, *source).bind_blob(3, lines).run();
+        }
+    }
+}
+
+void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
+    Statement include(w.db, "INSERT INTO includes(file, line, name, found) VALUES(?, ?, ?, ?)");
+    for (const CapturedInclude& r : w.captured.includes())
+        include.bind(1, static_cast<std::int64_t>(r.file) + 1).bind(2, r.line).bind(3, r.name).bind(4, path_column(r.found)).run();
+    Statement macro(w.db, "INSERT INTO macros(name, file, line) VALUES(?, ?, ?)");
+    for (const CapturedMacro& m : w.captured.macros())
+        macro.bind(1, w.names.id(m.name)).bind(2, static_cast<std::int64_t>(m.file) + 1).bind(3, m.line).run();
+    // The exports keep one entry per source, in the same order.
+    if (kept.sources().size() != w.captured.sources().size()) return;
+    Statement group(w.db, "INSERT INTO conditionals(source, line, end_line, depth, branches) VALUES(?, ?, ?, ?, ?)");
+    for (size_t i = 0; i < kept.sources().size(); ++i) {
+        for (const ConditionalGroup& g : kept.sources()[i].conditionals) {
+            std::string branches;
+            for (int line : g.branches) branches += (branches.empty() ? "" : " ") + std::to_string(line);
+            group.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, g.line);
+            group.bind(3, g.end_line == 0 ? std::nullopt : std::optional<std::int64_t>(g.end_line));
+            group.bind(4, g.level).bind(5, branches).run();
+        }
+    }
+}
+
+void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
+               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept) {
+    w.db.exec(table_statements());
+    write_meta(w, ctx);
+    write_files_and_sources(w);
+    w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
+    for (const auto& [name, node] : xref_tree.nodes()) w.names.id(name);
+    write_identifiers(w, xref_tree);
+    write_functions_and_calls(w, reports::sort_by_place(table));
+    write_preprocessor_rows(w, kept);
+    w.names.write(w.db);
+    w.db.exec(index_statements());
+    w.db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
+              "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION));
+}
+
+[[noreturn]] void refuse(const std::string& path, const DatabaseCheck& check) {
+    fatal_error(database_refusal(path, check));
+}
+
+// The state of the database --db names, ending the run when it is unusable.
+DatabaseState usable_state(const std::string& path) {
+    const DatabaseCheck check = check_database(path);
+    if (check.state != DatabaseState::Missing && check.state != DatabaseState::Usable) refuse(path, check);
+    return check.state;
+}
+
+}  // namespace
+
+void refuse_unusable_database(const ExtendedOptions& settings) {
+    if (!settings.db_path.empty()) usable_state(settings.db_path);
+}
+
+void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+                 const exports::KeptSources& kept, const CapturedRun& captured) {
+    const std::string& path = ctx.extended.db_path;
+    if (path.empty()) return;
+    // Looked at again: another run may have written it meanwhile.
+    const DatabaseState state = usable_state(path);
+    try {
+        Database db(path, false);
+        sqlite3_busy_timeout(db.handle(), BUSY_TIMEOUT_MS);
+        // A new file is marked as a QUORIX database (of version 0, to be
+        // rewritten) before anything else, so that a run ended before its
+        // commit leaves a file the next run takes up, not a foreign one.
+        if (state == DatabaseState::Missing) db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID));
+        db.exec("PRAGMA journal_mode = WAL");
+        // In write-ahead mode a commit stays whole without a sync of its
+        // own; the checkpoint below syncs the database file.
+        db.exec("PRAGMA synchronous = NORMAL");
+        db.exec("PRAGMA cache_size = -65536");
+        db.exec("BEGIN IMMEDIATE");
+        Writer w{db, captured, {}, {}};
+        write_all(w, ctx, table, xref_tree, kept);
+        db.exec("COMMIT");
+        // Folds the log into the database file when no reader holds it.
+        sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    } catch (const DatabaseError& e) {
+        fatal_error(path + ": the database could not be written (" + e.what() + "); it is left as it was");
+    }
+}
+
+}  // namespace quorix::index

@@ -1,0 +1,33 @@
+// Writing the project index (--db) from the merged results of the run: the
+// function table, the cross-reference tree, the #if groups the exports
+// keep and what CapturedRun kept of each source.  The database is replaced
+// as a whole in one transaction (write-ahead log), so a run that ends
+// before its commit, whatever ends it, leaves the database as it was, and
+// a reader sees the old contents or the new, never a mix.  A second run on
+// the same database waits for the first one's transaction.
+#pragma once
+
+#include "analysis/function_table.hpp"
+#include "analysis/xref_tree.hpp"
+#include "common/run_context.hpp"
+#include "exports/kept_sources.hpp"
+#include "index/source_capture.hpp"
+
+namespace quorix::index {
+
+// How long a run waits for another run's transaction on the same database.
+inline constexpr int BUSY_TIMEOUT_MS = 10 * 60 * 1000;
+
+// Before the first source: ends the run (fatal error, status 1) when
+// --db names a file that is no QUORIX database, one of a newer version or
+// one SQLite cannot read.  Nothing is written.
+void refuse_unusable_database(const ExtendedOptions& settings);
+
+// After the run-wide reports that read the function table, before the
+// .XRF report releases the cross-reference tree.  Writes nothing without
+// --db; ends the run with a message naming the file when the database
+// cannot be written, leaving it as it was.
+void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+                 const exports::KeptSources& kept, const CapturedRun& captured);
+
+}  // namespace quorix::index

@@ -1,0 +1,106 @@
+#include "index/schema.hpp"
+
+#include <filesystem>
+
+#include "index/sqlite_db.hpp"
+
+namespace quorix::index {
+
+namespace {
+
+constexpr const char* TABLES = R"sql(
+DROP TABLE IF EXISTS meta;
+DROP TABLE IF EXISTS files;
+DROP TABLE IF EXISTS names;
+DROP TABLE IF EXISTS sources;
+DROP TABLE IF EXISTS files_read;
+DROP TABLE IF EXISTS functions;
+DROP TABLE IF EXISTS calls;
+DROP TABLE IF EXISTS identifiers;
+DROP TABLE IF EXISTS includes;
+DROP TABLE IF EXISTS conditionals;
+DROP TABLE IF EXISTS macros;
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL, base TEXT NOT NULL,
+                   size INTEGER, mtime INTEGER, hash BLOB);
+CREATE TABLE names(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
+CREATE TABLE sources(id INTEGER PRIMARY KEY, name TEXT NOT NULL, file INTEGER NOT NULL, path TEXT NOT NULL,
+                     size INTEGER, mtime INTEGER, hash BLOB, settings TEXT NOT NULL);
+CREATE TABLE files_read(source INTEGER NOT NULL, file INTEGER NOT NULL, PRIMARY KEY(source, file)) WITHOUT ROWID;
+CREATE TABLE functions(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, source INTEGER NOT NULL,
+                       file INTEGER NOT NULL, line INTEGER NOT NULL, end_line INTEGER NOT NULL,
+                       file_local INTEGER NOT NULL, prototype_file INTEGER, prototype_line INTEGER,
+                       body_line INTEGER NOT NULL);
+CREATE TABLE calls(id INTEGER PRIMARY KEY, caller INTEGER, callee INTEGER NOT NULL, source INTEGER NOT NULL,
+                   line INTEGER NOT NULL, depth INTEGER NOT NULL);
+CREATE TABLE identifiers(name INTEGER NOT NULL, source INTEGER NOT NULL, lines BLOB NOT NULL,
+                         PRIMARY KEY(name, source)) WITHOUT ROWID;
+CREATE TABLE includes(id INTEGER PRIMARY KEY, file INTEGER NOT NULL, line INTEGER NOT NULL, name TEXT NOT NULL,
+                      found INTEGER);
+CREATE TABLE conditionals(id INTEGER PRIMARY KEY, source INTEGER NOT NULL, line INTEGER NOT NULL,
+                          end_line INTEGER, depth INTEGER NOT NULL, branches TEXT NOT NULL);
+CREATE TABLE macros(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, file INTEGER NOT NULL, line INTEGER NOT NULL);
+)sql";
+
+constexpr const char* INDEXES = R"sql(
+CREATE UNIQUE INDEX files_by_path ON files(path);
+CREATE INDEX files_by_base ON files(base);
+CREATE UNIQUE INDEX names_by_name ON names(name);
+CREATE INDEX sources_by_file ON sources(file);
+CREATE INDEX functions_by_name ON functions(name);
+CREATE INDEX functions_by_place ON functions(source, line);
+CREATE INDEX calls_by_callee ON calls(callee);
+CREATE INDEX calls_by_caller ON calls(caller);
+CREATE INDEX includes_by_file ON includes(file);
+CREATE INDEX includes_by_found ON includes(found);
+CREATE INDEX includes_by_name ON includes(name);
+CREATE INDEX conditionals_by_source ON conditionals(source);
+CREATE INDEX macros_by_name ON macros(name);
+)sql";
+
+}  // namespace
+
+const std::string& table_statements() {
+    static const std::string text = TABLES;
+    return text;
+}
+
+const std::string& index_statements() {
+    static const std::string text = INDEXES;
+    return text;
+}
+
+DatabaseCheck check_database(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return {DatabaseState::Missing, {}};
+    try {
+        Database db(path, true);
+        const std::int64_t application = db.integer("PRAGMA application_id");
+        const std::int64_t version = db.integer("PRAGMA user_version");
+        if (application != APPLICATION_ID) return {DatabaseState::Foreign, {}};
+        if (version > SCHEMA_VERSION) return {DatabaseState::Newer, std::to_string(version)};
+        // Reads the table list and the marks, so that a damaged first page
+        // or schema shows now, before any source is processed.
+        db.integer("SELECT count(*) FROM sqlite_schema");
+        return {DatabaseState::Usable, {}};
+    } catch (const DatabaseError& e) {
+        if (e.code() == SQLITE_NOTADB) return {DatabaseState::Foreign, e.what()};
+        return {DatabaseState::Damaged, e.what()};
+    }
+}
+
+std::string database_refusal(const std::string& path, const DatabaseCheck& check) {
+    switch (check.state) {
+        case DatabaseState::Foreign:
+            return path + ": not a QUORIX database; it is left as it is";
+        case DatabaseState::Newer:
+            return path + ": a QUORIX database of version " + check.detail + ", newer than this program's " +
+                   std::to_string(SCHEMA_VERSION) + "; it is left as it is";
+        case DatabaseState::Damaged:
+            return path + ": the database cannot be read (" + check.detail + "); it is left as it is";
+        default:
+            return path + ": the database cannot be used";
+    }
+}
+
+}  // namespace quorix::index

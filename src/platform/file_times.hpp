@@ -1,0 +1,19 @@
+// The size and modification time of a file as the host keeps them, for
+// the project index's record of the files a run read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorix::platform {
+
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t mtime_ns = 0;  // nanoseconds since the epoch
+};
+
+// The stamp of the regular file at host_path, or nullopt.
+std::optional<FileStamp> file_stamp(const std::string& host_path);
+
+}  // namespace quorix::platform

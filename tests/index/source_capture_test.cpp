@@ -1,0 +1,77 @@
+// Which file holds each #include and #define, read from the include list's
+// levels; a directive met again by a later source is kept once; the files
+// a source read, itself first.
+#include <gtest/gtest.h>
+
+#include "index/source_capture.hpp"
+
+namespace quorix::index {
+namespace {
+
+preprocessor::IncludeRecord include(int line, int level, const char* name, const char* found) {
+    return {line, level, name, found};
+}
+
+TEST(SourceCapture, DirectivesBelongToTheFilesThatHoldThem) {
+    ExtendedOptions options;
+    options.db_path = "x.db";
+    CapturedRun run;
+    run.configure(options);
+    platform::InputFolders folders;
+    const preprocessor::IncludeList includes{
+        include(0, 1, "FORCED.H", "forced.h"),  // a forced include, before line 1
+        include(1, 1, "A.H", "a.h"),
+        include(3, 2, "B.H", "b.h"),
+        include(7, 1, "GONE.H", ""),
+    };
+    preprocessor::MacroDefinitionList definitions;
+    definitions.add("IN_FORCED", 1, 2, 1);
+    definitions.add("IN_B", 2, 3, 3);
+    definitions.add("IN_A", 5, 2, 3);
+    definitions.add("IN_SOURCE", 4, 1, 3);
+    definitions.add("LAST", 9, 1, 4);
+    for (int pass = 0; pass < 2; ++pass) {
+        run.begin_source(folders, "", pass == 0 ? "s.c" : "t.c", pass == 0 ? "s.c" : "t.c", {});
+        run.keep_preprocessed(folders, includes, definitions);
+    }
+    const std::vector<std::string>& paths = run.paths();
+    auto path = [&](PathId id) { return id == NO_PATH ? std::string("-") : paths[id]; };
+
+    std::vector<std::string> kept;
+    for (const CapturedInclude& i : run.includes())
+        kept.push_back(path(i.file) + ":" + std::to_string(i.line) + " " + i.name + " " + path(i.found));
+    EXPECT_EQ(kept, (std::vector<std::string>{"s.c:0 FORCED.H forced.h", "s.c:1 A.H a.h", "a.h:3 B.H b.h",
+                                              "s.c:7 GONE.H -", "t.c:0 FORCED.H forced.h", "t.c:1 A.H a.h",
+                                              "t.c:7 GONE.H -"}));
+    std::vector<std::string> macros;
+    for (const CapturedMacro& m : run.macros()) macros.push_back(m.name + " " + path(m.file) + ":" + std::to_string(m.line));
+    EXPECT_EQ(macros, (std::vector<std::string>{"IN_FORCED forced.h:1", "IN_B b.h:2", "IN_A a.h:5",
+                                                "IN_SOURCE s.c:4", "LAST s.c:9", "IN_SOURCE t.c:4", "LAST t.c:9"}));
+    ASSERT_EQ(run.sources().size(), 2u);
+    std::vector<std::string> read;
+    for (PathId id : run.sources()[1].files_read) read.push_back(path(id));
+    EXPECT_EQ(read, (std::vector<std::string>{"t.c", "forced.h", "a.h", "b.h"}));
+}
+
+TEST(SourceCapture, KeepsNothingWithoutTheOption) {
+    CapturedRun run;
+    run.configure(ExtendedOptions{});
+    platform::InputFolders folders;
+    run.begin_source(folders, "", "s.c", "s.c", {});
+    run.keep_preprocessed(folders, {include(1, 1, "A.H", "a.h")}, {});
+    EXPECT_TRUE(run.sources().empty());
+    EXPECT_TRUE(run.includes().empty());
+}
+
+TEST(SourceCapture, SettingsTextNamesEverySetting) {
+    project::SourceSettings s;
+    s.include_dirs = {"inc/"};
+    s.macros = {*parse_define("N=2"), *parse_undefine("M")};
+    s.forced_includes = {"conf.h"};
+    s.no_standard_dirs = true;
+    EXPECT_EQ(settings_text(s), "I inc/\nD N 2\nU M\ninclude conf.h\nnostdinc\n");
+    EXPECT_EQ(settings_text({}), "");
+}
+
+}  // namespace
+}  // namespace quorix::index
