@@ -54,7 +54,9 @@ struct ExtendedOptions {
     std::uint8_t unwritten_outputs = 0;
 
     // The function metrics are counted for --metrics, --json and --html alone.
-    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty() || !html_path.empty(); }
+    bool wants_metrics() const {
+        return !metrics_path.empty() || !json_path.empty() || !html_path.empty() || !db_path.empty();
+    }
 
     // The console.
     std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)

@@ -209,7 +209,8 @@ std::uint8_t outputs_for_exports(const RunContext& ctx) {
     const ExtendedOptions& x = ctx.extended;
     std::uint8_t needed = 0;
     if (!x.json_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS;
-    if (!x.html_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS | OUT_INCLUDE_TREE;
+    if (!x.html_path.empty() || !x.db_path.empty())
+        needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS | OUT_INCLUDE_TREE;
     if (!x.dot_path.empty() || !x.tags_path.empty() || x.callers || !x.metrics_path.empty())
         needed |= OUT_DEFINITIONS;
     if (!x.include_dot_path.empty()) needed |= OUT_INCLUDE_TREE;
@@ -490,7 +491,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 

@@ -15,6 +15,7 @@
 #include "exports/call_graph.hpp"
 #include "index/file_digest.hpp"
 #include "index/line_list.hpp"
+#include "metrics/metrics_lookup.hpp"
 #include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
 #include "reports/call_tree_report.hpp"
@@ -55,6 +56,8 @@ struct Writer {
     const CapturedRun& captured;
     NameTable names;
     std::unordered_map<const std::string*, std::int64_t> source_of_copy;  // source id
+    // The figures of each definition, handed out in place order.
+    metrics::MetricsLookup figures;
 
     std::optional<std::int64_t> source_of(const std::string* copy) const {
         auto it = source_of_copy.find(copy);
@@ -114,6 +117,16 @@ void write_files_and_sources(Writer& w) {
     }
 }
 
+// The figures of the definition r, the function id's row of the metrics
+// table.
+void write_figures(Writer& w, Statement& insert, const FunctionRecord* r, std::int64_t id) {
+    const metrics::FunctionMetrics* m = w.figures.take(*r->file, r->line, r->entry->name);
+    if (m == nullptr) return;
+    insert.bind(1, id).bind(2, m->first_line).bind(3, m->last_line).bind(4, m->lines).bind(5, m->statements);
+    insert.bind(6, m->max_depth).bind(7, m->parameters).bind(8, m->complexity).bind(9, m->fan_in);
+    insert.bind(10, m->fan_out).bind(11, m->max_if_depth).run();
+}
+
 void write_function(Writer& w, Statement& insert, const FunctionRecord* r, std::int64_t id, std::int64_t source) {
     insert.bind(1, id).bind(2, w.names.id(r->entry->name)).bind(3, source).bind(4, w.file_of_source(source));
     const int first = r->name_line > 0 ? std::min(r->name_line, r->line) : r->line;
@@ -135,6 +148,9 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
                        "INSERT INTO functions(id, name, source, file, line, end_line, file_local, prototype_file, "
                        "prototype_line, body_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Statement call(w.db, "INSERT INTO calls(caller, callee, source, line, depth) VALUES(?, ?, ?, ?, ?)");
+    Statement figures(w.db,
+                      "INSERT INTO metrics(function, first_line, last_line, lines, statements, max_brace_depth, "
+                      "parameters, complexity, fan_in, fan_out, max_if_depth) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     std::int64_t next = 1;
     std::optional<std::int64_t> caller;
     const std::string* caller_file = nullptr;  // a definition's calls are in its own file
@@ -148,6 +164,7 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
             if (!source) continue;
             caller = next++;
             write_function(w, function, r, *caller, *source);
+            write_figures(w, figures, r, *caller);
             continue;
         }
         if (!source) continue;
@@ -229,7 +246,7 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
 }
 
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured) {
+                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures) {
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return;
     // Looked at again: another run may have written it meanwhile.
@@ -247,7 +264,7 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
         db.exec("PRAGMA synchronous = NORMAL");
         db.exec("PRAGMA cache_size = -65536");
         db.exec("BEGIN IMMEDIATE");
-        Writer w{db, captured, {}, {}};
+        Writer w{db, captured, {}, {}, metrics::MetricsLookup(figures)};
         write_all(w, ctx, table, xref_tree, kept);
         db.exec("COMMIT");
         // Folds the log into the database file when no reader holds it.

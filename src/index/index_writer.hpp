@@ -12,6 +12,7 @@
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
 #include "index/source_capture.hpp"
+#include "metrics/function_metrics.hpp"
 
 namespace quorix::index {
 
@@ -28,6 +29,6 @@ void refuse_unusable_database(const ExtendedOptions& settings);
 // --db; ends the run with a message naming the file when the database
 // cannot be written, leaving it as it was.
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured);
+                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures);
 
 }  // namespace quorix::index

@@ -20,6 +20,7 @@ DROP TABLE IF EXISTS identifiers;
 DROP TABLE IF EXISTS includes;
 DROP TABLE IF EXISTS conditionals;
 DROP TABLE IF EXISTS macros;
+DROP TABLE IF EXISTS metrics;
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL, base TEXT NOT NULL,
                    size INTEGER, mtime INTEGER, hash BLOB);
@@ -40,6 +41,10 @@ CREATE TABLE includes(id INTEGER PRIMARY KEY, file INTEGER NOT NULL, line INTEGE
 CREATE TABLE conditionals(id INTEGER PRIMARY KEY, source INTEGER NOT NULL, line INTEGER NOT NULL,
                           end_line INTEGER, depth INTEGER NOT NULL, branches TEXT NOT NULL);
 CREATE TABLE macros(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, file INTEGER NOT NULL, line INTEGER NOT NULL);
+CREATE TABLE metrics(function INTEGER PRIMARY KEY, first_line INTEGER NOT NULL, last_line INTEGER NOT NULL,
+                     lines INTEGER NOT NULL, statements INTEGER NOT NULL, max_brace_depth INTEGER NOT NULL,
+                     parameters INTEGER NOT NULL, complexity INTEGER NOT NULL, fan_in INTEGER NOT NULL,
+                     fan_out INTEGER NOT NULL, max_if_depth INTEGER NOT NULL);
 )sql";
 
 constexpr const char* INDEXES = R"sql(

@@ -46,6 +46,7 @@ const AloneRow ROWS[] = {
     {"tags", "--tags=tags", "tags"},
     {"call_graph", "--dot=calls.dot", "calls.dot"},
     {"include_graph", "--include-dot=includes.dot", "includes.dot"},
+    {"database", "--db=QUORIX.DB", "QUORIX.DB"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExportAlone, testing::ValuesIn(ROWS),

@@ -39,5 +39,26 @@ TEST_F(DatabaseContents, SameRowsForEveryJobCountAndEveryRun) {
     EXPECT_EQ(contents("QUORIX.DB"), first);
 }
 
+// The figures of each definition, counted by hand from the tree: helper
+// (src/helper.c:4-8) has a ternary, calls itself and is called by main and
+// itself; twice (9-15) holds one #if and is called by main.
+TEST_F(DatabaseContents, FiguresOfEachDefinition) {
+    index::Database db((dir() / "QUORIX.DB").string(), true);
+    index::Statement rows(db,
+                          "SELECT n.name, m.first_line, m.last_line, m.lines, m.statements, m.max_brace_depth, "
+                          "m.parameters, m.complexity, m.fan_in, m.fan_out, m.max_if_depth FROM metrics m "
+                          "JOIN functions f ON f.id = m.function JOIN names n ON n.id = f.name ORDER BY n.name");
+    std::string text;
+    while (rows.step()) {
+        text += rows.text(0);
+        for (int c = 1; c <= 10; ++c) text += " " + rows.text(c);
+        text += "\n";
+    }
+    EXPECT_EQ(text,
+              "helper 4 8 5 2 0 1 2 2 1 0\n"
+              "main 3 8 6 3 0 0 1 0 2 0\n"
+              "twice 9 15 7 2 0 1 1 1 0 1\n");
+}
+
 }  // namespace
 }  // namespace quorix::test
