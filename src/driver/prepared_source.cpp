@@ -110,7 +110,7 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
             r.function_xref.made = ran_to_end([&] {
                 results::CommentWatch watch(ctx);
                 auto in = platform::InputFile::from_bytes(work);
-                reports::write_function_cross_reference(ctx, watch.scanner(), source.shown, *in,
+                reports::write_function_cross_reference(ctx, watch.scanner(), *in,
                                                         r.function_xref.files, source.output_base);
                 xfunc_comment = watch.last_comment();
             });

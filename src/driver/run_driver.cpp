@@ -115,7 +115,7 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
         ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
         if (!wrote_ahead(ahead, r.function_xref)) {
             results::CommentWatch watch(ctx);
-            reports::write_function_cross_reference(ctx, watch.scanner(), r.shown, work_path, output_base);
+            reports::write_function_cross_reference(ctx, watch.scanner(), work_path, output_base);
             xfunc_comment = watch.last_comment();
         }
     }

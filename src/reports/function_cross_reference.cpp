@@ -26,19 +26,18 @@ using platform::OutputFile;
 
 class FunctionXrefWriter final : public analysis::FunctionWalker {
 public:
-    FunctionXrefWriter(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name,
-                       OutputFile& out)
+    FunctionXrefWriter(const RunContext& ctx, analysis::Scanner& scanner, OutputFile& out)
         : FunctionWalker(scanner),
           out_(out),
           layout_{FUNCTION_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)},
-          xref_{scanner, &file_name, {}} {}
+          xref_{scanner, {}} {}
 
     bool found() const { return found_; }
 
 private:
-    void on_candidate() override { free_xref_tree(xref_.function_tree); }
+    void on_candidate() override { xref_.function_names.clear(); }
     void on_group_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
-    void on_prototype() override { free_xref_tree(xref_.function_tree); }
+    void on_prototype() override { xref_.function_names.clear(); }
     void on_definition() override {
         out_.print("\n《関数:%s》   [行:%4d]\n", candidate_name().c_str(), resume_line());
         found_ = true;
@@ -65,11 +64,11 @@ private:
         if (in_definition_)
             write_function();
         else
-            free_xref_tree(xref_.function_tree);
+            xref_.function_names.clear();
     }
 
     void write_function() {
-        write_xref_tree(out_, xref_.function_tree, layout_);
+        write_function_xref(out_, xref_.function_names, layout_);
         in_definition_ = false;
     }
 
@@ -80,14 +79,13 @@ private:
     bool in_definition_ = false;
 };
 
-void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name, InputFile& in,
-                  OutputFile& out) {
+void write_report(const RunContext& ctx, analysis::Scanner& scanner, InputFile& in, OutputFile& out) {
     scanner.note_line_start();
     out.write(REPORT_BANNER);
     out.write(MessageTable[MSG_TITLE_FUNCTION_XREF]);
     out.write(RULE_LINE);
 
-    FunctionXrefWriter writer(ctx, scanner, file_name, out);
+    FunctionXrefWriter writer(ctx, scanner, out);
     writer.walk(in);
     if (!writer.found()) out.print("\n%s", NO_FUNCTIONS_TEXT);
     close_output_or_fail(out, MessageTable[MSG_OUTPUT_OPEN]);
@@ -96,19 +94,17 @@ void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::
 }  // namespace
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base) {
+                                    const std::string& work_path, const std::string& output_base) {
     auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
     auto in = analysis::open_work_file(work_path);
-    write_report(ctx, scanner, file_name, *in, *out);
+    write_report(ctx, scanner, *in, *out);
 }
 
-void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, platform::InputFile& in,
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner, platform::InputFile& in,
                                     platform::OutputFiles& files, const std::string& output_base) {
     auto out = files.create(output_base + ".XRF", report_encoding(ctx));
     if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
-    write_report(ctx, scanner, file_name, in, *out);
+    write_report(ctx, scanner, in, *out);
 }
 
 }  // namespace quorix::reports

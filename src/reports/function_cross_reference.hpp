@@ -12,15 +12,12 @@
 
 namespace quorix::reports {
 
-// Writes the report of one source file from its work file.  file_name is
-// the driver's copy of the source file's name.
+// Writes the report of one source file from its work file.
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base);
+                                    const std::string& work_path, const std::string& output_base);
 // The same from the work file in, read from its start, the report made
 // through files.
-void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, platform::InputFile& in,
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner, platform::InputFile& in,
                                     platform::OutputFiles& files, const std::string& output_base);
 
 }  // namespace quorix::reports
