@@ -9,6 +9,8 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include <utility>
+
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
@@ -64,16 +66,51 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
     return prepared && step.made && step.files.write_to_disk(platform::disk_output_files());
 }
 
+
+// The work file of a source made ahead whose bytes are not on disk yet:
+// every step that reads it was made ahead, so none reads it from disk.  A
+// step done again in the turn (it failed ahead, or its files could not be
+// written) reads it from disk, and a failure then leaves it in place, so it
+// is written before any such step.
+class WorkFileOnDisk {
+public:
+    void leave_bytes_for_later(const platform::CapturedOutputFiles& files) { pending_ = &files; }
+    void write_now() {
+        if (pending_ == nullptr) return;
+        const platform::CapturedOutputFiles* files = std::exchange(pending_, nullptr);
+        if (!files->write_private_to_disk(platform::disk_output_files())) fatal_error(MSG_WORK_FILE);
+    }
+
+private:
+    const platform::CapturedOutputFiles* pending_ = nullptr;
+};
+
+// Whether every step of the turn after the preprocessing was made ahead.
+bool every_step_made_ahead(const RunOptions& o, const results::SourceResults& r) {
+    return (!o.output(OUT_INCLUDE_TREE) || r.include_tree.made) && (!o.output(OUT_NESTING) || r.nesting.made) &&
+           (!o.output(FUNCTION_OUTPUTS) || r.functions_found) &&
+           (!o.output(OUT_FUNCTION_XREF) || r.function_xref.made) && (!o.output(OUT_XREF) || r.xref_found);
+}
+
 // The preprocessing step: the work file (and check report) written from
 // what was made ahead, else made now.  True when made ahead.
 bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
-                        TurnResults& turn) {
+                        TurnResults& turn, WorkFileOnDisk& work_file) {
     RunContext& ctx = run.ctx;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
     results::SourceResults& r = turn.get();
     r.work_file_made = true;
-    if (wrote_ahead(turn.prepared(), r.preprocessed)) return true;
+    if (turn.prepared() && r.preprocessed.made) {
+        using platform::CapturedOutputFiles;
+        const bool later = every_step_made_ahead(ctx.options, r);
+        const CapturedOutputFiles& files = r.preprocessed.files;
+        if (files.write_to_disk(platform::disk_output_files(),
+                                later ? CapturedOutputFiles::PrivateBytes::Later : CapturedOutputFiles::PrivateBytes::Now)) {
+            if (later) work_file.leave_bytes_for_later(files);
+            return true;
+        }
+    }
     preprocessor::Preprocessor preprocessor(ctx);
     read_through_run(preprocessor, run.shared_inputs());
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
@@ -93,9 +130,10 @@ const ConditionalGroups* metrics_groups(const RunContext& ctx, const FoundSource
 
 // The function walk, as made ahead or now.
 void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
-                            results::SourceResults& r, bool ahead) {
+                            results::SourceResults& r, bool ahead, WorkFileOnDisk& work_file) {
     ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
     if (ahead && r.functions_found) return;
+    work_file.write_now();
     ConditionalGroups read;
     const ConditionalGroups* groups = metrics_groups(ctx, source, r, read);
     results::find_functions_in(ctx, *analysis::open_work_file(work_path), r, groups);
@@ -103,17 +141,22 @@ void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, co
 
 // The steps that read the work file on disk, for what was not made ahead.
 void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
-                     const std::string& output_base, results::SourceResults& r, bool ahead) {
+                     const std::string& output_base, results::SourceResults& r, bool ahead,
+                     WorkFileOnDisk& work_file) {
     const RunOptions& o = ctx.options;
     if (o.output(OUT_NESTING)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
-        if (!wrote_ahead(ahead, r.nesting)) listings::write_nesting_listing(ctx, work_path, output_base);
+        if (!wrote_ahead(ahead, r.nesting)) {
+            work_file.write_now();
+            listings::write_nesting_listing(ctx, work_path, output_base);
+        }
     }
-    if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead);
+    if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead, work_file);
     std::optional<std::string> xfunc_comment;
     if (o.output(OUT_FUNCTION_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
         if (!wrote_ahead(ahead, r.function_xref)) {
+            work_file.write_now();
             results::CommentWatch watch(ctx);
             reports::write_function_cross_reference(ctx, watch.scanner(), work_path, output_base);
             xfunc_comment = watch.last_comment();
@@ -122,7 +165,10 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
     std::optional<std::string> xref_comment;
     if (o.output(OUT_XREF)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
-        if (!ahead || !r.xref_found) xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(work_path), r);
+        if (!ahead || !r.xref_found) {
+            work_file.write_now();
+            xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(work_path), r);
+        }
     }
     // Made ahead, the work file's passes found the same comment lines.
     if (!ahead) r.trailing_comment = xref_comment ? xref_comment : xfunc_comment;
@@ -142,14 +188,17 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     // What was made ahead from the work file is used only with the work
     // file it was made from.
-    const bool ahead = preprocess_in_turn(run, source, output_base, turn);
+    WorkFileOnDisk work_file;
+    const bool ahead = preprocess_in_turn(run, source, output_base, turn, work_file);
     results::SourceResults& r = turn.get();
     if (o.output(OUT_INCLUDE_TREE)) {
         ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
-        if (!wrote_ahead(ahead, r.include_tree))
+        if (!wrote_ahead(ahead, r.include_tree)) {
+            work_file.write_now();
             listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
+        }
     }
-    analyse_in_turn(ctx, source, work_path, output_base, r, ahead);
+    analyse_in_turn(ctx, source, work_path, output_base, r, ahead, work_file);
 
     ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
     // A fatal error above leaves the work file in place.
