@@ -98,6 +98,10 @@ public:
         return size_++;
     }
     T& operator[](std::uint32_t i) { return blocks_[i >> BLOCK_SHIFT][i & (BLOCK - 1)]; }
+    // The count elements from i, when they stand in one block; else null.
+    const T* run(std::uint32_t i, std::uint32_t count) const {
+        return (i & (BLOCK - 1)) + std::size_t{count} <= BLOCK ? &blocks_[i >> BLOCK_SHIFT][i & (BLOCK - 1)] : nullptr;
+    }
     const T& operator[](std::uint32_t i) const { return blocks_[i >> BLOCK_SHIFT][i & (BLOCK - 1)]; }
     void clear() {
         blocks_.resize(blocks_.empty() ? 0 : 1);  // the first block serves again

@@ -102,13 +102,13 @@ void XrefTree::add_file(const FileXref& file, const std::string& file_name) {
     }
 }
 
-void XrefTree::lines_of(const Place& place, std::vector<int>& lines) const {
-    lines.clear();
-    if (place.count == 1) {
-        lines.push_back(static_cast<int>(place.line));
-        return;
-    }
-    for (std::uint32_t k = 0; k < place.count; ++k) lines.push_back(lines_[place.line + k]);
+std::span<const int> XrefTree::lines_of(const Place& place, std::vector<int>& spare) const {
+    // A single line stands in the place itself.
+    if (place.count == 1) return std::span<const int>(reinterpret_cast<const int*>(&place.line), 1);
+    if (const int* run = lines_.run(place.line, place.count)) return std::span<const int>(run, place.count);
+    spare.clear();
+    for (std::uint32_t k = 0; k < place.count; ++k) spare.push_back(lines_[place.line + k]);
+    return spare;
 }
 
 std::vector<std::uint32_t> XrefTree::names_in_order() const {

@@ -89,8 +89,7 @@ public:
         std::vector<int> lines;
         for (std::uint32_t p = names_[number].first; p != XrefNameIndex::NONE; p = places_[p].next) {
             const Place& place = places_[p];
-            lines_of(place, lines);
-            visit(*files_[place.file], std::span<const int>(lines));
+            visit(*files_[place.file], lines_of(place, lines));
         }
     }
 
@@ -114,7 +113,8 @@ private:
 
     std::uint32_t name_number(std::string_view name, std::uint32_t hash);
     std::uint32_t file_number(const std::string& file_name);
-    void lines_of(const Place& place, std::vector<int>& lines) const;
+    // The place's lines where they stand, or copied into spare.
+    std::span<const int> lines_of(const Place& place, std::vector<int>& spare) const;
 
     XrefNameArena text_;
     XrefBlockPool<Name, 12> names_;
