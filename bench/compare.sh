@@ -36,12 +36,12 @@ for need in sqlite/sqlite3.c lua/src/lapi.c zlib/zlib.h linux/compile_commands.j
   [ -e "$corpus/$need" ] || { echo "compare.sh: $corpus/$need is missing; run bench/corpus.sh first" >&2; exit 1; }
 done
 missing=()
-for tool in cscope ctags cflow gcc python3; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+for tool in cscope ctags cflow gcc python3 gtags dot; do command -v "$tool" >/dev/null || missing+=("$tool"); done
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
   pkgs=()
   for m in "${missing[@]}"; do
-    case "$m" in ctags) pkgs+=(universal-ctags) ;; *) pkgs+=("$m") ;; esac
+    case "$m" in ctags) pkgs+=(universal-ctags) ;; gtags) pkgs+=(global) ;; dot) pkgs+=(graphviz) ;; *) pkgs+=("$m") ;; esac
   done
   apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${pkgs[@]}" || exit 1
 fi
@@ -73,6 +73,8 @@ has_compile_commands=no
   grep -aq helper "$probe/out/QUORIX.DEF" 2>/dev/null && has_compile_commands=yes
 has_jobs=no
 "$quorix" --help 2>/dev/null | grep -q -- --jobs && has_jobs=yes
+has_html=no
+"$quorix" --help 2>/dev/null | grep -q -- --html && has_html=yes
 has_metrics=no
 "$quorix" --help 2>/dev/null | grep -q -- --metrics && has_metrics=yes
 
@@ -150,6 +152,7 @@ measure() {  # rounds case...: the cases in turns, each round starting one furth
     for ((i = 0; i < n; i++)); do run_once "${cases[$(( (r + i) % n ))]}"; done
   done
 }
+site_kb() { du -sk "$scratch/case/$1/out/$2" 2>/dev/null | cut -f1; }  # case folder: the last run's size
 median_s() { sort -n "$scratch/case/$1/times" | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.3f", m/1e6}'; }
 peak_mb() { sort -n "$scratch/case/$1/mems" | tail -n 1 | awk '{printf "%.0f", $1/1024}'; }
 failed() { grep -qv '^0$' "$scratch/case/$1/statuses"; }
@@ -217,6 +220,26 @@ row Lua "gcc -E, xargs -P $cores" lua_gp lua_q
 target "Lua, $all_but_t against parallel gcc -E" lua_q lua_gp 0.5
 target "Lua, $all_but_t against cscope" lua_q lua_cs 1.5
 
+# The site (--html) against GNU GLOBAL's gtags and htags on Lua: the site
+# with the outputs it reads (-d for the functions, -x for the identifiers),
+# and the hypertext of htags with its symbol, call and include pages (the
+# tag files go into the case's out/, not into the corpus).
+if [ "$has_html" = yes ]; then
+  add_case lua_qh "$q -dx --html=out/site -i$corpus/lua/src/ -oout/ '*.c'"
+  add_case lua_gl "cd $corpus/lua/src && gtags $scratch/case/lua_gl/out && htags -d $scratch/case/lua_gl/out -sanohITv -t Lua $scratch/case/lua_gl/out"
+  measure "$runs" lua_qh lua_gl
+  row Lua "quorix -dx --html" lua_qh
+  row Lua "gtags + htags -sanohITv" lua_gl lua_qh
+  target "Lua, -dx --html against gtags + htags -sanohITv" lua_qh lua_gl 1.0
+  q_kb=$(site_kb lua_qh site); g_kb=$(site_kb lua_gl HTML)
+  if [ -n "$q_kb" ] && [ -n "$g_kb" ]; then
+    verdict=met; [ "$q_kb" -lt "$g_kb" ] || verdict="not met"
+    targets+=("| Lua, the site's size against htags' (du) | $((q_kb / 1024)) MB | < $((g_kb / 1024)) MB | $verdict |")
+  fi
+else
+  not_run Lua "quorix -dx --html" --html
+fi
+
 # SQLite: the amalgamation, one file of 265,000 lines.
 add_case sq_qx "$q -x -i$corpus/sqlite/ -oout/ sqlite3.c"
 add_case sq_q  "$q $all_but_t -i$corpus/sqlite/ -oout/ sqlite3.c"
@@ -266,12 +289,21 @@ if [ "$has_compile_commands" = yes ]; then
     add_case k_q1 "$q --jobs=1 $all_but_t --compile-commands=$linux/compile_commands.json -oout/"
     k_cases+=(k_q1)
   fi
+  if [ "$has_html" = yes ]; then
+    add_case k_qh "$q $all_but_t --html=out/site --compile-commands=$linux/compile_commands.json -oout/"
+    k_cases+=(k_qh)
+  fi
   if [ "$has_metrics" = yes ]; then
     add_case k_qm "$q $all_but_t --metrics=out/metrics.csv --compile-commands=$linux/compile_commands.json -oout/"
     k_cases+=(k_qm)
   fi
   measure "$kernel_runs" "${k_cases[@]}"
   row "$kcc" "quorix $all_but_t" k_q
+  if [ "$has_html" = yes ]; then
+    row "$kcc" "quorix $all_but_t --html" k_qh
+    target "Kernel compile commands, the site (--html) against the run without it" k_qh k_q 1.5
+    targets+=("| Kernel compile commands, the site's size (du) | $(( $(site_kb k_qh site) / 1024 )) MB | reported | |")
+  fi
   row "$kcc" "quorix -t3" k_qt
   if [ "$has_jobs" = yes ]; then row "$kcc" "quorix --jobs=1 $all_but_t" k_q1; else not_run "$kcc" "quorix --jobs=1 $all_but_t" --jobs; fi
   if [ "$has_metrics" = yes ]; then row "$kcc" "quorix $all_but_t --metrics" k_qm k_q; else not_run "$kcc" "quorix $all_but_t --metrics" --metrics; fi

@@ -70,7 +70,7 @@ void extract_work_file(benchmark::State& state, bool with_metrics) {
         analysis::FunctionTable table;
         metrics::MetricsList figures;
         metrics::BodyCounter counter(file_name, &groups, figures);
-        analysis::extract_functions(ctx, scanner, table, file_name, work.string(), with_metrics ? &counter : nullptr);
+        analysis::extract_functions(ctx, scanner, table, file_name, work.string(), {}, {}, with_metrics ? &counter : nullptr);
         benchmark::DoNotOptimize(table.record_count());
         benchmark::DoNotOptimize(figures.size());
     }

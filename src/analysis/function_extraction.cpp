@@ -14,7 +14,9 @@
 // file finds these names, and in the second every prototype, definition
 // and call of such a name in this file goes to the file's own entry, so
 // that it is a different function from a function of the same name in
-// another file.
+// another file.  Inside a body, a name after '.' or "->" is a member and
+// a name declared by a typedef of the file is a type: neither is a call;
+// a function-like macro in force where it stands is a macro use.
 //
 // The walk (find_functions) notes what it meets; whether a name is known
 // is asked only when the events are taken into the table (add_functions),
@@ -27,6 +29,7 @@
 // table takes from its body.  Without one nothing more is done.
 #include "analysis/function_extraction.hpp"
 
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -57,15 +60,22 @@ private:
 };
 
 // The walk of find_functions: one event per prototype, definition, name of
-// a body and (with -c) comment line.
+// a body, macro use and (with -c) comment line.  With --modern the names
+// local to the file, the names its typedefs declare and the macro facts
+// are given; otherwise all three are null.
 class EventRecorder final : public FunctionWalker {
 public:
     EventRecorder(const RunContext& ctx, Scanner& scanner, const std::unordered_set<std::string>* local_names,
+                  const std::unordered_set<std::string>* type_names, const MacroFacts* facts,
                   metrics::BodyCounter* counter)
         : FunctionWalker(scanner),
           keep_comments_(ctx.options.mode(MODE_COMMENTS)),
           local_names_(local_names),
-          counter_(counter) {}
+          type_names_(type_names),
+          facts_(facts),
+          counter_(counter) {
+        set_macro_facts(facts);
+    }
 
     FileFunctions found;
 
@@ -94,11 +104,20 @@ private:
         found.comments.push_back(scanner().pending_comment);
     }
 
-    void on_prototype() override { add(Kind::Prototype, candidate_name()).declared_static = declared_static(); }
-    void on_definition() override {
-        FileFunctions::Event& e = add(Kind::Definition, candidate_name());
+    // A prototype or definition, at its deciding character's line, with the
+    // line of its name.
+    FileFunctions::Event& add_declaration(Kind kind) {
+        FileFunctions::Event& e = add(kind, candidate_name());
         e.declared_static = declared_static();
+        e.name_line = resume_line();
+        e.spelling = name_index(candidate_spelling());
+        return e;
+    }
+    void on_prototype() override { add_declaration(Kind::Prototype); }
+    void on_definition() override {
+        const FileFunctions::Event& e = add_declaration(Kind::Definition);
         if (counter_ != nullptr) counter_->begin_definition(candidate_name(), declaration_line(), e.line, e.local);
+        last_ = last_but_one_ = ' ';
     }
 
     void on_candidate() override {
@@ -107,35 +126,73 @@ private:
     void on_group_char(int c, InputFile& /*in*/) override {
         if (counter_ != nullptr) counter_->group_char(c);
     }
-    void on_body_text(std::string_view text) override {
-        if (counter_ != nullptr) counter_->body_text(text);
-    }
     void on_body_end() override {
         if (counter_ != nullptr) counter_->end_body(scanner().line_counter);
+    }
+
+    // The last two characters of the body that are no blanks, for the
+    // member test.
+    void note_significant(int c) {
+        if (c == ' ' || c == '\t' || c == '\n') return;
+        last_but_one_ = last_;
+        last_ = c;
+    }
+    void on_body_text(std::string_view text) override {
+        if (counter_ != nullptr) counter_->body_text(text);
+        for (char c : text) note_significant(static_cast<unsigned char>(c));
+    }
+    bool after_member_operator() const { return last_ == '.' || (last_ == '>' && last_but_one_ == '-'); }
+
+    // --modern: a name in a body that is no call.  A function-like macro
+    // is recorded as a macro use when '(' follows it.
+    bool modern_non_call(Scanner& s, InputFile& in) {
+        if (after_member_operator()) return true;
+        if (type_names_->contains(s.identifier_buffer)) return true;
+        if (facts_->is_function_like(s.identifier_buffer, s.line_counter)) {
+            if (Scanner::next_is_open_paren(in)) {
+                FileFunctions::Event& e = found.events.emplace_back();
+                e.kind = Kind::MacroUse;
+                e.line = s.line_counter;
+                e.text = e.spelling = name_index(s.spelling());
+            }
+            return true;
+        }
+        return false;
     }
 
     void on_body_char(int c, InputFile& in) override {
         if (counter_ != nullptr && !is_identifier_start(c)) counter_->body_char(c, brace_depth());
         if (is_digit(c)) {
             Scanner::skip_number(in);
+            last_ = '0';
             return;
         }
-        if (!is_identifier_start(c)) return;
+        if (!is_identifier_start(c)) {
+            note_significant(c);
+            return;
+        }
         Scanner& s = scanner();
         in.unget(c);
         s.read_identifier(in);
         if (counter_ != nullptr) counter_->body_word(s.identifier_buffer);
-        if (s.is_keyword()) return;
+        const bool member_or_macro = facts_ != nullptr && modern_non_call(s, in);
+        last_ = 'a';
+        if (s.is_keyword() || member_or_macro) return;
         const bool open_paren = Scanner::next_is_open_paren(in);
         FileFunctions::Event& e = add(Kind::Name, s.identifier_buffer);
         e.open_paren = open_paren;
         e.depth = brace_depth();
+        e.spelling = name_index(s.spelling());
     }
 
     const bool keep_comments_;
     const std::unordered_set<std::string>* local_names_;  // --modern: the names local to this file
+    const std::unordered_set<std::string>* type_names_;   // --modern: the names the file's typedefs declare
+    const MacroFacts* facts_;                              // --modern
     std::unordered_map<std::string, std::uint32_t> index_;
     metrics::BodyCounter* counter_;  // the function metrics, when asked for
+    int last_ = ' ';
+    int last_but_one_ = ' ';
 };
 
 // add_functions: the events of one file against the run's table.
@@ -157,12 +214,22 @@ public:
             case Kind::Prototype: prototype(e); break;
             case Kind::Definition: definition(e); break;
             case Kind::Name: name(e); break;
+            case Kind::MacroUse:
+                table_.record_macro_use({spelling_of(e), &file_name_, e.line, current_definition_});
+                break;
         }
     }
 
+    // The definition records this file made or turned from prototypes.
+    const std::vector<FunctionRecord*>& defined_here() const { return defined_here_; }
+
 private:
     Place at(const FileFunctions::Event& e) const { return Place{&file_name_, e.line}; }
+    // The place of a prototype or definition: its deciding character's
+    // line, and the line of its name.
+    Place declared_at(const FileFunctions::Event& e) const { return Place{&file_name_, e.line, e.name_line}; }
     const std::string& name_of(const FileFunctions::Event& e) const { return found_.names[e.text]; }
+    const std::string& spelling_of(const FileFunctions::Event& e) const { return found_.names[e.spelling]; }
     // Where a name of this file is looked up: the file itself for a name
     // local to it, the whole run otherwise.
     const std::string* scope_of(const FileFunctions::Event& e) const { return e.local ? &file_name_ : nullptr; }
@@ -173,7 +240,9 @@ private:
         const std::string* scope = scope_of(e);
         // Only the first prototype counts while it waits for its definition.
         if (table_.find_function_record(name, KIND_PROTOTYPE, scope) != nullptr) return;
-        table_.record_function(at(e), Place{}, Place{}, KIND_PROTOTYPE, name, pending_comment_, keep_comment_, scope);
+        FunctionRecord& r = table_.record_function(declared_at(e), Place{}, Place{}, KIND_PROTOTYPE, name,
+                                                   pending_comment_, keep_comment_, scope);
+        r.entry->note_spelling(spelling_of(e));
     }
 
     // The figures of the definition whose body the next names stand in,
@@ -186,7 +255,7 @@ private:
 
     void definition(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
-        const Place place = at(e);
+        const Place place = declared_at(e);
         const std::string* scope = scope_of(e);
         FunctionRecord* definition = table_.find_function_record(name, KIND_PROTOTYPE, scope);
         if (definition != nullptr)
@@ -198,6 +267,9 @@ private:
         // A function declared static in this file is local to it.
         definition->file_local = e.declared_static || static_prototypes_.contains(name);
         definition->entry->file_local = definition->file_local;
+        definition->entry->note_spelling(spelling_of(e));
+        current_definition_ = definition;
+        defined_here_.push_back(definition);
         begin_figures(definition->file_local);
     }
 
@@ -206,7 +278,9 @@ private:
         const std::string* scope = scope_of(e);
         const bool known = table_.find_function_record(name, KIND_DEFINITION, scope) != nullptr;
         if (!known && !e.open_paren) return;
-        table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        FunctionRecord& r =
+            table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        r.entry->note_spelling(spelling_of(e));
         if (current_ != nullptr) current_->callees.push_back(metrics::CalleeName{name, scope != nullptr});
     }
 
@@ -216,6 +290,8 @@ private:
     const bool keep_comment_;
     std::string& pending_comment_;
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
+    const FunctionRecord* current_definition_ = nullptr;  // the definition whose body is being read
+    std::vector<FunctionRecord*> defined_here_;
     // The function metrics, when asked for: the records of this file's
     // definitions, the definitions met so far and the record being read.
     std::span<metrics::FunctionMetrics> figures_;
@@ -223,36 +299,77 @@ private:
     metrics::FunctionMetrics* current_ = nullptr;
 };
 
+// A function of the whole run defined in this source without a prototype
+// of its own takes the first one the source's headers declare.  Whether it
+// has one of its own depends on the earlier files too, so this is decided
+// in the file's turn.
+void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>& definitions,
+                            const SourceHeaders& headers) {
+    for (FunctionRecord* d : definitions) {
+        FunctionEntry& e = *d->entry;
+        if (e.scope != nullptr) continue;
+        const bool own = e.prototype_declared &&
+                         !(*e.prototype_file == *e.definition_file && e.prototype_line == e.definition_line);
+        if (own) continue;
+        const HeaderPrototype* p = headers.prototypes->find(scanner, headers.paths, e.name);
+        if (p == nullptr) continue;
+        e.prototype_file = p->file;
+        e.prototype_line = p->line;
+        e.prototype_name_line = p->name_line;
+        e.prototype_declared = true;
+    }
+}
+
 }  // namespace
 
-FileFunctions find_functions(const RunContext& ctx, InputFile& in, metrics::BodyCounter* counter) {
+FileFunctions find_functions(const RunContext& ctx, InputFile& in, const MacroFacts& facts,
+                             metrics::BodyCounter* counter) {
+    const bool modern = ctx.extended.modern;
     Scanner scanner(ctx);
     StaticNames local(scanner);
-    if (ctx.extended.modern) {
+    std::unordered_set<std::string> type_names;
+    if (modern) {
+        local.set_macro_facts(&facts);
         local.walk(in);
         in.seek(0);
+        for (const DeclaredName& d : local.take_declared_names())
+            if (d.kind == DeclaredName::Kind::Typedef) type_names.insert(d.name);
     }
-    EventRecorder recorder(ctx, scanner, ctx.extended.modern ? &local.names : nullptr, counter);
+    EventRecorder recorder(ctx, scanner, modern ? &local.names : nullptr, modern ? &type_names : nullptr,
+                           modern ? &facts : nullptr, counter);
     recorder.walk(in);
-    return std::move(recorder.found);
+    FileFunctions found = std::move(recorder.found);
+    if (!modern) return found;
+    for (const MacroFacts::MainDefinition& m : facts.main_definitions())
+        found.declared.push_back({m.name, DeclaredName::Kind::Macro, m.line, false});
+    for (DeclaredName& d : recorder.take_declared_names()) found.declared.push_back(std::move(d));
+    return found;
 }
 
 void add_functions(const RunContext& ctx, FunctionTable& table, const FileFunctions& found,
-                   const std::string& file_name, std::string& pending_comment,
+                   const std::string& file_name, std::string& pending_comment, const SourceHeaders& headers,
                    std::span<metrics::FunctionMetrics> figures) {
     EventReplay replay(ctx, table, found, file_name, pending_comment, figures);
     for (const FileFunctions::Event& e : found.events) replay.take(e);
     for (metrics::FunctionMetrics& m : figures) metrics::settle_callees(m);
+    if (!ctx.extended.modern) return;
+    if (headers.prototypes != nullptr) {
+        // The header's walk keeps no comment of the run.
+        Scanner scanner(ctx);
+        take_header_prototypes(scanner, replay.defined_here(), headers);
+    }
+    for (const DeclaredName& d : found.declared) table.record_source_name({d, &file_name});
 }
 
 void extract_functions(const RunContext& ctx, Scanner& scanner, FunctionTable& table, const std::string& file_name,
-                       const std::string& work_path, metrics::BodyCounter* counter) {
-    auto in = open_work_file(work_path);
+                       const std::string& work_path, const MacroFacts& facts, const SourceHeaders& headers,
+                       metrics::BodyCounter* counter) {
+    auto in = open_work_file(ctx, work_path);
     const std::size_t before = counter != nullptr ? counter->records().size() : 0;
-    const FileFunctions found = find_functions(ctx, *in, counter);
+    const FileFunctions found = find_functions(ctx, *in, facts, counter);
     std::span<metrics::FunctionMetrics> figures;
     if (counter != nullptr) figures = std::span(counter->records()).subspan(before);
-    add_functions(ctx, table, found, file_name, scanner.pending_comment, figures);
+    add_functions(ctx, table, found, file_name, scanner.pending_comment, headers, figures);
 }
 
 }  // namespace quorix::analysis

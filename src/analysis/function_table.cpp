@@ -62,6 +62,7 @@ FunctionRecord& FunctionTable::record_function(Place prototype, Place definition
     r.line = occurrence.line;
     r.kind = kind;
     r.file = occurrence.file;
+    r.name_line = occurrence.name_line;
     ++record_count_;
     if (kind <= KIND_DEFINITION && e->first_declaration_ == nullptr) e->first_declaration_ = &r;
     if (kind == KIND_PROTOTYPE) e->waiting_prototypes_.push_back(&r);
@@ -69,6 +70,8 @@ FunctionRecord& FunctionTable::record_function(Place prototype, Place definition
     if (is_new) {
         e->prototype_file = prototype.file;
         e->prototype_line = prototype.line;
+        e->prototype_name_line = prototype.name_line;
+        e->prototype_declared = kind == KIND_PROTOTYPE;
         e->definition_file = definition.file;
         e->definition_line = definition.line;
         take_comment(*e, pending_comment, keep_comment && kind == KIND_DEFINITION);
@@ -79,10 +82,13 @@ FunctionRecord& FunctionTable::record_function(Place prototype, Place definition
         if (e->prototype_line == 0) {
             e->prototype_file = prototype.file;
             e->prototype_line = prototype.line;
+            e->prototype_name_line = prototype.name_line;
         }
     } else if (kind == KIND_PROTOTYPE) {
         e->prototype_file = prototype.file;
         e->prototype_line = prototype.line;
+        e->prototype_name_line = prototype.name_line;
+        e->prototype_declared = true;
     }
     return r;
 }
@@ -92,6 +98,7 @@ void FunctionTable::define_from_prototype(FunctionRecord& prototype_record, Plac
     FunctionEntry& e = *prototype_record.entry;
     prototype_record.file = place.file;
     prototype_record.line = place.line;
+    prototype_record.name_line = place.name_line;
     prototype_record.kind = KIND_DEFINITION;
     std::erase(e.waiting_prototypes_, &prototype_record);
     e.definition_file = place.file;

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/outer_declarations.hpp"
 #include "common/name_hash.hpp"
 
 namespace quorix::analysis {
@@ -39,6 +40,7 @@ inline const std::string PLACEHOLDER_FILE = "?";
 struct Place {
     const std::string* file = &PLACEHOLDER_FILE;
     int line = 0;
+    int name_line = 0;  // of a prototype or definition: the line its name stands on (0: line)
 };
 
 struct FunctionRecord;
@@ -46,16 +48,30 @@ struct FunctionRecord;
 struct FunctionEntry {
     FunctionEntry* next = nullptr;  // next entry of the same hash chain
     int prototype_line = 0;         // 0: no prototype place yet
+    int prototype_name_line = 0;    // the line the prototype's name stands on
+    // The prototype place is a prototype's, not the definition place that
+    // stands in for a missing one.
+    bool prototype_declared = false;
     int definition_line = 0;        // 0: no definition place yet
     const std::string* prototype_file = &PLACEHOLDER_FILE;
     const std::string* definition_file = &PLACEHOLDER_FILE;
     std::string comment;  // the function's comment (-c), else empty
     std::string name;     // as the scanner's identifier buffer held it
+    // The name as the source first spelled it, where name holds it cut
+    // (classic runs cut long names); empty otherwise.
+    std::string spelling;
     bool file_local = false;  // the definition at the definition place was declared static
     // The file this entry is local to (--modern), null for a function of the
     // whole run.
     const std::string* scope = nullptr;
     int serial = 0;  // the entry's place in the order the entries were made, from 0
+
+    // The whole name, for the outputs that show names uncut.
+    const std::string& full_name() const { return spelling.empty() ? name : spelling; }
+    // Keeps the source's spelling of the name when it is longer than name.
+    void note_spelling(const std::string& source_spelling) {
+        if (spelling.empty() && source_spelling.size() > name.size()) spelling = source_spelling;
+    }
 
 private:
     friend class FunctionTable;
@@ -70,9 +86,26 @@ private:
 struct FunctionRecord {
     FunctionEntry* entry = nullptr;
     int line = 0;  // 0 for a prototype record
+    int name_line = 0;  // of a definition: the line its name stands on
     int kind = KIND_DEFINITION;
     const std::string* file = &PLACEHOLDER_FILE;  // "?" for a prototype record
     bool file_local = false;  // a definition declared static (or after a static prototype in its file)
+};
+
+// A use of a function-like macro in a definition's body (--modern): a
+// macro use, not a call.
+struct MacroUse {
+    std::string name;
+    const std::string* file;
+    int line;
+    const FunctionRecord* definition;  // the definition whose body holds it
+};
+
+// A name other than a function that a source declares at its outer level
+// (--modern): a macro of the source, a typedef, a tag, a variable.
+struct SourceName {
+    DeclaredName declared;
+    const std::string* file;
 };
 
 class FunctionTable {
@@ -114,6 +147,14 @@ public:
     // One more definition found, whether or not a record was made for it.
     void count_definition() { ++definition_count_; }
 
+    void record_macro_use(MacroUse use) { macro_uses_.push_back(std::move(use)); }
+    // The macro uses in the order found.
+    const std::deque<MacroUse>& macro_uses() const { return macro_uses_; }
+
+    void record_source_name(SourceName name) { source_names_.push_back(std::move(name)); }
+    // The names other than functions, in the order found.
+    const std::deque<SourceName>& source_names() const { return source_names_; }
+
     // The records in run order.
     const std::deque<FunctionRecord>& records() const { return records_; }
     int record_count() const { return record_count_; }
@@ -148,6 +189,8 @@ private:
     std::unordered_map<LocalKey, FunctionEntry*, LocalKeyHash> local_by_name_;
     std::deque<FunctionEntry> entries_;  // a deque keeps every entry in place
     std::deque<FunctionRecord> records_;
+    std::deque<MacroUse> macro_uses_;
+    std::deque<SourceName> source_names_;
     int record_count_ = 0;
     int definition_count_ = 0;
 };

@@ -12,18 +12,45 @@ namespace quorix::analysis {
 
 using platform::InputFile;
 
+namespace {
+
+// Compiler extensions that may stand between a declarator and its ';' and
+// carry a parenthesized operand: attributes, assembler names and storage
+// specifications.  Their letters never decide.
+bool is_attribute_word(std::string_view word) {
+    for (std::string_view w : {"__attribute__", "__attribute", "__asm__", "__asm", "asm", "__declspec"})
+        if (word == w) return true;
+    return false;
+}
+
+}  // namespace
+
 void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
-    declared_static_ = false;
-    declaration_line_ = 0;
+    in_members_ = false;
+    end_declaration();
     for (;;) {
         // Away from depth 0 no candidate starts and no declaration ends:
-        // only braces, line feeds and comment lines count.
-        if (brace_depth_ != 0) in.skip(find_first_of_bytes<'{', '}', '\n', '#'>(in.unread_text(), 0));
+        // only braces, line feeds and comment lines count (and, with
+        // --modern, the members of a struct or union body).
+        if (brace_depth_ != 0 && !in_members_)
+            in.skip(find_first_of_bytes<'{', '}', '\n', '#'>(in.unread_text(), 0));
         const int c = in.get();
         if (c == InputFile::END) return;
+        const int depth_before = brace_depth_;
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
+        if (in_members_ && brace_depth_ == 0) {
+            in_members_ = false;
+            members_.take(member_names_);
+        }
+        if (in_members_ && c != '#') {
+            member_step(c, in);
+            continue;
+        }
+        if (modern_ && (depth_before == 0 || brace_depth_ == 0) && !is_identifier_start(c) && c != '#' &&
+            outer_.character(c, declared_static_) && brace_depth_ == 1)
+            in_members_ = true;
         if (is_identifier_start(c) && brace_depth_ == 0) {
             in.unget(c);
             if (!walk_candidate(in)) {
@@ -32,9 +59,13 @@ void FunctionWalker::walk(InputFile& in) {
             }
         } else if (c == '#') {
             if (!comment_line(in, WalkStage::Outer)) return;
-        } else if (brace_depth_ == 0 && (c == ';' || c == '}')) {
-            declared_static_ = false;  // the declaration has ended
-            declaration_line_ = 0;
+        } else if (brace_depth_ == 0 && (c == ';' || (c == '}' && !modern_))) {
+            end_declaration();  // the declaration has ended
+        } else if (brace_depth_ == 0 && c == '}') {
+            // A struct body or an initializer: the declaration goes on.
+            declared_static_ = false;
+        } else if (brace_depth_ == 0 && c == '=' && modern_) {
+            in_initializer_ = true;
         }
     }
 }
@@ -56,27 +87,117 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
-    if (scanner_.is_keyword() || !Scanner::next_is_open_paren(in)) {
+    if (modern_) {
+        note_declaration_word(resume_line_);
+        // An attribute before the declarator: its group holds no candidate.
+        if (is_attribute_word(scanner_.identifier_buffer) && starts_candidate(in)) {
+            outer_.character('(', declared_static_);
+            outer_.character(')', declared_static_);
+            return read_group(in, WalkStage::Deciding);
+        }
+    }
+    if (scanner_.is_keyword() || !starts_candidate(in)) {
         resume(in);
         return true;
     }
+    if (modern_) outer_.candidate();
     candidate_name_ = scanner_.identifier_buffer;
+    candidate_spelling_ = scanner_.spelling();
     on_candidate();
+    if (modern_) group_text_.clear();
     if (!read_group(in, WalkStage::Group)) return false;
+    group_end_ = in.tell();
+    group_end_line_ = scanner_.line_counter;
     const int decider = find_deciding_char(in);
     if (decider == InputFile::END) return false;
-    if (decider == ';' || decider == ',') {
+    const CandidateVerdict verdict = judge(in, decider);
+    if (verdict == CandidateVerdict::NotFunction) {
+        on_not_function();
+    } else if (verdict == CandidateVerdict::Prototype) {
         on_prototype();
-    } else {
-        on_definition();
-        in.unget(decider);
-        if (!read_header(in)) return false;
-        brace_depth_ = 1;
-        read_body(in);
-        on_body_end();
+    } else if (!walk_definition(in, decider)) {
+        return false;
+    } else if (modern_) {
+        // The walk goes on after the body.
+        end_declaration();
+        outer_.end_of_definition();
+        return true;
+    }
+    if (modern_) {
+        // On after the parameter list: what follows it may still hold
+        // another declarator (int f(int), g(void);) or the declaration the
+        // candidate stood before.
+        in.seek(group_end_);
+        scanner_.line_counter = group_end_line_;
+        return true;
     }
     resume(in);
     return true;
+}
+
+bool FunctionWalker::walk_definition(InputFile& in, int decider) {
+    on_definition();
+    in.unget(decider);
+    if (!read_header(in)) return false;
+    brace_depth_ = 1;
+    read_body(in);
+    on_body_end();
+    return true;
+}
+
+void FunctionWalker::member_step(int c, InputFile& in) {
+    if (is_identifier_start(c)) {
+        in.unget(c);
+        scanner_.read_identifier(in);
+        members_.word(scanner_.identifier_buffer, scanner_.line_counter, scanner_.is_keyword());
+    } else if (is_digit(c)) {
+        Scanner::skip_number(in);
+    } else {
+        members_.character(c);
+    }
+}
+
+std::vector<DeclaredName> FunctionWalker::take_declared_names() {
+    std::vector<DeclaredName> names = outer_.take();
+    for (DeclaredName& d : member_names_) names.push_back(std::move(d));
+    member_names_.clear();
+    return names;
+}
+
+void FunctionWalker::note_declaration_word(int line) {
+    const std::string& word = scanner_.identifier_buffer;
+    outer_.word(word, line, scanner_.is_keyword());
+    if (word == "typedef") declared_typedef_ = true;
+    if (facts_ != nullptr && facts_->makes_static(word, line)) declared_static_ = true;
+}
+
+bool FunctionWalker::is_function_like_macro(std::string_view word) const {
+    return facts_ != nullptr && facts_->is_function_like(word, scanner_.line_counter);
+}
+
+bool FunctionWalker::starts_candidate(InputFile& in) {
+    if (!modern_) return Scanner::next_is_open_paren(in);
+    if (declared_typedef_ || in_initializer_ || is_function_like_macro(scanner_.identifier_buffer)) return false;
+    // Blanks and line feeds may come before the '('; the lines are counted.
+    int lines = 0;
+    int c;
+    while ((c = in.get()) == ' ' || c == '\t' || c == '\n')
+        if (c == '\n') ++lines;
+    in.unget(c);
+    if (c != '(') return false;
+    scanner_.line_counter += lines;
+    return true;
+}
+
+CandidateVerdict FunctionWalker::judge(InputFile& in, int decider) {
+    if (decider == ';' || decider == ',' || (modern_ && decider == '=')) return CandidateVerdict::Prototype;
+    if (!modern_ || decider == '{') return CandidateVerdict::Definition;
+    LookaheadRules rules;
+    rules.is_keyword = [this](std::string_view w) { return scanner_.is_keyword(w); };
+    rules.is_attribute = [this](std::string_view w) { return is_attribute_word(w) || is_function_like_macro(w); };
+    rules.parameter_names = old_style_parameters(group_text_, rules.is_keyword);
+    rules.group_may_be_parameters = may_be_parameter_list(group_text_);
+    return judge_candidate(in, decider, rules);
 }
 
 bool FunctionWalker::read_group(InputFile& in, WalkStage stage) {
@@ -94,9 +215,10 @@ bool FunctionWalker::read_group(InputFile& in, WalkStage stage) {
             ++depth;
         else if (c == ')')
             --depth;
-        if (stage == WalkStage::Group)
+        if (stage == WalkStage::Group) {
+            if (modern_) group_text_.push_back(static_cast<char>(c));
             on_group_char(c, in);
-        else
+        } else
             on_deciding_char(c);
     } while (depth > 0);
     return true;
@@ -117,22 +239,20 @@ int FunctionWalker::find_deciding_char(InputFile& in) {
             if (skip == AttributeSkip::Skipped) continue;
             in.get();  // c again: it decides
         }
+        if (modern_ && c == '(') {
+            // A group after the parameter list: of a declarator that
+            // returns a function pointer, or of an attribute.
+            in.unget(c);
+            if (!read_group(in, WalkStage::Deciding)) return InputFile::END;
+            continue;
+        }
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
         on_deciding_char(c);
-        if (c == '{' || is_identifier_start(c) || c == ';' || c == ',') return c;
+        if (c == '{' || is_identifier_start(c) || c == ';' || c == ',' || (modern_ && c == '=')) return c;
     }
 }
 
 namespace {
-
-// Compiler extensions that may stand between a declarator and its ';' and
-// carry a parenthesized operand: attributes, assembler names and storage
-// specifications.  Their letters never decide.
-bool is_attribute_word(std::string_view word) {
-    for (std::string_view w : {"__attribute__", "__attribute", "__asm__", "__asm", "asm", "__declspec"})
-        if (word == w) return true;
-    return false;
-}
 
 bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -142,11 +262,13 @@ FunctionWalker::AttributeSkip FunctionWalker::skip_attribute(InputFile& in) {
     const InputFile::Position start = in.tell();
     std::string word;
     int c;
+    const size_t kept = modern_ ? 256 : 16;
     while (is_identifier_char(c = in.get()))
-        if (word.size() < 16) word.push_back(static_cast<char>(c));
+        if (word.size() < kept) word.push_back(static_cast<char>(c));
     while (is_blank_or_line_feed(c)) c = in.get();
     in.seek(start);
-    if (!is_attribute_word(word) || c != '(') return AttributeSkip::NotAttribute;
+    if (!(is_attribute_word(word) || (modern_ && is_function_like_macro(word))) || c != '(')
+        return AttributeSkip::NotAttribute;
 
     // Read again, this time counting lines and giving each character to the
     // hook: the word, the blanks, then the balanced group.
@@ -196,7 +318,12 @@ void FunctionWalker::read_body(InputFile& in) {
             }
         }
         const int c = in.get();
-        if (c == InputFile::END || brace_depth_ == 0) return;
+        if (c == InputFile::END) return;
+        if (brace_depth_ == 0) {
+            // The character after the closing brace stays for the walk.
+            in.unget(c);
+            return;
+        }
         Scanner::count_line_and_brace(c, brace_depth_, scanner_.line_counter);
         if (c == '#') {
             if (!comment_line(in, WalkStage::Body)) return;

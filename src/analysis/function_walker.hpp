@@ -33,12 +33,28 @@
 // Likewise it notes the line of the first name of that declaration, where
 // a definition's text begins (its return type, or its name when it has
 // none).
+//
+// With --modern the walk reads today's C:
+// - blanks, tabs and line feeds may stand between a name and its '(';
+// - no candidate starts in a typedef, in an initializer (after '=' at
+//   depth 0) or at a name that is a function-like macro where it stands;
+//   an object-like macro whose replacement holds static counts as static;
+// - the search for the deciding character passes over parenthesis groups
+//   and function-like macros with their groups; '=' decides a prototype;
+// - a deciding letter is judged by the look ahead of
+//   declaration_lookahead.hpp, which may find that the candidate is no
+//   function at all;
+// - the walk goes on after the prototype's parameter list, or after the
+//   definition's body, instead of reading them again from the name.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "analysis/declaration_lookahead.hpp"
+#include "analysis/outer_declarations.hpp"
 #include "analysis/scanner.hpp"
+#include "common/macro_facts.hpp"
 #include "platform/input_file.hpp"
 
 namespace quorix::analysis {
@@ -48,7 +64,7 @@ enum class WalkStage { Outer, Group, Deciding, Header, Body };
 
 class FunctionWalker {
 public:
-    explicit FunctionWalker(Scanner& scanner) : scanner_(scanner) {}
+    explicit FunctionWalker(Scanner& scanner) : scanner_(scanner), modern_(scanner.modern()) {}
     virtual ~FunctionWalker() = default;
     FunctionWalker(const FunctionWalker&) = delete;
     FunctionWalker& operator=(const FunctionWalker&) = delete;
@@ -56,12 +72,21 @@ public:
     // Walks one work file from its first character to its end, starting at
     // line 1 and brace depth 0.
     void walk(platform::InputFile& in);
+    // What the preprocessing told of the source's macros (--modern); none
+    // by default.
+    void set_macro_facts(const MacroFacts* facts) { facts_ = facts; }
+    // --modern: the typedefs, tags and variables the walk found, in the
+    // order found.
+    // Struct and union members (kind m) come after the others.
+    std::vector<DeclaredName> take_declared_names();
 
 protected:
     Scanner& scanner() { return scanner_; }
     int brace_depth() const { return brace_depth_; }
     // The candidate's name (a copy: hooks may read other identifiers).
     const std::string& candidate_name() const { return candidate_name_; }
+    // The candidate's name as the source spells it (uncut).
+    const std::string& candidate_spelling() const { return candidate_spelling_; }
     // The line on which the candidate's name stands.
     int resume_line() const { return resume_line_; }
     // Whether the declaration of the candidate began with static.
@@ -87,6 +112,8 @@ protected:
     // The candidate is a definition; the current line is the line of the
     // deciding character.  The text before '{' and the body follow.
     virtual void on_definition() {}
+    // --modern: the candidate's group has been read, but it is neither.
+    virtual void on_not_function() {}
     // Each character before the definition's '{' (the deciding character
     // first, given again), after count_line_and_brace.  The '{' itself goes
     // to no hook.
@@ -120,13 +147,36 @@ private:
     void read_body(platform::InputFile& in);
     bool comment_line(platform::InputFile& in, WalkStage stage);
     void resume(platform::InputFile& in);
+    // --modern
+    void note_declaration_word(int line);
+    void member_step(int c, platform::InputFile& in);
+    bool starts_candidate(platform::InputFile& in);
+    bool is_function_like_macro(std::string_view word) const;
+    CandidateVerdict judge(platform::InputFile& in, int decider);
+    bool walk_definition(platform::InputFile& in, int decider);
+    void end_declaration() {
+        declared_static_ = declared_typedef_ = in_initializer_ = false;
+        declaration_line_ = 0;
+    }
 
     Scanner& scanner_;
     int brace_depth_ = 0;
     std::string candidate_name_;
+    std::string candidate_spelling_;
     platform::InputFile::Position resume_position_ = 0;
     int resume_line_ = 0;
     bool declared_static_ = false;
+    const bool modern_;
+    const MacroFacts* facts_ = nullptr;
+    bool declared_typedef_ = false;
+    bool in_initializer_ = false;
+    OuterDeclarations outer_;
+    MemberDeclarations members_;
+    bool in_members_ = false;  // inside the body of a struct or union at the outer level
+    std::vector<DeclaredName> member_names_;
+    std::string group_text_;  // --modern: the candidate's group, for the look ahead
+    platform::InputFile::Position group_end_ = 0;
+    int group_end_line_ = 0;
     int declaration_line_ = 0;  // 0 until the declaration's first name
 };
 

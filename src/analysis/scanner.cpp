@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/limits.hpp"
+#include "common/names.hpp"
 #include "common/work_text.hpp"
 
 namespace quorix::analysis {
@@ -11,10 +12,6 @@ using platform::InputFile;
 
 void Scanner::read_identifier(InputFile& in) {
     identifier_buffer.clear();
-    auto store = [this](int c) {
-        if (identifier_buffer.size() < static_cast<size_t>(MAX_NAME_LENGTH))
-            identifier_buffer.push_back(static_cast<char>(c));
-    };
     const bool whole_struct_names = ctx_.options.mode(MODE_WHOLE_STRUCT_NAMES);
     for (;;) {
         // The fast path: a run of name characters straight from the text.
@@ -24,21 +21,19 @@ void Scanner::read_identifier(InputFile& in) {
                                      (whole_struct_names && text[run] == '.')))
             ++run;
         if (run > 0) {
-            const size_t kept = static_cast<size_t>(MAX_NAME_LENGTH);
-            const size_t room = kept - std::min(identifier_buffer.size(), kept);
-            identifier_buffer.append(text.data(), std::min(run, room));
+            identifier_buffer.append(text.data(), run);
             in.skip(run);
         }
         int c = in.get();
         if (is_identifier_char(c) || (whole_struct_names && c == '.')) {
-            store(c);
+            identifier_buffer.push_back(static_cast<char>(c));
             continue;
         }
         if (whole_struct_names && c == '-') {
             int d = in.get();
             if (d == '>') {
-                store(c);
-                store(d);
+                identifier_buffer.push_back(static_cast<char>(c));
+                identifier_buffer.push_back(static_cast<char>(d));
                 continue;
             }
             // Both the '-' and the character after it are read again, the
@@ -50,7 +45,13 @@ void Scanner::read_identifier(InputFile& in) {
         in.unget(c);
         break;
     }
-    if (identifier_buffer.size() == static_cast<size_t>(MAX_NAME_LENGTH)) identifier_buffer.back() = '#';
+    // The classic form of a long name: its first 30 characters and '#';
+    // the whole spelling stays at hand for the outputs that show it.
+    long_spelling_.clear();
+    if (!ctx_.extended.modern && identifier_buffer.size() >= static_cast<size_t>(MAX_NAME_LENGTH)) {
+        long_spelling_ = identifier_buffer;
+        identifier_buffer = cut_name(long_spelling_);
+    }
 }
 
 bool Scanner::next_is_open_paren(InputFile& in) {

@@ -32,10 +32,14 @@ public:
     }
 
     // Reads one identifier into identifier_buffer; its first character has
-    // been put back by the caller.  Keeps at most 31 characters (the 31st
-    // becomes '#'); with -s, '.' and "->" continue the name.  The character
-    // that ends it is left unread.
+    // been put back by the caller.  With --modern the name is kept whole;
+    // otherwise at most 31 characters (the 31st becomes '#').  With -s, '.'
+    // and "->" continue the name.  The character that ends it is left
+    // unread.
     void read_identifier(platform::InputFile& in);
+    // The identifier read last as the source spells it, also where
+    // identifier_buffer holds the cut form.
+    const std::string& spelling() const { return long_spelling_.empty() ? identifier_buffer : long_spelling_; }
 
     // Passes over the rest of a number whose first digit has just been
     // read: its letters, digits, '_' and '.' (so the suffix of 2.0f or
@@ -50,6 +54,10 @@ public:
 
     // True when identifier_buffer is a word of the keyword list.
     bool is_keyword() const { return ctx_.keywords.contains(identifier_buffer); }
+    bool is_keyword(std::string_view word) const { return ctx_.keywords.contains(word); }
+    // Today's C (--modern): the walk reads declarations as the host
+    // compiler's code is written.
+    bool modern() const { return ctx_.extended.modern; }
 
     // Skips blanks (0x20 only) and answers whether '(' follows; that
     // character stays unread.
@@ -89,6 +97,7 @@ public:
 
 private:
     const RunContext& ctx_;
+    std::string long_spelling_;  // the whole name when identifier_buffer holds it cut
 };
 
 }  // namespace quorix::analysis

@@ -3,6 +3,8 @@
 // message.
 #pragma once
 
+#include "common/run_context.hpp"
+
 #include <memory>
 #include <string>
 
@@ -10,6 +12,6 @@
 
 namespace quorix::analysis {
 
-std::unique_ptr<platform::InputFile> open_work_file(const std::string& work_path);
+std::unique_ptr<platform::InputFile> open_work_file(const RunContext& ctx, const std::string& work_path);
 
 }  // namespace quorix::analysis

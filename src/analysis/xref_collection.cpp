@@ -22,9 +22,9 @@ void add_cross_references(XrefTree& tree, FileXref& file, const std::string& fil
     file = FileXref{};
 }
 
-void collect_cross_references(const RunContext& /*ctx*/, Scanner& scanner, XrefTree& tree,
+void collect_cross_references(const RunContext& ctx, Scanner& scanner, XrefTree& tree,
                               const std::string& file_name, const std::string& work_path) {
-    auto in = open_work_file(work_path);
+    auto in = open_work_file(ctx, work_path);
     FileXref file = find_cross_references(scanner, *in);
     add_cross_references(tree, file, file_name);
 }

@@ -81,6 +81,10 @@ public:
     // The numbers of the names in name order.
     std::vector<std::uint32_t> names_in_order() const;
     std::string_view name(std::uint32_t number) const { return {names_[number].text, names_[number].size}; }
+    // The number of name, or XrefNameIndex::NONE when no file added uses it.
+    std::uint32_t find(std::string_view name) const {
+        return index_.find(xref_name_hash(name), [&](std::uint32_t i) { return this->name(i) == name; });
+    }
 
     // Calls visit(file, lines) for each place of the name numbered number,
     // oldest first, with its lines ascending.

@@ -6,6 +6,7 @@
 // the steps that use them put them in the form they need.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,18 @@
 
 namespace quorix {
 
+// What --progress asks the console to show: the classic screen (texts
+// that overwrite each other in place), one plain line per source and step,
+// or nothing but errors.
+enum class Progress { Screen, Plain, None };
+
 // What --help and --version ask for instead of a run.
 enum class InfoRequest { None, Help, Version };
 
 struct ExtendedOptions {
     InfoRequest info_request = InfoRequest::None;  // --help, --version: the first one given
 
-    std::string config_path;                 // --config: read instead of QUORIX.CFG beside the program
+    std::string config_path;                 // --config: read in place of the QUORIX.CFG found
     std::vector<std::string> include_dirs;   // --include-dir, in command-line order
     std::vector<MacroSetting> macros;        // --define / --undefine, in command-line order
     std::string files_from;                  // --files-from: a list of sources, "-" standard input
@@ -36,10 +42,22 @@ struct ExtendedOptions {
     std::string include_dot_path;  // --include-dot: the include graph in Graphviz DOT
     bool callers = false;          // --callers: the run-wide callers report (.CLR)
     std::string tags_path;         // --tags: a tags file for vi and Vim
+    bool tags_prototypes = false;  // --tags-prototypes: prototypes in the tags file too
+    bool dot_all = false;          // --dot-all: the call graph shows undefined names and macros too
+    bool include_dot_system = false;  // --include-dot-system: every system header its own node
+    std::string html_path;         // --html: a static site of the sources, functions and #if structure
     std::string metrics_path;      // --metrics: the figures of every function definition as CSV
 
-    // The function metrics are counted for --metrics and --json alone.
-    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty(); }
+    // Outputs collected for the exports but not written: a run that asks
+    // for exports and no output letter writes only the exports.
+    std::uint8_t unwritten_outputs = 0;
+
+    // The function metrics are counted for --metrics, --json and --html alone.
+    bool wants_metrics() const { return !metrics_path.empty() || !json_path.empty() || !html_path.empty(); }
+
+    // The console.
+    std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)
+    Progress progress = Progress::Screen;  // --progress
 
     bool operator==(const ExtendedOptions&) const = default;
 };

@@ -1,7 +1,7 @@
 // The run-wide settings every subsystem reads: the option record of the
 // classic letters and the settings of the long options, the three lists of
 // the configuration and function list files, what the configuration tells
-// of the host compiler, and the console.
+// of the host compiler, the console and the language of its texts.
 // One RunContext exists per run; it is passed explicitly, never global.
 #pragma once
 
@@ -16,6 +16,8 @@
 #include "common/extended_options.hpp"
 #include "common/host_compiler.hpp"
 #include "common/limits.hpp"
+#include "common/names.hpp"
+#include "common/texts.hpp"
 #include "platform/console.hpp"
 
 namespace quorix {
@@ -93,7 +95,8 @@ private:
 using IncludePathList = std::vector<std::string>;
 
 // The functions the call tree starts from with -f, in list order (at most 30,
-// each cut to the 31-character form of the analysis).
+// each as the list spells it; RunContext::listed_name gives the form the
+// analysis holds names in).
 using FunctionList = std::vector<std::string>;
 
 struct RunContext {
@@ -106,6 +109,22 @@ struct RunContext {
     FunctionList function_list;
     HostCompiler host;  // the --modern sections of QUORIX.CFG
     platform::ConsoleSink& console;
+    // A name of the -f list in the form the analysis holds names: whole
+    // with --modern, otherwise cut to the classic 31 characters.
+    std::string listed_name(const std::string& name) const { return extended.modern ? name : cut_name(name); }
+    // Whether an output is collected for the exports only, not written.
+    bool collects_only(std::uint8_t flag) const { return (extended.unwritten_outputs & flag) != 0; }
+    // Whether an output is asked for and written.
+    bool writes(std::uint8_t flag) const { return options.output(flag) && !collects_only(flag); }
+    // The language of the console texts and the reports (--lang, else
+    // QUORIX_LANG, else Japanese), and whether the run chose it: a run that
+    // chose one is also told on the console what it asked for and did not
+    // get (a function list name no source defines).
+    Language language = Language::Japanese;
+    bool language_chosen = false;
+    // The configuration file the run read, for the texts that point to it.
+    std::string configuration_path;
+    const char* text(TextId id) const { return texts_of(language)[id]; }
     // When set, the conditional-compilation listing puts the #if groups of
     // the source it lists here, for the exports to keep.
     ConditionalGroups* kept_conditionals = nullptr;

@@ -13,10 +13,13 @@
 
 #include <cstdint>
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
+#include "common/format.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
 #include "platform/input_file.hpp"
+#include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::driver {
@@ -90,8 +93,9 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
     ctx.host.clear();
     Section section = Section::None;
 
+    ctx.configuration_path = path;
     auto in = platform::InputFile::open(path);
-    if (!in) fatal_error(MSG_CONFIG_OPEN);
+    if (!in) fatal_error(MSG_CONFIG_OPEN, reading_culprit(path));
 
     std::string line;
     while (read_config_line(*in, line, whole_lines(section))) {
@@ -114,7 +118,9 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
             case Section::Work: ctx.options.work_directory = with_separator(line); break;
             case Section::Keywords:
                 ctx.keywords.add(line);
-                if (ctx.keywords.count() > MAX_KEYWORDS) fatal_error(MSG_TOO_MANY_KEYWORDS);
+                if (ctx.keywords.count() > MAX_KEYWORDS)
+                    fatal_error(MSG_TOO_MANY_KEYWORDS, format(ENGLISH_TEXTS[TXT_KEYWORD_LIMIT], MAX_KEYWORDS,
+                                                              platform::shown_path(path).c_str()));
                 break;
             case Section::Include:
                 if (static_cast<int>(ctx.include_paths.size()) < MAX_INCLUDE_PATHS)
@@ -131,12 +137,12 @@ void read_configuration(RunContext& ctx, const std::string& program_path, const 
 void read_function_list(RunContext& ctx, const std::string& name) {
     ctx.function_list.clear();
     auto in = platform::InputFile::open(ctx.options.input_path + name);
-    if (!in) fatal_error(MSG_FUNCTION_LIST_OPEN);
+    if (!in) fatal_error(MSG_FUNCTION_LIST_OPEN, reading_culprit(ctx.options.input_path + name));
     std::string line;
     while (read_config_line(*in, line)) {
         if (is_blank_or_comment(line)) continue;
         if (static_cast<int>(ctx.function_list.size()) < MAX_LISTED_FUNCTIONS)
-            ctx.function_list.push_back(cut_name(line));
+            ctx.function_list.push_back(line);
     }
     ctx.options.mode_flags |= MODE_FUNCTION_LIST;
 }

@@ -24,8 +24,8 @@ void add_to_check_report(const RunContext& ctx, const std::string& output_base, 
     auto out = platform::OutputFile::append(output_base + ".ERR", report_encoding(ctx), is_new);
     if (out == nullptr) return;
     if (is_new) {
-        out->write(REPORT_BANNER);
-        out->write(MessageTable[MSG_TITLE_PREPROCESS]);
+        out->write(ctx.text(TXT_REPORT_BANNER));
+        out->write(ctx.text(MSG_TITLE_PREPROCESS));
         out->write(RULE_LINE);
         out->write("\n");
     }
@@ -47,7 +47,7 @@ void end_failed_source(RunState& run, const FoundSource& source, const std::stri
 
 bool write_failure_summary(RunState& run) {
     if (run.failed_sources == 0) return false;
-    run.ctx.console.write(format(FAILED_SOURCES_TEXT, run.failed_sources, run.first_failed_source.c_str()));
+    run.ctx.console.write(format(run.ctx.text(TXT_FAILED_SOURCES), run.failed_sources, run.first_failed_source.c_str()));
     run.ctx.console.write("\n\n");
     return true;
 }

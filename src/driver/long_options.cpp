@@ -26,6 +26,18 @@ void set_jobs(ExtendedOptions& s, const LongOptionUse& u) {
     s.jobs = value;
 }
 
+void set_language(ExtendedOptions& s, const LongOptionUse& u) {
+    if (!language_named(u.value)) u.reject();
+    s.language = u.value;
+}
+
+void set_progress(ExtendedOptions& s, const LongOptionUse& u) {
+    if (u.value == "screen") s.progress = Progress::Screen;
+    else if (u.value == "plain") s.progress = Progress::Plain;
+    else if (u.value == "none") s.progress = Progress::None;
+    else u.reject();
+}
+
 void add_macro(ExtendedOptions& s, const LongOptionUse& u, const std::optional<MacroSetting>& setting) {
     if (!setting) u.reject();
     s.macros.push_back(*setting);
@@ -37,7 +49,8 @@ const LongOption LONG_OPTIONS[] = {
     {"version", "", [](ExtendedOptions& s, const LongOptionUse&) { request_info(s, InfoRequest::Version); },
      "show the version and end"},
     {"config", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.config_path = u.non_empty_value(); },
-     "read FILE instead of the QUORIX.CFG beside the program"},
+     "read FILE in place of QUORIX.CFG, which is looked for beside the program, then in the "
+     "installation's configuration folder (PREFIX/etc/quorix)"},
     {"include-dir", "DIR",
      [](ExtendedOptions& s, const LongOptionUse& u) { s.include_dirs.push_back(u.non_empty_value()); },
      "search DIR for #include files, after the including file's folder and before the [include] folders "
@@ -90,15 +103,37 @@ const LongOption LONG_OPTIONS[] = {
     {"callers", "", [](ExtendedOptions& s, const LongOptionUse&) { s.callers = true; },
      "write the callers report QUORIX.CLR: the callers of every function and the reverse tree to the -t depth"},
     {"tags", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.tags_path = u.non_empty_value(); },
-     "write a tags file for vi and Vim to FILE (definitions and prototypes)"},
+     "write a tags file for vi and Vim to FILE in the extended format (every definition at the line of its name; "
+     "with --modern also macros, typedefs, struct/union/enum tags, members and variables)"},
+    {"tags-prototypes", "", [](ExtendedOptions& s, const LongOptionUse&) { s.tags_prototypes = true; },
+     "put the prototypes in the --tags file too (kind p, after the definitions of their name)"},
+    {"dot-all", "", [](ExtendedOptions& s, const LongOptionUse&) { s.dot_all = true; },
+     "show in the --dot call graph also the names called but never defined in the run (and, with --modern, the "
+     "function-like macros used)"},
+    {"include-dot-system", "", [](ExtendedOptions& s, const LongOptionUse&) { s.include_dot_system = true; },
+     "show in the --include-dot graph every header of a system folder as a node of its own (by default one node "
+     "per system folder)"},
+    {"html", "DIR", [](ExtendedOptions& s, const LongOptionUse& u) { s.html_path = u.non_empty_value(); },
+     "write a static site to DIR (made if missing): each source with its #if groups, calls and identifiers "
+     "linked, a page per function with its call graph, a page per header, and a search"},
     {"metrics", "FILE", [](ExtendedOptions& s, const LongOptionUse& u) { s.metrics_path = u.non_empty_value(); },
      "write the figures of every function definition (lines, statements, nesting, parameters, complexity, "
      "fan-in, fan-out, #if depth) to FILE as CSV"},
+    {"lang", "LANG", set_language,
+     "write the console texts and the reports in LANG: ja (Japanese, the default) or en (English); "
+     "--lang wins over the environment variable QUORIX_LANG"},
+    {"progress", "MODE", set_progress,
+     "show the progress as MODE: screen (texts that overwrite each other in place, the default), plain "
+     "(one line per source and step, for pipes and logs) or none (errors only)"},
 };
 
 }  // namespace
 
-void LongOptionUse::reject() const { fatal_error(named_option_error(name, value)); }
+void LongOptionUse::reject() const {
+    throw FatalError(named_option_error(name, value), std::string(ENGLISH_TEXTS[MSG_OPTION_ERROR]) +
+                                                          ENGLISH_TEXTS[TXT_CULPRIT_SEPARATOR] + "--" +
+                                                          std::string(name) + "=" + value);
+}
 
 const std::string& LongOptionUse::non_empty_value() const {
     if (value.empty()) reject();
@@ -118,14 +153,18 @@ size_t apply_long_option(ExtendedOptions& settings, const std::vector<std::strin
     size_t equals = argument.find('=');
     LongOptionUse use{argument.substr(0, equals), {}};
     const LongOption* option = find_long_option(use.name);
-    if (option == nullptr) fatal_error(MSG_OPTION_ERROR);
+    const std::string spelled = "--" + std::string(use.name);
+    if (option == nullptr)
+        fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_UNKNOWN_OPTION, spelled));
 
     size_t used = 1;
     if (equals != std::string_view::npos) {
-        if (!option->takes_value()) fatal_error(MSG_OPTION_ERROR);
+        if (!option->takes_value())
+            fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_OPTION_NO_VALUE, spelled));
         use.value = argument.substr(equals + 1);
     } else if (option->takes_value()) {
-        if (index + 1 >= args.size()) fatal_error(MSG_OPTION_ERROR);
+        if (index + 1 >= args.size())
+            fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_OPTION_NEEDS_VALUE, spelled));
         use.value = args[index + 1];
         used = 2;
     }
@@ -134,7 +173,8 @@ size_t apply_long_option(ExtendedOptions& settings, const std::vector<std::strin
 }
 
 std::string named_option_error(std::string_view name, std::string_view value) {
-    return std::string(MessageTable[MSG_OPTION_ERROR]) + "：--" + std::string(name) + "=" + std::string(value);
+    return std::string(MessageTable[MSG_OPTION_ERROR]) + MessageTable[TXT_CULPRIT_SEPARATOR] + "--" +
+           std::string(name) + "=" + std::string(value);
 }
 
 }  // namespace quorix::driver

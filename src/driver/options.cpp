@@ -3,6 +3,7 @@
 // that begins with "--" is a long option (long_options.cpp).
 #include "driver/options.hpp"
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
@@ -23,12 +24,11 @@ void set_defaults(RunState& run) {
     run.first_file_argument_seen = false;
 }
 
-bool print_banner(platform::ConsoleSink& console, int word_count) {
+bool print_banner(platform::ConsoleSink& console, int word_count, const TextTable& texts) {
     console.write(platform::HIDE_CURSOR);
-    console.write("\x1b[2J\x1b[7m【QUORIX：multi-function C source code analyzar】\x1b[36;7mVer " QUORIX_VERSION "   " QUORIX_AUTHOR_NOTICE
-                  " \x1b[0m\n");
+    console.write(texts[TXT_CONSOLE_BANNER]);
     if (word_count != 1) return true;
-    for (int i = MSG_HELP_FIRST; MessageTable[i][0] != '\0'; ++i) console.write(format("%s\n", MessageTable[i]));
+    for (int i = MSG_HELP_FIRST; texts[i][0] != '\0'; ++i) console.write(format("%s\n", texts[i]));
     console.write(platform::SHOW_CURSOR);
     return false;
 }
@@ -44,7 +44,7 @@ std::string directory_argument(const std::string& rest) {
 void apply_tree_depth(RunOptions& o, const std::string& digits) {
     int value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') fatal_error(MSG_OPTION_ERROR);
+        if (c < '0' || c > '9') fatal_error(MSG_OPTION_ERROR, fill_text(Language::English, TXT_DEPTH_DIGITS, "-t" + digits));
         if (value <= 99) value = value * 10 + (c - '0');
     }
     if (value > 99) value = 99;
@@ -78,7 +78,9 @@ void parse_option_argument(RunState& run, const std::string& argument) {
             case 'f':
                 if (!o.mode(MODE_FUNCTION_LIST)) read_function_list(run.ctx, rest);
                 return;
-            default: fatal_error(MSG_OPTION_ERROR);
+            default:
+                fatal_error(MSG_OPTION_ERROR,
+                            format(ENGLISH_TEXTS[TXT_UNKNOWN_LETTER], argument.substr(i, 1).c_str(), argument.c_str()));
         }
     }
 }

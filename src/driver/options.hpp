@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/run_context.hpp"
+#include "common/texts_ja.hpp"
 
 namespace quorix::driver {
 
@@ -21,8 +22,9 @@ void set_defaults(RunState& run);
 
 // Writes the banner; with only the program name on the command line it also
 // writes the help lines and shows the cursor again, and returns false: the
-// run then ends with exit status 1.
-bool print_banner(platform::ConsoleSink& console, int word_count);
+// run then ends with exit status 1.  The texts are those of the run's
+// language.
+bool print_banner(platform::ConsoleSink& console, int word_count, const TextTable& texts = JAPANESE_TEXTS);
 
 // Applies one argument that begins with '-'; errors end the run.
 void parse_option_argument(RunState& run, const std::string& argument);

@@ -11,6 +11,7 @@
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
 #include "reports/function_cross_reference.hpp"
+#include "site/site_capture.hpp"
 
 namespace quorix::driver {
 
@@ -41,15 +42,27 @@ void list_conditionals(const RunContext& ctx, const SourceToPrepare& source, Sou
     });
 }
 
+// The work file's bytes as made, or null.
+const std::string* work_bytes(const SourceResults& r) {
+    for (const platform::CapturedOutputFiles::File& file : r.preprocessed.files.files())
+        if (file.is_private) return &file.bytes;
+    return nullptr;
+}
+
 void preprocess(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source,
                 SourceResults& r) {
     r.preprocessed.made = ran_to_end([&] {
         preprocessor::Preprocessor preprocessor(ctx);
         read_through_run(preprocessor, inputs);
         preprocessor.set_output_files(r.preprocessed.files);
+        const bool site = !ctx.extended.html_path.empty();
+        if (site) preprocessor.keep_skipped_lines();
         preprocessor.preprocess_file(source.folder, source.name, source.work_path, source.output_base,
                                      source.settings);
         r.includes = preprocessor.take_include_list();
+        r.macro_facts = preprocessor.take_macro_facts();
+        if (const std::string* work = work_bytes(r); site && work != nullptr)
+            site::make_source_lines(ctx, *work, preprocessor.take_skipped_lines(), source.output_base, r.site_lines);
     });
 }
 
@@ -74,13 +87,6 @@ void find_metrics_groups(const RunContext& ctx, const SourceToPrepare& source, c
     const std::string path = platform::listed_file_path(source.folder, source.name);
     m.ahead = !is_run_written_name(path) && ran_to_end([&] { m.read = listings::read_conditional_groups(path); });
     m.groups = &m.read;
-}
-
-// The work file's bytes as made, or null.
-const std::string* work_bytes(const SourceResults& r) {
-    for (const platform::CapturedOutputFiles::File& file : r.preprocessed.files.files())
-        if (file.is_private) return &file.bytes;
-    return nullptr;
 }
 
 // The steps that read the work file, each from a file of its own.
@@ -110,8 +116,8 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
             r.function_xref.made = ran_to_end([&] {
                 results::CommentWatch watch(ctx);
                 auto in = platform::InputFile::from_bytes(work);
-                reports::write_function_cross_reference(ctx, watch.scanner(), *in,
-                                                        r.function_xref.files, source.output_base);
+                reports::write_function_cross_reference(ctx, watch.scanner(), *in, r.function_xref.files,
+                                                        source.output_base, r.macro_facts);
                 xfunc_comment = watch.last_comment();
             });
         });
@@ -142,7 +148,7 @@ void run_steps(const std::vector<std::function<void()>>& steps, bool side_by_sid
 void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, SourceResults& r) {
     const std::string* work = work_bytes(r);
     if (work == nullptr) return;
-    if (ctx.options.output(OUT_INCLUDE_TREE))
+    if (ctx.writes(OUT_INCLUDE_TREE))
         r.include_tree.made = ran_to_end([&] {
             listings::write_include_tree(ctx, r.include_tree.files, source.output_base, source.shown, r.includes);
         });

@@ -11,16 +11,20 @@
 
 #include <utility>
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
 #include "driver/configuration.hpp"
+#include "driver/console_settings.hpp"
 #include "driver/keep_going.hpp"
+#include "driver/long_options.hpp"
 #include "driver/options.hpp"
 #include "driver/parallel_run.hpp"
 #include "driver/usage.hpp"
 #include "analysis/work_file.hpp"
 #include "exports/exports.hpp"
+#include "site/site.hpp"
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
@@ -28,6 +32,7 @@
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
+#include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
 #include "project/compile_commands.hpp"
@@ -66,7 +71,6 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
     return prepared && step.made && step.files.write_to_disk(platform::disk_output_files());
 }
 
-
 // The work file of a source made ahead whose bytes are not on disk yet:
 // every step that reads it was made ahead, so none reads it from disk.  A
 // step done again in the turn (it failed ahead, or its files could not be
@@ -74,22 +78,38 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
 // is written before any such step.
 class WorkFileOnDisk {
 public:
+    WorkFileOnDisk(const RunContext& ctx, const std::string& work_path) : ctx_(ctx), work_path_(work_path) {}
     void leave_bytes_for_later(const platform::CapturedOutputFiles& files) { pending_ = &files; }
     void write_now() {
         if (pending_ == nullptr) return;
         const platform::CapturedOutputFiles* files = std::exchange(pending_, nullptr);
-        if (!files->write_private_to_disk(platform::disk_output_files())) fatal_error(MSG_WORK_FILE);
+        if (!files->write_private_to_disk(platform::disk_output_files())) fatal_error(MSG_WORK_FILE, work_file_culprit(ctx_, work_path_));
     }
 
 private:
+    const RunContext& ctx_;
+    const std::string& work_path_;
     const platform::CapturedOutputFiles* pending_ = nullptr;
 };
 
 // Whether every step of the turn after the preprocessing was made ahead.
-bool every_step_made_ahead(const RunOptions& o, const results::SourceResults& r) {
-    return (!o.output(OUT_INCLUDE_TREE) || r.include_tree.made) && (!o.output(OUT_NESTING) || r.nesting.made) &&
+bool every_step_made_ahead(const RunContext& ctx, const results::SourceResults& r) {
+    const RunOptions& o = ctx.options;
+    return (!ctx.writes(OUT_INCLUDE_TREE) || r.include_tree.made) && (!o.output(OUT_NESTING) || r.nesting.made) &&
            (!o.output(FUNCTION_OUTPUTS) || r.functions_found) &&
            (!o.output(OUT_FUNCTION_XREF) || r.function_xref.made) && (!o.output(OUT_XREF) || r.xref_found);
+}
+
+// The site's lines of a source preprocessed in its turn, read while its
+// work file stands (--html).
+void keep_site_lines(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
+                     preprocessor::Preprocessor& preprocessor, results::SourceResults& r) {
+    std::string text;
+    if (auto in = platform::InputFile::open(work_path)) {
+        std::string line;
+        while (in->read_line(line)) text += line;
+    }
+    site::make_source_lines(ctx, text, preprocessor.take_skipped_lines(), output_base, r.site_lines);
 }
 
 // The preprocessing step: the work file (and check report) written from
@@ -98,12 +118,12 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
                         TurnResults& turn, WorkFileOnDisk& work_file) {
     RunContext& ctx = run.ctx;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
-    ctx.console.write(MessageTable[MSG_PROGRESS_PREPROCESS]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_PREPROCESS));
     results::SourceResults& r = turn.get();
     r.work_file_made = true;
     if (turn.prepared() && r.preprocessed.made) {
         using platform::CapturedOutputFiles;
-        const bool later = every_step_made_ahead(ctx.options, r);
+        const bool later = every_step_made_ahead(ctx, r);
         const CapturedOutputFiles& files = r.preprocessed.files;
         if (files.write_to_disk(platform::disk_output_files(),
                                 later ? CapturedOutputFiles::PrivateBytes::Later : CapturedOutputFiles::PrivateBytes::Now)) {
@@ -113,8 +133,12 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     }
     preprocessor::Preprocessor preprocessor(ctx);
     read_through_run(preprocessor, run.shared_inputs());
+    if (run.site_capture.enabled()) preprocessor.keep_skipped_lines();
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
+    r.macro_facts = preprocessor.take_macro_facts();
+    r.site_lines = {};
+    if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
     return false;
 }
 
@@ -131,12 +155,12 @@ const ConditionalGroups* metrics_groups(const RunContext& ctx, const FoundSource
 // The function walk, as made ahead or now.
 void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
                             results::SourceResults& r, bool ahead, WorkFileOnDisk& work_file) {
-    ctx.console.write(MessageTable[MSG_PROGRESS_EXTRACT]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_EXTRACT));
     if (ahead && r.functions_found) return;
     work_file.write_now();
     ConditionalGroups read;
     const ConditionalGroups* groups = metrics_groups(ctx, source, r, read);
-    results::find_functions_in(ctx, *analysis::open_work_file(work_path), r, groups);
+    results::find_functions_in(ctx, *analysis::open_work_file(ctx, work_path), r, groups);
 }
 
 // The steps that read the work file on disk, for what was not made ahead.
@@ -145,7 +169,7 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
                      WorkFileOnDisk& work_file) {
     const RunOptions& o = ctx.options;
     if (o.output(OUT_NESTING)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_NESTING]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_NESTING));
         if (!wrote_ahead(ahead, r.nesting)) {
             work_file.write_now();
             listings::write_nesting_listing(ctx, work_path, output_base);
@@ -154,20 +178,20 @@ void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std
     if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead, work_file);
     std::optional<std::string> xfunc_comment;
     if (o.output(OUT_FUNCTION_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_FUNCTION_XREF]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_FUNCTION_XREF));
         if (!wrote_ahead(ahead, r.function_xref)) {
             work_file.write_now();
             results::CommentWatch watch(ctx);
-            reports::write_function_cross_reference(ctx, watch.scanner(), work_path, output_base);
+            reports::write_function_cross_reference(ctx, watch.scanner(), work_path, output_base, r.macro_facts);
             xfunc_comment = watch.last_comment();
         }
     }
     std::optional<std::string> xref_comment;
     if (o.output(OUT_XREF)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_XREF]);
+        ctx.console.write(ctx.text(MSG_PROGRESS_XREF));
         if (!ahead || !r.xref_found) {
             work_file.write_now();
-            xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(work_path), r);
+            xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(ctx, work_path), r);
         }
     }
     // Made ahead, the work file's passes found the same comment lines.
@@ -188,11 +212,11 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     // What was made ahead from the work file is used only with the work
     // file it was made from.
-    WorkFileOnDisk work_file;
+    WorkFileOnDisk work_file(ctx, work_path);
     const bool ahead = preprocess_in_turn(run, source, output_base, turn, work_file);
     results::SourceResults& r = turn.get();
-    if (o.output(OUT_INCLUDE_TREE)) {
-        ctx.console.write(MessageTable[MSG_PROGRESS_INCLUDE_TREE]);
+    if (ctx.writes(OUT_INCLUDE_TREE)) {
+        ctx.console.write(ctx.text(MSG_PROGRESS_INCLUDE_TREE));
         if (!wrote_ahead(ahead, r.include_tree)) {
             work_file.write_now();
             listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
@@ -200,7 +224,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
     }
     analyse_in_turn(ctx, source, work_path, output_base, r, ahead, work_file);
 
-    ctx.console.write(MessageTable[MSG_PROGRESS_DONE]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_DONE));
     // A fatal error above leaves the work file in place.
     platform::remove_file(work_path);
 }
@@ -226,12 +250,34 @@ void read_source_lists(RunState& run) {
     if (!x.compile_commands.empty()) run.compile_entries = project::read_compile_commands(x.compile_commands);
 }
 
+// What the exports asked for need collected when no output letter is
+// given: the function extraction, the identifiers for --json and the site,
+// the preprocessing (through the include tree step) for --include-dot and
+// the site.
+std::uint8_t outputs_for_exports(const RunContext& ctx) {
+    const ExtendedOptions& x = ctx.extended;
+    std::uint8_t needed = 0;
+    if (!x.json_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS;
+    if (!x.html_path.empty()) needed |= OUT_DEFINITIONS | OUT_XREF | OUT_CONDITIONALS | OUT_INCLUDE_TREE;
+    if (!x.dot_path.empty() || !x.tags_path.empty() || x.callers || !x.metrics_path.empty())
+        needed |= OUT_DEFINITIONS;
+    if (!x.include_dot_path.empty()) needed |= OUT_INCLUDE_TREE;
+    // The include graph of the listed functions reads the call graph.
+    if (!x.include_dot_path.empty() && ctx.options.mode(MODE_FUNCTION_LIST)) needed |= OUT_DEFINITIONS;
+    return needed;
+}
+
 // What a file argument, and the first listed source, do to the options:
-// no output option means every output, and the first one puts the output
-// folder in front of the run-wide reports' name.
+// no output option means every output (or, when exports are asked for,
+// only what they need, collected and not written), and the first one puts
+// the output folder in front of the run-wide reports' name.
 void begin_file_argument(RunState& run) {
     RunOptions& o = run.ctx.options;
-    if (o.output_flags == 0) o.output_flags = ALL_OUTPUTS;
+    if (o.output_flags == 0) {
+        const std::uint8_t needed = outputs_for_exports(run.ctx);
+        o.output_flags = needed != 0 ? needed : ALL_OUTPUTS;
+        run.ctx.extended.unwritten_outputs = needed;
+    }
     if (!run.first_file_argument_seen) {
         run.first_file_argument_seen = true;
         o.combined_name = o.output_path + o.combined_name;
@@ -248,9 +294,18 @@ FoundSource found_source(RunState& run, const std::string& folder, const std::st
     return source;
 }
 
+// The folder every report goes into is usable, asked before the first
+// source, so that a run does not do all its work to lose it at the end.
+void check_output_folder(const RunContext& ctx) {
+    const std::string& folder = ctx.options.output_path;
+    if (platform::folder_problem(folder) == platform::PathProblem::None) return;
+    fatal_error(MSG_OUTPUT_OPEN, fill_text(Language::English, TXT_OUTPUT_FOLDER, folder_culprit(folder)));
+}
+
 // A source found: from now on no argument is an option.  It is processed
 // in its turn.
 void process_source(RunState& run, const FoundSource& source) {
+    if (!run.any_file_found) check_output_folder(run.ctx);
     run.any_file_found = true;
     if (run.parallel != nullptr)
         run.parallel->add(source);
@@ -270,7 +325,7 @@ namespace {
 // The conditional-compilation listing of the source, as made ahead or now.
 void list_conditionals_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
                                TurnResults& turn) {
-    run.ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    run.ctx.console.write(run.ctx.text(MSG_PROGRESS_CONDITIONALS));
     results::SourceResults& r = turn.get();
     r.conditionals_listed = true;
     if (wrote_ahead(turn.prepared(), r.conditional_listing)) return;
@@ -283,7 +338,7 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
                const PreparedLookup& prepared_lookup) {
     const RunOptions& o = run.ctx.options;
-    run.ctx.console.write(format("\n現在処理中のプログラム　%13s...    ", source.shown.c_str()));
+    run.ctx.console.write(run.ctx.text(TXT_PROCESSING_SOURCE) + format("%13s...    ", source.shown.c_str()));
     // The reports of a source shown with a folder go into that folder under
     // the output folder, made as needed.
     if (size_t slash = source.shown.rfind('/'); slash != std::string::npos)
@@ -304,7 +359,7 @@ void process_found_source(RunState& run, const FoundSource& source, const std::s
     try {
         take_turn(run, source, output_base, prepared);
     } catch (const FatalError& e) {
-        end_failed_source(run, source, output_base, e.text());
+        end_failed_source(run, source, output_base, e.text(run.ctx.language));
     }
 }
 
@@ -328,16 +383,23 @@ void process_file_argument(RunState& run, const std::string& argument) {
     }
 }
 
+// A line of the file list that names no file is told in its turn among
+// the sources: the sources found before it are processed first.
+void warn_unlisted_path(RunState& run, const std::string& path) {
+    if (run.parallel != nullptr) run.parallel->drain();
+    run.ctx.console.write(fill_text(run.ctx.language, TXT_WARNING_UNLISTED_FILE, path));
+}
+
 // A path of the file list names one file, relative to the -i folder like
 // a file argument unless it is absolute; a path that names none is passed
-// over as a file argument that matches nothing is.
+// over with a warning.
 void process_listed_path(RunState& run, const std::string& path) {
     const RunOptions& o = run.ctx.options;
     const std::string core = platform::host_path(path).starts_with('/') ? path : o.input_path + path;
     const std::string folder(platform::pattern_folder(core));
     before_walk(run, folder, false);
     std::optional<std::string> name = run.input_folders.find_named_file(folder, core.substr(folder.size()));
-    if (!name) return;
+    if (!name) return warn_unlisted_path(run, path);
     project::SourceSettings settings =
         project::settings_for_source(platform::listed_file_path(folder, *name), run.ctx.extended);
     process_source(run, found_source(run, folder, *name, std::move(settings)));
@@ -378,6 +440,31 @@ void walk_arguments(RunState& run, const std::vector<std::string>& args) {
     }
 }
 
+std::string unmatched_arguments(const std::vector<std::string>& args, const std::string& input_path) {
+    std::string named;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& argument = args[i];
+        if (argument.starts_with("--")) {
+            const size_t equals = argument.find('=');
+            const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+            const LongOption* option = find_long_option(name);
+            if (option == nullptr || !option->takes_value()) continue;
+            std::string value = equals != std::string::npos ? argument.substr(equals + 1) : std::string();
+            if (equals == std::string::npos && ++i < args.size()) value = args[i];
+            // The lists of sources name theirs.
+            if (name == "files-from" || name == "compile-commands")
+                named += (named.empty() ? "" : ", ") + fill_text(Language::English, TXT_SOURCES_OF, value);
+            continue;
+        }
+        if (argument.starts_with('-')) continue;
+        named += (named.empty() ? "" : ", ") + argument;
+    }
+    if (named.empty()) return ENGLISH_TEXTS[TXT_NO_FILE_ARGUMENT];
+    std::string text = fill_text(Language::English, TXT_NOTHING_MATCHES, named);
+    if (!input_path.empty()) text += fill_text(Language::English, TXT_IN_INPUT_FOLDER, folder_culprit(input_path));
+    return text;
+}
+
 void process_listed_sources(RunState& run) {
     const ExtendedOptions& x = run.ctx.extended;
     if (x.files_from.empty() && x.compile_commands.empty()) return;
@@ -387,8 +474,12 @@ void process_listed_sources(RunState& run) {
     for (const project::CompileEntry& entry : run.compile_entries) process_compile_entry(run, entry);
 }
 
-int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& args) {
+int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
+    ProgressConsole console(terminal);
     RunContext ctx(console);
+    const RunLanguage language = run_language(args);
+    ctx.language = language.language;
+    ctx.language_chosen = language.chosen;
     RunState run(ctx);
     set_defaults(run);
     // --help and --version are answered before the banner, --config before
@@ -402,6 +493,7 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
         return 0;
     }
     if (ahead.utf8) console.use_utf8();
+    console.set_mode(ahead.progress);
     // Made after run, so that it is undone, and can no longer remove the
     // work file, before run releases the work folder's lock; and once the
     // console's rendering is settled, so that it shows the cursor as the
@@ -411,19 +503,20 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // Made after interrupts: its workers are joined before the handlers go.
     ParallelRun parallel(run);
     run.parallel = &parallel;
-    if (!print_banner(console, static_cast<int>(args.size()))) return 1;
+    if (!print_banner(console, static_cast<int>(args.size()), texts_of(ctx.language))) return 1;
     read_configuration(ctx, args.empty() ? std::string() : args[0], ahead.config_path);
     // The work file is the run's own, never one of its inputs.
     run.input_folders.leave_out(ctx.options.work_directory + WORK_FILE_NAME);
     run.kept_sources.configure(ahead);
+    run.site_capture.configure(ahead);
 
     walk_arguments(run, args);
     process_listed_sources(run);
     parallel.drain();
-    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE);
+    if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args, ctx.options.input_path));
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
-        console.write("\n\n現在、全てのファイルの集計処理中...    ");
+        console.write(ctx.text(TXT_TOTALLING));
     else
         console.write("\n\n");
 
@@ -434,9 +527,10 @@ int run_quorix(platform::ConsoleSink& console, const std::vector<std::string>& a
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
+    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 
-    console.write(format("%s", MessageTable[MSG_PROGRESS_DONE]));
+    console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));
     console.write("\n\n");
     const bool failed = write_failure_summary(run);
     console.write(platform::SHOW_CURSOR);

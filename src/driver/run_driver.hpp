@@ -33,6 +33,11 @@ void process_listed_sources(RunState& run);
 // it (platform::find_matching_files_below), relative to the folder.
 std::vector<std::string> matching_files(RunState& run, const RunContext& ctx, const std::string& argument);
 
+// What the English text of a run without sources names: the file
+// arguments of args, none of which matched a file (and the -i folder they
+// were looked for in), or that there were none.
+std::string unmatched_arguments(const std::vector<std::string>& args, const std::string& input_path);
+
 // output_path + found name, without the extension of its last component
 // (from that component's last '.', when that '.' is not its first
 // character).  Components are joined with '/'; each stays one component

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/function_table.hpp"
+#include "analysis/header_prototypes.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "platform/folder_lock.hpp"
@@ -22,6 +23,7 @@
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
 #include "metrics/function_metrics.hpp"
+#include "site/site_capture.hpp"
 #include "project/compile_commands.hpp"
 #include "results/source_results.hpp"
 
@@ -46,11 +48,16 @@ struct RunState {
     // every file.
     std::string pending_comment;
     analysis::FunctionTable functions;
+    // --modern: the prototypes of the headers read so far.  Only the merge
+    // reads it, on the run's own thread, in file order.
+    analysis::HeaderPrototypes header_prototypes;
     analysis::XrefTree xref_tree;
     // What the exports keep of each source (nothing without them).
     exports::KeptSources kept_sources;
-    // The figures of every definition, in definition order (--metrics and
-    // --json).
+    // What the site keeps of each source besides (nothing without --html).
+    site::SiteCapture site_capture;
+    // The figures of every definition, in definition order (--metrics,
+    // --json and --html).
     metrics::MetricsList metrics;
     // Whether a source's #if groups are kept in its results: for the
     // exports, and for the function metrics, which are counted with them.
@@ -87,8 +94,8 @@ struct RunState {
     std::string first_failed_source;
 
     results::RunTables tables() {
-        return results::RunTables{functions, xref_tree, kept_sources, input_folders, file_names, pending_comment,
-                                  metrics};
+        return results::RunTables{functions,     header_prototypes, xref_tree,       kept_sources, input_folders,
+                                  file_names,    pending_comment,   metrics,         site_capture};
     }
 };
 

@@ -16,7 +16,9 @@ constexpr const char* USAGE_HEAD =
     "              [--long-option[=VALUE]]... [FILES]\n"
     "Analyses C source files: preprocesses each one and writes reports of its\n"
     "functions, calls, identifiers and structure.  Without an output option every\n"
-    "output is written.\n"
+    "output is written; when exports (--json, --dot, --include-dot, --tags,\n"
+    "--callers, --metrics, --html) are asked for without one, only the exports\n"
+    "are written.\n"
     "\n"
     "Outputs (NAME is the source file's name without extension; the run-wide\n"
     "reports are named QUORIX unless -O gives another name):\n"
@@ -41,7 +43,8 @@ constexpr const char* USAGE_HEAD =
     "  -opath   the folder where the reports are written\n"
     "  -Oname   the name (and path) of the run-wide reports instead of QUORIX\n"
     "  -flist   the call tree starts only from the functions named in the file\n"
-    "           list, one per line\n"
+    "           list, one per line; the list is read where -f stands, from the -i\n"
+    "           folder given before it\n"
     "\n"
     "Long options (--name=VALUE, or --name VALUE):\n";
 
@@ -50,8 +53,10 @@ constexpr const char* USAGE_TAIL =
     "Several letters may share one argument (-dun).  Options come before the file\n"
     "names: once a file argument has matched a file, every later argument is a\n"
     "file name.  FILES are names or patterns (* and ?) inside the -i folder.\n"
-    "QUORIX.CFG beside the program gives the work folder, the keywords, the\n"
-    "[include] folders and, for --modern, the host compiler's macros and answers.\n";
+    "QUORIX.CFG gives the work folder, the keywords, the [include] folders and,\n"
+    "for --modern, the host compiler's macros and answers.  It is looked for\n"
+    "beside the program, then in the installation's configuration folder\n"
+    "(PREFIX/etc/quorix for a program in PREFIX/bin; /etc/quorix for /usr).\n";
 
 constexpr size_t LINE_WIDTH = 79;
 

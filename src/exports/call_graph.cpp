@@ -11,11 +11,11 @@ using analysis::FunctionEntry;
 using analysis::FunctionRecord;
 using analysis::KIND_DEFINITION;
 
-CallGraph::CallGraph(const analysis::FunctionTable& table) {
+CallGraph::CallGraph(const analysis::FunctionTable& table) : table_(table) {
     for (const FunctionRecord& r : table.records())
         if (ids_.emplace(r.entry, 0).second) functions_.push_back(r.entry);
     std::stable_sort(functions_.begin(), functions_.end(),
-                     [](const FunctionEntry* a, const FunctionEntry* b) { return a->name < b->name; });
+                     [](const FunctionEntry* a, const FunctionEntry* b) { return a->full_name() < b->full_name(); });
     for (size_t i = 0; i < functions_.size(); ++i) ids_[functions_[i]] = static_cast<int>(i);
 
     const FunctionRecord* definition = nullptr;
@@ -42,8 +42,8 @@ std::unordered_map<const FunctionEntry*, int> reachable_functions(const RunConte
         return distance;
     }
     std::deque<const FunctionEntry*> queue;
-    for (const std::string& name : ctx.function_list) {
-        const FunctionEntry* e = graph.first_defined(name);
+    for (const std::string& listed : ctx.function_list) {
+        const FunctionEntry* e = graph.first_defined(ctx.listed_name(listed));
         if (e != nullptr && distance.emplace(e, 0).second) queue.push_back(e);
     }
     while (!queue.empty()) {

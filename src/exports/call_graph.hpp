@@ -23,6 +23,10 @@ class CallGraph {
 public:
     explicit CallGraph(const analysis::FunctionTable& table);
 
+    // The table the graph was read from, for the outputs that show more
+    // of it (macro uses, the names other than functions).
+    const analysis::FunctionTable& table() const { return table_; }
+
     // Every function of the table, by name (bytes unsigned); functions of
     // one name keep the order in which the table made them.
     const std::vector<const analysis::FunctionEntry*>& functions() const { return functions_; }
@@ -69,6 +73,7 @@ private:
         return it == map.end() ? none : it->second;
     }
 
+    const analysis::FunctionTable& table_;
     std::vector<const analysis::FunctionEntry*> functions_;
     std::unordered_map<const analysis::FunctionEntry*, int> ids_;
     std::vector<Call> calls_;
@@ -82,11 +87,33 @@ private:
 inline bool is_placeholder(const std::string* file) { return file == &analysis::PLACEHOLDER_FILE; }
 
 // True when the function has a prototype of its own: its prototype place
-// is set and is not its definition place (which stands in for a missing
-// prototype).
+// is a prototype's (not a definition's standing in for a missing one, nor
+// that of another definition of the name) and is not its definition place.
 inline bool has_own_prototype(const analysis::FunctionEntry& e) {
-    return !is_placeholder(e.prototype_file) &&
-           !(e.prototype_file == e.definition_file && e.prototype_line == e.definition_line);
+    return e.prototype_declared && !is_placeholder(e.prototype_file) &&
+           !(*e.prototype_file == *e.definition_file && e.prototype_line == e.definition_line);
+}
+
+// The line a definition's name stands on.
+inline int name_line(const analysis::FunctionRecord& definition) {
+    return definition.name_line != 0 ? definition.name_line : definition.line;
+}
+inline int prototype_name_line(const analysis::FunctionEntry& e) {
+    return e.prototype_name_line != 0 ? e.prototype_name_line : e.prototype_line;
+}
+
+// The word of a declared name's kind in the exports.
+inline const char* declared_kind_name(analysis::DeclaredName::Kind kind) {
+    switch (kind) {
+        case analysis::DeclaredName::Kind::Macro: return "macro";
+        case analysis::DeclaredName::Kind::Typedef: return "typedef";
+        case analysis::DeclaredName::Kind::Struct: return "struct";
+        case analysis::DeclaredName::Kind::Union: return "union";
+        case analysis::DeclaredName::Kind::Enum: return "enum";
+        case analysis::DeclaredName::Kind::Member: return "member";
+        case analysis::DeclaredName::Kind::Variable: return "variable";
+    }
+    return "variable";
 }
 
 // The functions a call graph of the run shows and how far from a root

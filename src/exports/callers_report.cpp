@@ -24,12 +24,12 @@ public:
         : ctx_(ctx), graph_(graph), out_(out) {}
 
     void write_function(const FunctionEntry* e) {
-        out_.print("\n《関数：%s》\n", e->name.c_str());
+        out_.print(ctx_.text(TXT_FUNCTION_ROOT), e->full_name().c_str());
         out_.print("%11s:", e->definition_file->c_str());
         out_.print("%4d:", e->definition_line);
-        out_.print("%s\n", e->name.c_str());
+        out_.print("%s\n", e->full_name().c_str());
         if (graph_.calls_to(e).empty()) {
-            out_.write(NO_CALLERS_TEXT);
+            out_.write(ctx_.text(TXT_NO_CALLERS));
             return;
         }
         expanded_.clear();
@@ -67,16 +67,16 @@ private:
                 out_.write("?\n");
                 continue;
             }
-            out_.write(caller->name);
+            out_.write(caller->full_name());
             out_.print("  <%s:%d>", call.definition->file->c_str(), call.definition->line);
 
             const int depth = static_cast<int>(stack.size());  // 1 for a direct caller
             if (std::find(path.begin(), path.end(), caller) != path.end()) {
-                out_.write("  <リカーシブ>\n");
+                out_.write(ctx_.text(TXT_RECURSIVE));
                 continue;
             }
             const bool expanded = expanded_.contains(caller);
-            if (expanded) out_.write("  <↑参照>");
+            if (expanded) out_.write(ctx_.text(TXT_SEEN_ABOVE));
             out_.write("\n");
             if (expanded || depth >= ctx_.options.tree_depth) continue;
             expanded_.insert(caller);
@@ -97,10 +97,10 @@ private:
 
 void write_callers_report(const RunContext& ctx, const CallGraph& graph) {
     if (!ctx.extended.callers) return;
-    ctx.console.write(CALLERS_PROGRESS);
-    auto out = reports::create_report(ctx, ctx.options.combined_name + ".CLR", CLR_OPEN_FAILURE);
-    out->write(REPORT_BANNER);
-    out->write(CALLERS_TITLE);
+    ctx.console.write(ctx.text(TXT_CALLERS_PROGRESS));
+    auto out = reports::create_report(ctx, ctx.options.combined_name + ".CLR", TXT_CLR_OPEN_FAILURE);
+    out->write(ctx.text(TXT_REPORT_BANNER));
+    out->write(ctx.text(TXT_CALLERS_TITLE));
     out->write(RULE_LINE);
     bool any = false;
     CallersWriter writer(ctx, graph, *out);
@@ -109,8 +109,8 @@ void write_callers_report(const RunContext& ctx, const CallGraph& graph) {
         writer.write_function(e);
         any = true;
     }
-    if (!any) out->print("\n%s", NO_FUNCTIONS_TEXT);
-    reports::close_report(*out, CLR_OPEN_FAILURE);
+    if (!any) out->print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
+    reports::close_report(*out, TXT_CLR_OPEN_FAILURE, ctx.options.combined_name + ".CLR");
 }
 
 }  // namespace quorix::exports

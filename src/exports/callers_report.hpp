@@ -19,14 +19,15 @@
 
 #include "analysis/function_table.hpp"
 #include "common/run_context.hpp"
+#include "common/texts_ja.hpp"
 #include "exports/call_graph.hpp"
 
 namespace quorix::exports {
 
-inline constexpr const char* CLR_OPEN_FAILURE = "ﾌｧｲﾙがｵｰﾌﾟﾝできません。: CLR ﾌｧｲﾙ";
-inline constexpr const char* CALLERS_TITLE = "★関数の呼び出し元ツリー構成出力\n";
-inline constexpr const char* CALLERS_PROGRESS = "★呼び出し元ツリー作成中...     \x1b[32D";
-inline constexpr const char* NO_CALLERS_TEXT = "    この関数を呼び出す関数はありません\n";
+inline constexpr const char* CLR_OPEN_FAILURE = JAPANESE_TEXTS[TXT_CLR_OPEN_FAILURE];
+inline constexpr const char* CALLERS_TITLE = JAPANESE_TEXTS[TXT_CALLERS_TITLE];
+inline constexpr const char* CALLERS_PROGRESS = JAPANESE_TEXTS[TXT_CALLERS_PROGRESS];
+inline constexpr const char* NO_CALLERS_TEXT = JAPANESE_TEXTS[TXT_NO_CALLERS];
 
 // Writes the report when --callers is given; does nothing otherwise.
 void write_callers_report(const RunContext& ctx, const CallGraph& graph);

@@ -74,6 +74,13 @@ Json source_list(const KeptSources& sources) {
     return out;
 }
 
+// The line of the name of the definition at the entry's definition place.
+Json definition_name_line(const CallGraph& graph, const FunctionEntry& e) {
+    for (const FunctionRecord* d : graph.definitions(&e))
+        if (d->file == e.definition_file && d->line == e.definition_line) return name_line(*d);
+    return nullptr;
+}
+
 // The figures of one definition, or null when the walk left it before its
 // body.
 Json metrics_of(const metrics::FunctionMetrics* m) {
@@ -89,16 +96,20 @@ Json function_list(const CallGraph& graph, metrics::MetricsLookup& figures) {
     for (const FunctionEntry* e : graph.functions()) {
         Json f;
         f["id"] = graph.id(e);
-        f["name"] = export_text(e->name);
+        f["name"] = export_text(e->full_name());
         f["file"] = file_of(e->definition_file);
         f["line"] = line_of(e->definition_file, e->definition_line);
-        f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)}, {"line", e->prototype_line}}
-                                       : Json(nullptr);
+        f["name_line"] = definition_name_line(graph, *e);
+        f["prototype"] = has_own_prototype(*e) ? Json{{"file", export_text(*e->prototype_file)},
+                                                      {"line", e->prototype_line},
+                                                      {"name_line", prototype_name_line(*e)}}
+                                               : Json(nullptr);
         f["file_local"] = e->file_local;
         Json definitions = Json::array();
         for (const FunctionRecord* d : graph.definitions(e))
             definitions.push_back({{"file", export_text(*d->file)},
                                    {"line", d->line},
+                                   {"name_line", name_line(*d)},
                                    {"file_local", d->file_local},
                                    {"metrics", metrics_of(figures.take(*d->file, d->line, e->name))}});
         f["definitions"] = std::move(definitions);
@@ -126,6 +137,29 @@ Json call_list(const CallGraph& graph) {
                        {"line", c.site->line},
                        {"depth", c.site->kind}});
     }
+    return out;
+}
+
+Json macro_use_list(const CallGraph& graph, const analysis::FunctionTable& table) {
+    Json out = Json::array();
+    for (const analysis::MacroUse& u : table.macro_uses()) {
+        const bool held = u.definition != nullptr;
+        out.push_back({{"name", export_text(u.name)},
+                       {"caller", held ? Json(graph.id(u.definition->entry)) : Json(nullptr)},
+                       {"file", export_text(*u.file)},
+                       {"line", u.line}});
+    }
+    return out;
+}
+
+Json declaration_list(const analysis::FunctionTable& table) {
+    Json out = Json::array();
+    for (const analysis::SourceName& n : table.source_names())
+        out.push_back({{"name", export_text(n.declared.name)},
+                       {"kind", declared_kind_name(n.declared.kind)},
+                       {"file", export_text(*n.file)},
+                       {"line", n.declared.line},
+                       {"file_local", n.declared.file_local}});
     return out;
 }
 
@@ -158,6 +192,8 @@ std::string run_document(const RunContext& ctx, const CallGraph& graph, const an
     doc["sources"] = source_list(sources);
     doc["functions"] = function_list(graph, figures);
     doc["calls"] = call_list(graph);
+    doc["macro_uses"] = macro_use_list(graph, graph.table());
+    doc["declarations"] = declaration_list(graph.table());
     doc["identifiers"] = identifier_list(xref_tree);
     return doc.dump(2) + "\n";
 }

@@ -12,7 +12,7 @@ std::string host_file_path(platform::InputFolders& folders, const std::string& c
 }
 
 void KeptSources::configure(const ExtendedOptions& s) {
-    keep_includes_ = !s.json_path.empty() || !s.include_dot_path.empty();
+    keep_includes_ = !s.json_path.empty() || !s.include_dot_path.empty() || !s.html_path.empty();
     keep_conditionals_ = !s.json_path.empty();
     keep_sources_ = keep_includes_ || !s.tags_path.empty();
 }
@@ -32,8 +32,14 @@ void KeptSources::keep_source(platform::InputFolders& folders, const std::string
     if (keep_includes_ && include_list != nullptr) {
         source.includes_kept = true;
         source.includes = *include_list;
-        for (preprocessor::IncludeRecord& r : source.includes)
-            if (!r.found_path.empty()) r.found_path = host_file_path(folders, r.found_path);
+        // A header is read by many sources, and many times by one: its
+        // host path is found once.
+        for (preprocessor::IncludeRecord& r : source.includes) {
+            if (r.found_path.empty()) continue;
+            auto [it, added] = host_paths_.try_emplace(r.found_path);
+            if (added) it->second = host_file_path(folders, r.found_path);
+            r.found_path = it->second;
+        }
     }
 }
 

@@ -33,8 +33,9 @@ std::string host_file_path(platform::InputFolders& folders, const std::string& c
 class KeptSources {
 public:
     // Decides from the long options what to keep: names and paths for the
-    // exports that show sources (--json, --include-dot, --tags), include
-    // lists for --json and --include-dot, #if groups for --json.
+    // exports that show sources (--json, --include-dot, --tags, --html),
+    // include lists for --json, --include-dot and --html, #if groups for
+    // --json.
     void configure(const ExtendedOptions& settings);
 
     // A source whose turn has ended, in file order: the listed name
@@ -60,6 +61,7 @@ private:
     bool keep_conditionals_ = false;
     std::deque<KeptSource> sources_;
     std::unordered_map<std::string, size_t> by_name_;  // the first source of each name
+    std::unordered_map<std::string, std::string> host_paths_;  // of the found paths met so far
 };
 
 }  // namespace quorix::exports

@@ -1,16 +1,19 @@
-// --tags=FILE: a tags file in the extended ctags format that vi and Vim
-// read, so that an editor jumps from a call to its definition.  After the
-// !_TAG_ header lines comes one line per definition record (kind f, with
-// "file:" for a file-local function) and one per function with a prototype
-// of its own at its prototype place (kind p):
+// --tags=FILE: a tags file in the extended ctags format that vi, Vim and
+// the editors that read ctags' files understand, so that an editor jumps
+// from a use to its definition.  After the !_TAG_ header lines comes one
+// line per definition record (kind f, with "file:" for a file-local
+// function), one per name the run found besides functions (--modern: d
+// macros, t typedefs, s/u/g struct, union and enum tags, m members, v
+// variables) and,
+// with --tags-prototypes, one per function with a prototype of its own at
+// its prototype place (kind p):
 //
-//     name<TAB>path<TAB>line;"<TAB>kind[<TAB>file:]
+//     name<TAB>path<TAB>/^text$/;"<TAB>kind<TAB>line:N[<TAB>file:]
 //
-// The address is the line number.  Paths are those the sources were read
-// from, relative to the folder of the tags file (absolute ones stay
-// absolute), as Vim looks them up.  Lines are sorted by their bytes, so the
-// file is marked sorted.  Names and paths are the bytes of the sources and
-// of the file system: they are never converted.
+// Every place is the line of the name.  Paths are those the sources were
+// read from, relative to the folder of the tags file (absolute ones stay
+// absolute), as Vim looks them up.  Names are whole, and they and paths
+// are the bytes of the sources and of the file system: never converted.
 #pragma once
 
 #include <string>
@@ -22,7 +25,8 @@
 
 namespace quorix::exports {
 
-std::string tags_text(const CallGraph& graph, const KeptSources& sources, const std::string& tags_path);
+std::string tags_text(const CallGraph& graph, const KeptSources& sources, const std::string& tags_path,
+                      bool with_prototypes);
 
 // Writes the tags file when --tags is given.
 void write_tags(const RunContext& ctx, const CallGraph& graph, const KeptSources& sources);

@@ -109,18 +109,22 @@ void classify_conditional_line(ConditionalListingState& s, std::string_view line
 
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path,
                                const std::string& output_base) {
-    ctx.console.write(MessageTable[MSG_PROGRESS_CONDITIONALS]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_CONDITIONALS));
     write_conditional_listing(ctx, source_path, platform::disk_output_files(), output_base, ctx.kept_conditionals);
 }
 
 void write_conditional_listing(const RunContext& ctx, const std::string& source_path, platform::OutputFiles& files,
                                const std::string& output_base, ConditionalGroups* groups) {
-    auto out = files.create(output_base + ".MCR", report_encoding(ctx));
-    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
-    write_listing_heading(*out, MSG_TITLE_CONDITIONALS);
+    // Listed for the exports only (no output letter given): the listing is
+    // made in memory and dropped, its #if groups kept.
+    platform::CapturedOutputFiles unwritten;
+    platform::OutputFiles& to = ctx.collects_only(OUT_CONDITIONALS) ? unwritten : files;
+    auto out = to.create(output_base + ".MCR", report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(output_base + ".MCR"));
+    write_listing_heading(*out, ctx, MSG_TITLE_CONDITIONALS);
 
     auto in = platform::InputFile::open(source_path);
-    if (!in) fatal_error(MSG_WORK_FILE);
+    if (!in) fatal_error(MSG_WORK_FILE, reading_culprit(source_path));
 
     ConditionalListingState state;
     std::optional<GroupRecorder> recorder;
@@ -144,7 +148,7 @@ void write_conditional_listing(const RunContext& ctx, const std::string& source_
     }
 
     out->write("\n\n");
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".MCR");
 }
 
 ConditionalGroups read_conditional_groups(const std::string& source_path) {

@@ -72,15 +72,16 @@ void free_include_list(IncludeList& include_list) { IncludeList().swap(include_l
 
 namespace {
 
-void write_tree(platform::OutputFile& out, const std::string& source_name, const IncludeList& include_list) {
-    out.write(REPORT_BANNER);
-    out.write(MessageTable[MSG_TITLE_INCLUDE_TREE]);
+void write_tree(platform::OutputFile& out, const RunContext& ctx, const std::string& source_name,
+                const IncludeList& include_list) {
+    out.write(ctx.text(TXT_REPORT_BANNER));
+    out.write(ctx.text(MSG_TITLE_INCLUDE_TREE));
     out.write(RULE_LINE);  // the next output begins with the line feed that ends it
 
     if (include_list.empty()) {
-        out.print("\n%s", "指定のソースファイルにはインクルードファイルがありません\n");
+        out.print("\n%s", ctx.text(TXT_NO_INCLUDES));
     } else {
-        out.print("\n《ソース:%s》\n", source_name.c_str());
+        out.print(ctx.text(TXT_SOURCE_ROOT), source_name.c_str());
         out.print("\t\t %s\n", source_name.c_str());
         write_include_subtree(out, include_list, 0, ":", source_name);
     }
@@ -91,18 +92,18 @@ void write_tree(platform::OutputFile& out, const std::string& source_name, const
 void write_include_tree(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
                         const std::string& source_name, IncludeList& include_list) {
     (void)work_path;  // the tree comes from the include list alone
-    auto out = create_output_or_fail(output_base + ".ICT", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
-    write_tree(*out, source_name, include_list);
+    auto out = create_output_or_fail(output_base + ".ICT", MSG_OUTPUT_OPEN, report_encoding(ctx));
+    write_tree(*out, ctx, source_name, include_list);
     free_include_list(include_list);
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".ICT");
 }
 
 void write_include_tree(const RunContext& ctx, platform::OutputFiles& files, const std::string& output_base,
                         const std::string& source_name, const IncludeList& include_list) {
     auto out = files.create(output_base + ".ICT", report_encoding(ctx));
-    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
-    write_tree(*out, source_name, include_list);
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(output_base + ".ICT"));
+    write_tree(*out, ctx, source_name, include_list);
+    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".ICT");
 }
 
 }  // namespace quorix::listings

@@ -9,10 +9,10 @@ namespace quorix::listings {
 
 const char* const UNDERFLOW_MARK = "--:×    ";
 
-void write_listing_heading(platform::OutputFile& out, int title_entry) {
-    out.write(REPORT_BANNER);
-    out.write(MessageTable[title_entry]);
-    out.write("\n 行 ネスト 対応行　ソースリスト\n");
+void write_listing_heading(platform::OutputFile& out, const RunContext& ctx, TextId title_entry) {
+    out.write(ctx.text(TXT_REPORT_BANNER));
+    out.write(ctx.text(title_entry));
+    out.write(ctx.text(TXT_LISTING_COLUMNS));
     out.print("%s\n", RULE_LINE);
 }
 

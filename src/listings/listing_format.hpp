@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "common/run_context.hpp"
 #include "platform/output_file.hpp"
 
 namespace quorix::listings {
 
 // Banner, the title of the given message entry, the column heading and the
 // dashed rule with its line feed.
-void write_listing_heading(platform::OutputFile& out, int title_entry);
+void write_listing_heading(platform::OutputFile& out, const RunContext& ctx, TextId title_entry);
 
 // One listing line: the line number in four columns, ':', then the text
 // as it is (its line feed included).

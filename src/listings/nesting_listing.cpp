@@ -188,7 +188,7 @@ private:
 };
 
 // The listing of in, after its heading, to its end.
-void list_nesting(platform::InputFile& in, platform::OutputFile& out) {
+void list_nesting(const RunContext& ctx, platform::InputFile& in, platform::OutputFile& out) {
     NestingListingState state;
     RepeatFolder folder(out);
     std::string line;
@@ -224,7 +224,7 @@ void list_nesting(platform::InputFile& in, platform::OutputFile& out) {
         folder.add(state.line_number, listing);
 
         if (!line.empty() && line[0] == '}') {
-            if (state.nest_depth > 0) out.print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_ABOVE]);
+            if (state.nest_depth > 0) out.print("%s\n", ctx.text(MSG_TOO_MANY_OPEN_BRACES_ABOVE));
             state.nest_depth = 0;
             state.previous_depth = 0;
         }
@@ -233,7 +233,7 @@ void list_nesting(platform::InputFile& in, platform::OutputFile& out) {
     folder.flush(state.line_number);
     out.write("\n\n");
     if (state.nest_depth > 0)
-        out.print("%s\n", MessageTable[MSG_TOO_MANY_OPEN_BRACES_FILE]);
+        out.print("%s\n", ctx.text(MSG_TOO_MANY_OPEN_BRACES_FILE));
     else
         out.write("\n");
 }
@@ -242,22 +242,22 @@ void list_nesting(platform::InputFile& in, platform::OutputFile& out) {
 
 void write_nesting_listing(const RunContext& ctx, const std::string& work_path,
                            const std::string& output_base) {
-    auto out = create_output_or_fail(output_base + ".NST", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
-    write_listing_heading(*out, MSG_TITLE_NESTING);
+    auto out = create_output_or_fail(output_base + ".NST", MSG_OUTPUT_OPEN, report_encoding(ctx));
+    write_listing_heading(*out, ctx, MSG_TITLE_NESTING);
 
     auto in = platform::InputFile::open(work_path);
-    if (!in) fatal_error(MSG_WORK_FILE);
-    list_nesting(*in, *out);
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+    if (!in) fatal_error(MSG_WORK_FILE, work_file_culprit(ctx, work_path));
+    list_nesting(ctx, *in, *out);
+    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".NST");
 }
 
 void write_nesting_listing(const RunContext& ctx, platform::InputFile& work, platform::OutputFiles& files,
                            const std::string& output_base) {
     auto out = files.create(output_base + ".NST", report_encoding(ctx));
-    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
-    write_listing_heading(*out, MSG_TITLE_NESTING);
-    list_nesting(work, *out);
-    close_output_or_fail(*out, MessageTable[MSG_OUTPUT_OPEN]);
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(output_base + ".NST"));
+    write_listing_heading(*out, ctx, MSG_TITLE_NESTING);
+    list_nesting(ctx, work, *out);
+    close_output_or_fail(*out, MSG_OUTPUT_OPEN, output_base + ".NST");
 }
 
 }  // namespace quorix::listings

@@ -69,6 +69,14 @@ Directive FileSession::skip_false_group() {
     const IncludeFrame& frame = input_.frame_or_bottom();
     const std::string began_in = frame.file_name;
     const int began_at = frame.line;
+    // The main source's lines between this directive and the one the skip
+    // stops at are left out.
+    const bool in_main = skipped_lines_ != nullptr && input_.open_file_count() == 1;
+    const int first_left_out = work_.current_line() + 1;
+    auto note_left_out = [&] {
+        if (in_main && input_.open_file_count() == 1 && work_.current_line() > first_left_out)
+            skipped_lines_->push_back({first_left_out, work_.current_line() - 1});
+    };
     int level = 1;
     for (;;) {
         tok_.finish_directive();
@@ -84,12 +92,16 @@ Directive FileSession::skip_false_group() {
             case Directive::Endif:
                 if (--level == 0) {
                     conditionals_.close();
+                    note_left_out();
                     return kind;
                 }
                 break;
             case Directive::Else:
             case Directive::Elif:
-                if (level == 1) return kind;
+                if (level == 1) {
+                    note_left_out();
+                    return kind;
+                }
                 break;
             default: break;
         }

@@ -460,11 +460,16 @@ void FileSession::handle_define() {
     BodyBuilder body(tok_, input_, area_, work_, diag_, name, params, modern_, body_scratch_);
     const std::string_view text = body.read(cls);
     macros_.define_macro(name, text, params.count(), params.variadic());
+    if (macro_facts_ != nullptr) {
+        const bool in_main = source_started_ && files_.open_file_count() == 1;
+        macro_facts_->define(name, main_source_line(), params.count() >= 0, text, in_main);
+    }
 }
 
 void FileSession::handle_undef() {
     if (tok_.skip_blanks() == TOKEN_IDENTIFIER) {
         if (MacroEntry* e = macros_.find_enabled_macro(area_.token())) e->flags &= static_cast<std::uint8_t>(~MACRO_ENABLED);
+        if (macro_facts_ != nullptr) macro_facts_->undefine(area_.token(), main_source_line());
     } else {
         diag_.error(msg::UNDEF_NO_NAME);
     }

@@ -2,6 +2,7 @@
 // place of its "%s"; the argument is never read as a format.
 #include "preprocessor/diagnostics.hpp"
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "common/format.hpp"
 #include "common/messages.hpp"
@@ -12,9 +13,9 @@ namespace quorix::preprocessor {
 void Diagnostics::open_report(const std::string& path, platform::TextEncoding encoding,
                               platform::OutputFiles& files) {
     report_ = files.create(path, encoding);
-    if (report_ == nullptr) fatal_error(MSG_OUTPUT_OPEN);
-    report_->write(REPORT_BANNER);
-    report_->write(MessageTable[MSG_TITLE_PREPROCESS]);
+    if (report_ == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(path));
+    report_->write(texts_[TXT_REPORT_BANNER]);
+    report_->write(texts_[MSG_TITLE_PREPROCESS]);
     report_->write(RULE_LINE);
     report_->write("\n");
 }
@@ -26,11 +27,11 @@ void Diagnostics::close_report() {
     if (!ok) fatal_error(MSG_PREPROCESS_ERROR);
 }
 
-void Diagnostics::write_line(const std::string* file, int line, const char* text, std::string_view arg) {
-    if (!options_.mode(MODE_ERROR_REPORT) || report_ == nullptr) return;
+std::string Diagnostics::composed(const std::string* file, int line, TextId text, std::string_view arg,
+                                  const TextTable& texts) {
     std::string out;
     if (file != nullptr) out = format("%s %d: ", file->c_str(), line);
-    std::string_view t(text);
+    std::string_view t(texts[text]);
     size_t slot = t.find("%s");
     if (slot == std::string_view::npos) {
         out.append(t);
@@ -41,11 +42,15 @@ void Diagnostics::write_line(const std::string* file, int line, const char* text
             if (static_cast<unsigned char>(c) != NO_EXPAND_MARK) out.push_back(c);
         out.append(t.substr(slot + 2));
     }
-    out.push_back('\n');
-    report_->write(out);
+    return out;
 }
 
-void Diagnostics::warning(const char* text, std::string_view arg) {
+void Diagnostics::write_line(const std::string* file, int line, TextId text, std::string_view arg) {
+    if (!options_.mode(MODE_ERROR_REPORT) || report_ == nullptr) return;
+    report_->write(composed(file, line, text, arg, texts_) + "\n");
+}
+
+void Diagnostics::warning(TextId text, std::string_view arg) {
     const IncludeFrame* f = files_ != nullptr ? files_->current_frame() : nullptr;
     if (f != nullptr)
         write_line(&f->file_name, f->line, text, arg);
@@ -53,27 +58,33 @@ void Diagnostics::warning(const char* text, std::string_view arg) {
         write_line(nullptr, 0, text, arg);
 }
 
-void Diagnostics::error(const char* text, std::string_view arg) {
+std::pair<const std::string*, int> Diagnostics::error_location() const {
     if (files_ != nullptr) {
-        if (const IncludeFrame* f = files_->current_frame()) return write_line(&f->file_name, f->line, text, arg);
+        if (const IncludeFrame* f = files_->current_frame()) return {&f->file_name, f->line};
         const IncludeFrame& bottom = files_->bottom_frame();
-        if (bottom.line != 0) return write_line(&bottom.file_name, bottom.line, text, arg);
+        if (bottom.line != 0) return {&bottom.file_name, bottom.line};
     }
-    write_line(nullptr, 0, text, arg);
+    return {nullptr, 0};
 }
 
-void Diagnostics::error_at(const char* text, std::string_view arg, const std::string* file, int line) {
+void Diagnostics::error(TextId text, std::string_view arg) {
+    const auto [file, line] = error_location();
     write_line(file, line, text, arg);
 }
 
-void Diagnostics::fatal(const char* text, std::string_view arg) {
-    error(text, arg);
-    fatal_error(MSG_PREPROCESS_ERROR);
+void Diagnostics::error_at(TextId text, std::string_view arg, const std::string* file, int line) {
+    write_line(file, line, text, arg);
 }
 
-void Diagnostics::fatal_at(const char* text, std::string_view arg, const std::string* file, int line) {
+void Diagnostics::fatal(TextId text, std::string_view arg) {
+    const auto [file, line] = error_location();
+    fatal_at(text, arg, file, line);
+}
+
+void Diagnostics::fatal_at(TextId text, std::string_view arg, const std::string* file, int line) {
     error_at(text, arg, file, line);
-    fatal_error(MSG_PREPROCESS_ERROR);
+    // The English text tells what the check report line tells, -E or not.
+    fatal_error(MSG_PREPROCESS_ERROR, composed(file, line, text, arg, ENGLISH_TEXTS));
 }
 
 }  // namespace quorix::preprocessor

@@ -9,60 +9,65 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/run_context.hpp"
+#include "common/texts_ja.hpp"
 #include "platform/output_files.hpp"
 
 namespace quorix::preprocessor {
 
 class IncludeStack;
 
-// The preprocessor's messages; "%s" stands for the one argument.
+// The preprocessor's messages, entries of the text table of the run's
+// language (common/texts.hpp); "%s" stands for the one argument.
 namespace msg {
-inline constexpr const char* CANNOT_OPEN = "ファイル %s がオープンできません";
-inline constexpr const char* DISK_FULL = "ディスクが一杯です";
-inline constexpr const char* INCLUDE_TOO_DEEP = "#include のネストが深すぎます";
-inline constexpr const char* CLOCK_DEVICE = "#include に CLOCK デバイス名を使用しています";
-inline constexpr const char* TEXT_AREA_FULL = "マクロ定義が大きすぎます";
-inline constexpr const char* UNEXPECTED_END = "期待しないファイルの終り";
-inline constexpr const char* UNCLOSED_COMMENT = "コメントが閉じていません";
-inline constexpr const char* MISSING_OPEN_PAREN = "マクロ %s の ( がありません";
-inline constexpr const char* MISSING_CLOSE_PAREN = "マクロ %s の ) がありません";
-inline constexpr const char* ARGUMENT_COUNT = "マクロ %s のパラメタの数が合っていません";
-inline constexpr const char* EXPANSION_TOO_DEEP = "マクロのネストが深すぎます";
-inline constexpr const char* INCLUDE_NO_QUOTE = "#include の \" がありません";
-inline constexpr const char* INCLUDE_NO_ANGLE = "#include の > がありません";
-inline constexpr const char* INCLUDE_NO_NAME = "#include のファイル名がありません";
-inline constexpr const char* DEFINE_NO_NAME = "#define のマクロ名がありません";
-inline constexpr const char* DEFINE_BAD_PARAMS = "#define のマクロのパラメタ定義に誤りがあります";
-inline constexpr const char* UNDEF_NO_NAME = "#undef に名前がありません";
-inline constexpr const char* NO_IF = "#if がありません";
-inline constexpr const char* NO_ENDIF = "#endif がありません";
-inline constexpr const char* IF_TOO_DEEP = "#if/#ifdef のネストが深すぎます";
-inline constexpr const char* EXPRESSION_ERROR = "#if または #elif 中の %s の近くに誤りがあります";
-inline constexpr const char* EXPRESSION_CUT_SHORT = "#if または #elif の式が行の終わりで途切れています";
-inline constexpr const char* DIVISION_BY_ZERO = "#if または #elif 中にゼロ除算があります";
-inline constexpr const char* BAD_NUMBER = "%s は不正な数です";
-inline constexpr const char* IFDEF_NO_NAME = "#ifdef に名前がありません";
-inline constexpr const char* LINE_NO_NUMBER = "#line に行番号がありません";
-inline constexpr const char* UNKNOWN_DIRECTIVE = "#%s というプリプロセッサ文はありません";
-inline constexpr const char* UNDEFINED_MACRO = "マクロ %s が未定義です";
-inline constexpr const char* ERROR_DIRECTIVE = "#error: %s";
-inline constexpr const char* WARNING_DIRECTIVE = "警告: #warning: %s";
-inline constexpr const char* INTERNAL_ERROR = "プリプロセス処理のバグと思われます";
-inline constexpr const char* REDEFINED = "警告: マクロ %s が再定義されました";
-inline constexpr const char* STARTS_WITH_PASTE = "警告: マクロ %s は ## で始まっています";
-inline constexpr const char* ENDS_WITH_PASTE = "警告: マクロ %s は ## で終わっています";
-inline constexpr const char* NO_PARAM_AFTER_HASH = "警告: マクロ %s において # の後にパラメタが来ていません";
-inline constexpr const char* DEFINED_AS_MACRO = "警告: %s をマクロとして定義しています";
+inline constexpr TextId CANNOT_OPEN = DIAG_CANNOT_OPEN;
+inline constexpr TextId DISK_FULL = DIAG_DISK_FULL;
+inline constexpr TextId INCLUDE_TOO_DEEP = DIAG_INCLUDE_TOO_DEEP;
+inline constexpr TextId CLOCK_DEVICE = DIAG_CLOCK_DEVICE;
+inline constexpr TextId TEXT_AREA_FULL = DIAG_TEXT_AREA_FULL;
+inline constexpr TextId UNEXPECTED_END = DIAG_UNEXPECTED_END;
+inline constexpr TextId UNCLOSED_COMMENT = DIAG_UNCLOSED_COMMENT;
+inline constexpr TextId MISSING_OPEN_PAREN = DIAG_MISSING_OPEN_PAREN;
+inline constexpr TextId MISSING_CLOSE_PAREN = DIAG_MISSING_CLOSE_PAREN;
+inline constexpr TextId ARGUMENT_COUNT = DIAG_ARGUMENT_COUNT;
+inline constexpr TextId EXPANSION_TOO_DEEP = DIAG_EXPANSION_TOO_DEEP;
+inline constexpr TextId INCLUDE_NO_QUOTE = DIAG_INCLUDE_NO_QUOTE;
+inline constexpr TextId INCLUDE_NO_ANGLE = DIAG_INCLUDE_NO_ANGLE;
+inline constexpr TextId INCLUDE_NO_NAME = DIAG_INCLUDE_NO_NAME;
+inline constexpr TextId DEFINE_NO_NAME = DIAG_DEFINE_NO_NAME;
+inline constexpr TextId DEFINE_BAD_PARAMS = DIAG_DEFINE_BAD_PARAMS;
+inline constexpr TextId UNDEF_NO_NAME = DIAG_UNDEF_NO_NAME;
+inline constexpr TextId NO_IF = DIAG_NO_IF;
+inline constexpr TextId NO_ENDIF = DIAG_NO_ENDIF;
+inline constexpr TextId IF_TOO_DEEP = DIAG_IF_TOO_DEEP;
+inline constexpr TextId EXPRESSION_ERROR = DIAG_EXPRESSION_ERROR;
+inline constexpr TextId EXPRESSION_CUT_SHORT = DIAG_EXPRESSION_CUT_SHORT;
+inline constexpr TextId DIVISION_BY_ZERO = DIAG_DIVISION_BY_ZERO;
+inline constexpr TextId BAD_NUMBER = DIAG_BAD_NUMBER;
+inline constexpr TextId IFDEF_NO_NAME = DIAG_IFDEF_NO_NAME;
+inline constexpr TextId LINE_NO_NUMBER = DIAG_LINE_NO_NUMBER;
+inline constexpr TextId UNKNOWN_DIRECTIVE = DIAG_UNKNOWN_DIRECTIVE;
+inline constexpr TextId UNDEFINED_MACRO = DIAG_UNDEFINED_MACRO;
+inline constexpr TextId ERROR_DIRECTIVE = DIAG_ERROR_DIRECTIVE;
+inline constexpr TextId WARNING_DIRECTIVE = DIAG_WARNING_DIRECTIVE;
+inline constexpr TextId INTERNAL_ERROR = DIAG_INTERNAL_ERROR;
+inline constexpr TextId REDEFINED = DIAG_REDEFINED;
+inline constexpr TextId STARTS_WITH_PASTE = DIAG_STARTS_WITH_PASTE;
+inline constexpr TextId ENDS_WITH_PASTE = DIAG_ENDS_WITH_PASTE;
+inline constexpr TextId NO_PARAM_AFTER_HASH = DIAG_NO_PARAM_AFTER_HASH;
+inline constexpr TextId DEFINED_AS_MACRO = DIAG_DEFINED_AS_MACRO;
 }  // namespace msg
 
 class Diagnostics {
 public:
-    // Messages without a location prefix.
-    explicit Diagnostics(const RunOptions& options) : options_(options) {}
+    // Messages without a location prefix, in the language of texts.
+    explicit Diagnostics(const RunOptions& options, const TextTable& texts = JAPANESE_TEXTS)
+        : options_(options), texts_(texts) {}
     // Messages located in the frames of the open input files.
-    Diagnostics(const RunOptions& options, const IncludeStack& files) : options_(options), files_(&files) {}
+    Diagnostics(const RunOptions& options, const IncludeStack& files, const TextTable& texts = JAPANESE_TEXTS)
+        : options_(options), texts_(texts), files_(&files) {}
 
     // Creates the check report and writes its heading; with -E only.
     void open_report(const std::string& path, platform::TextEncoding encoding, platform::OutputFiles& files);
@@ -71,20 +76,27 @@ public:
     void close_report();
 
     // A warning at the current input file; no prefix when none is open.
-    void warning(const char* text, std::string_view arg = {});
+    void warning(TextId text, std::string_view arg = {});
     // An error at the current input position: the current file, else the
     // main source's final line, else no prefix.
-    void error(const char* text, std::string_view arg = {});
+    void error(TextId text, std::string_view arg = {});
     // An error at a given location; no prefix when file is null.
-    void error_at(const char* text, std::string_view arg, const std::string* file, int line);
+    void error_at(TextId text, std::string_view arg, const std::string* file, int line);
     // The error line, then the end of the run.
-    [[noreturn]] void fatal(const char* text, std::string_view arg = {});
-    [[noreturn]] void fatal_at(const char* text, std::string_view arg, const std::string* file, int line);
+    [[noreturn]] void fatal(TextId text, std::string_view arg = {});
+    [[noreturn]] void fatal_at(TextId text, std::string_view arg, const std::string* file, int line);
 
 private:
-    void write_line(const std::string* file, int line, const char* text, std::string_view arg);
+    // The line of a message without its line feed, in the language of texts.
+    static std::string composed(const std::string* file, int line, TextId text, std::string_view arg,
+                                const TextTable& texts);
+    // Where report_error puts an error: the current file, else the main
+    // source's final line, else nowhere (null).
+    std::pair<const std::string*, int> error_location() const;
+    void write_line(const std::string* file, int line, TextId text, std::string_view arg);
 
     const RunOptions& options_;
+    const TextTable& texts_;
     const IncludeStack* files_ = nullptr;
     std::unique_ptr<platform::OutputFile> report_;
 };

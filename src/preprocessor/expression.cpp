@@ -418,7 +418,7 @@ void ExpressionParser::expect_token(int code) {
 
 // A line feed read as the current token has been counted already: a
 // message about it belongs to the line it ends.
-void ExpressionParser::report(const char* text, std::string_view arg) {
+void ExpressionParser::report(TextId text, std::string_view arg) {
     const IncludeFrame* frame = input_.current_frame();
     if (expr_token_ == '\n' && frame != nullptr)
         diag_.error_at(text, arg, &frame->file_name, previous_line_number(frame->line));

@@ -21,7 +21,7 @@ FileSession::FileSession(const RunContext& ctx, const Preprocessor::InputOpener&
       modern_(ctx.extended.modern),
       limits_(modern_ ? MODERN_LIMITS : CLASSIC_LIMITS),
       files_(limits_.open_files),
-      diag_(ctx.options, files_),
+      diag_(ctx.options, files_, texts_of(ctx.language)),
       area_(diag_, limits_.text_area_size),
       work_(diag_),
       input_(files_, area_, work_, diag_),
@@ -90,9 +90,9 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     source_path_ = source_folder + source_name;
     std::unique_ptr<platform::InputFile> source =
         open_input(platform::listed_file_path(source_folder, source_name), platform::InputKind::Source);
-    if (source == nullptr) fatal_error(MSG_INPUT_OPEN);
+    if (source == nullptr) fatal_error(MSG_INPUT_OPEN, reading_culprit(source_path_));
     std::unique_ptr<platform::OutputFile> work = output_files_.create_private(work_path);
-    if (work == nullptr) fatal_error(MSG_WORK_FILE);
+    if (work == nullptr) fatal_error(MSG_WORK_FILE, work_file_culprit(ctx_, work_path));
     if (ctx_.options.mode(MODE_ERROR_REPORT))
         diag_.open_report(output_base + ".ERR", report_encoding(ctx_), output_files_);
     if (refused_as_clock_device(source_path_)) diag_.fatal(msg::CLOCK_DEVICE);
@@ -102,6 +102,7 @@ void FileSession::preprocess(const std::string& source_folder, const std::string
     work_.open(std::move(work));
     expander_.set_base_file(source_path_);
     input_.push_file(std::move(source), source_path_);
+    source_started_ = true;
     run_directive_loop();
     work_.close_checked();
     diag_.close_report();

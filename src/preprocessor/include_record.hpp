@@ -18,4 +18,14 @@ struct IncludeRecord {
 
 using IncludeList = std::vector<IncludeRecord>;
 
+// The lines of the main source that a skipped #if group left out, as
+// ranges of line numbers (first and last, both in), in the order met.
+// Lines of the work file are the source's own lines, so the numbers hold
+// also after a #line directive.
+struct SkippedRange {
+    int first = 0;
+    int last = 0;
+};
+using SkippedLines = std::vector<SkippedRange>;
+
 }  // namespace quorix::preprocessor

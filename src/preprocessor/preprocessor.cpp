@@ -31,7 +31,13 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
                                    const std::string& work_path, const std::string& output_base,
                                    const project::SourceSettings& settings) {
     include_list_.clear();
+    macro_facts_ = {};
+    skipped_lines_.clear();
     FileSession file(ctx_, opener_, *output_files_, clock_(), include_list_, settings, guarded_headers_);
+    // Only the function analysis reads them.
+    if (ctx_.extended.modern && ctx_.options.output(FUNCTION_OUTPUTS | OUT_FUNCTION_XREF))
+        file.record_macro_facts(&macro_facts_);
+    if (keep_skipped_lines_) file.record_skipped_lines(&skipped_lines_);
     file.preprocess(source_folder, source_name, work_path, output_base);
     if (file_end_hook_) file_end_hook_(file.macros());
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
@@ -54,6 +55,13 @@ public:
     // until they are taken; the include tree listing takes them.
     const IncludeList& include_list() const { return include_list_; }
     IncludeList take_include_list() { return std::exchange(include_list_, {}); }
+    // With --modern, what the last file's #define and #undef lines tell the
+    // analysis, until taken.
+    MacroFacts take_macro_facts() { return std::exchange(macro_facts_, {}); }
+    // The lines of the last main source that skipped groups left out, kept
+    // only after keep_skipped_lines (for the site); taken like the list.
+    void keep_skipped_lines() { keep_skipped_lines_ = true; }
+    SkippedLines take_skipped_lines() { return std::exchange(skipped_lines_, {}); }
 
     // Where input files come from (InputFile::open by default; the run
     // answers from its memory of the input folders), and, a test seam, the
@@ -85,6 +93,9 @@ private:
     std::function<void(const MacroTable&)> file_end_hook_;
     GuardedHeaders* guarded_headers_ = nullptr;
     IncludeList include_list_;
+    MacroFacts macro_facts_;
+    bool keep_skipped_lines_ = false;
+    SkippedLines skipped_lines_;
 };
 
 }  // namespace quorix::preprocessor

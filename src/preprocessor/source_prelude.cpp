@@ -20,9 +20,6 @@ namespace quorix::preprocessor {
 
 namespace {
 
-// The name the prelude is known by in messages.
-constexpr const char* PRELUDE_NAME = "<コマンドライン>";
-
 }  // namespace
 
 void FileSession::apply_macro_settings(const std::vector<MacroSetting>& settings) {
@@ -38,7 +35,7 @@ void FileSession::read_prelude() {
     for (const std::string& file : settings_.forced_includes) text += "#include \"" + file + "\"\n";
     if (text.empty()) return;
     in_prelude_ = true;
-    input_.push_file(platform::InputFile::from_bytes(text), PRELUDE_NAME);
+    input_.push_file(platform::InputFile::from_bytes(text), ctx_.text(DIAG_PRELUDE_NAME));
     run_directive_loop();
     in_prelude_ = false;
     // The main source starts at the start of a line.

@@ -1,5 +1,6 @@
 #include "project/file_list.hpp"
 
+#include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "platform/input_file.hpp"
 
@@ -7,7 +8,11 @@ namespace quorix::project {
 
 std::vector<std::string> read_file_list(const std::string& path) {
     auto in = path == "-" ? platform::InputFile::open_standard_input() : platform::InputFile::open(path);
-    if (!in || in->error()) fatal_error("\n\nファイルリスト " + path + " の読み込みに失敗しました");
+    if (!in || in->error()) {
+        const std::string shown = path == "-" ? path : reading_culprit(path);
+        throw FatalError(fill_text(Language::Japanese, TXT_FILE_LIST_FAILED, path),
+                         fill_text(Language::English, TXT_FILE_LIST_FAILED, shown));
+    }
     std::vector<std::string> paths;
     std::string line;
     while (in->read_line(line)) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/fatal.hpp"
+#include "common/format.hpp"
 #include "platform/host_path_forms.hpp"
 
 namespace quorix::project {
@@ -39,7 +41,7 @@ bool takes_separate_value(std::string_view argument) {
 
 // Applies one picked flag; the reason when its value is malformed.
 std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, const std::string& value,
-                       const std::string& directory) {
+                       const std::string& directory, Language language) {
     auto folder = [&] { return host_folder_prefix(platform::join_host_path(directory, value)); };
     switch (flag) {
         case Flag::QuoteDir: s.quote_dirs.push_back(folder()); break;
@@ -50,7 +52,7 @@ std::string apply_flag(SourceSettings& s, Flag flag, std::string_view spelling, 
         case Flag::Define:
         case Flag::Undefine: {
             auto setting = flag == Flag::Define ? parse_define(value) : parse_undefine(value);
-            if (!setting) return std::string(spelling) + value + " はマクロの指定として誤りがあります";
+            if (!setting) return format(texts_of(language)[TXT_FLAG_BAD_MACRO], std::string(spelling).c_str(), value.c_str());
             s.macros.push_back(*setting);
             break;
         }
@@ -102,7 +104,7 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options) 
 }
 
 std::string add_compile_flags(SourceSettings& settings, const std::vector<std::string>& arguments,
-                              const std::string& directory) {
+                              const std::string& directory, Language language) {
     if (!directory.empty()) settings.working_folder = host_folder_prefix(directory);
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -120,10 +122,11 @@ std::string add_compile_flags(SourceSettings& settings, const std::vector<std::s
             if (argument.size() > picked.spelling.size()) {
                 value = argument.substr(picked.spelling.size());
             } else {
-                if (i + 1 >= arguments.size()) return std::string(picked.spelling) + " の後に値がありません";
+                if (i + 1 >= arguments.size())
+                    return fill_text(language, TXT_FLAG_NO_VALUE, picked.spelling);
                 value = arguments[++i];
             }
-            std::string error = apply_flag(settings, picked.flag, picked.spelling, value, directory);
+            std::string error = apply_flag(settings, picked.flag, picked.spelling, value, directory, language);
             if (!error.empty()) return error;
             break;
         }

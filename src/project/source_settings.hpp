@@ -16,6 +16,7 @@
 
 #include "common/extended_options.hpp"
 #include "common/run_context.hpp"
+#include "common/texts.hpp"
 
 namespace quorix::project {
 
@@ -77,8 +78,8 @@ void add_command_line(SourceSettings& settings, const ExtendedOptions& options);
 // flags known to take a separate value (-o, -MF, -imacros ...) are passed
 // over with them; every other argument is ignored.  Returns an empty text,
 // or the reason why a flag is malformed (a value missing at the end, a -D
-// or -U that is no macro definition).
+// or -U that is no macro definition), in language.
 std::string add_compile_flags(SourceSettings& settings, const std::vector<std::string>& arguments,
-                              const std::string& directory);
+                              const std::string& directory, Language language = Language::Japanese);
 
 }  // namespace quorix::project

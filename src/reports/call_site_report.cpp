@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "common/format.hpp"
+#include "common/names.hpp"
 #include "common/messages.hpp"
 #include "reports/report_file.hpp"
 
@@ -50,14 +51,14 @@ std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
 
 void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
     if (!ctx.options.output(OUT_CALL_SITES)) return;
-    ctx.console.write(MessageTable[MSG_PROGRESS_CALL_SITES]);
-    auto out = create_report(ctx, ctx.options.combined_name + ".USE", USE_OPEN_FAILURE);
-    out->write(REPORT_BANNER);
-    out->print("%s\n", MessageTable[MSG_TITLE_CALL_SITES]);
-    out->write("    定義した行      関数名                 呼び出し行\n");
+    ctx.console.write(ctx.text(MSG_PROGRESS_CALL_SITES));
+    auto out = create_report(ctx, ctx.options.combined_name + ".USE", TXT_USE_OPEN_FAILURE);
+    out->write(ctx.text(TXT_REPORT_BANNER));
+    out->print("%s\n", ctx.text(MSG_TITLE_CALL_SITES));
+    out->write(ctx.text(TXT_CALL_SITE_COLUMNS));
     out->write(RULE_LINE);
     if (table.record_count() == 0) {
-        out->write(NO_FUNCTIONS_TEXT);
+        out->write(ctx.text(TXT_NO_FUNCTIONS));
     } else {
         const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
         const FunctionRecord* p = nullptr;
@@ -68,7 +69,7 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
                 out->write("\n");
                 out->print(right ? "%11s:" : "%-11s:", callee.definition_file->c_str());
                 out->print("%4d:", callee.definition_line);
-                out->print(right ? "%22s:" : "%-22s:", callee.name.c_str());
+                out->print(right ? "%22s:" : "%-22s:", cut_name(callee.name).c_str());
                 out->print(right ? "%11s" : "%-11s", r->file->c_str());
                 column = 0;
             } else if (*r->file != *p->file) {
@@ -86,7 +87,7 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
         }
         out->write("\n\n");
     }
-    close_report(*out, USE_OPEN_FAILURE);
+    close_report(*out, TXT_USE_OPEN_FAILURE, ctx.options.combined_name + ".USE");
 }
 
 }  // namespace quorix::reports

@@ -11,7 +11,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/fatal.hpp"
 #include "common/format.hpp"
+#include "common/names.hpp"
 #include "common/messages.hpp"
 #include "common/tree_marks.hpp"
 #include "reports/report_file.hpp"
@@ -38,17 +40,27 @@ public:
         }
     }
 
+    // A run that chose its language is told on the console of a listed name
+    // that no source defines; the progress text then starts again below.
+    void warn_undefined(const std::string& name) {
+        if (!ctx_.language_chosen) return;
+        ctx_.console.write(fill_text(ctx_.language, TXT_WARNING_UNDEFINED_LISTED, name));
+        ctx_.console.write(std::string("\n") + ctx_.text(MSG_PROGRESS_CALL_TREE));
+    }
+
     void write_roots() {
         if (!ctx_.options.mode(MODE_FUNCTION_LIST)) {
             for (size_t i = 0; i < sorted_.size(); ++i)
                 if (sorted_[i]->kind == KIND_DEFINITION) print_tree_root(static_cast<int>(i));
             return;
         }
-        for (const std::string& name : ctx_.function_list) {
+        for (const std::string& listed : ctx_.function_list) {
+            const std::string name = ctx_.listed_name(listed);
             const int i = find_definition_index(name);
             if (i < 0) {
-                out_.print("\n《関数：%s》", name.c_str());
-                out_.write("\n    指定の関数は未定義／見つかりませんでした\n");
+                out_.print(ctx_.text(TXT_FUNCTION_UNDEFINED), cut_name(name).c_str());
+                out_.write(ctx_.text(TXT_FUNCTION_NOT_FOUND));
+                warn_undefined(name);
             } else {
                 print_tree_root(i);
             }
@@ -69,9 +81,9 @@ private:
 
     void print_tree_root(int i) {
         const FunctionRecord& r = *sorted_[i];
-        const std::string& name = r.entry->name;
+        const std::string name = cut_name(r.entry->name);
         ctx_.console.write(format("  %-12s\x1b[14D", name.substr(0, 11).c_str()));
-        out_.print("\n《関数：%s》\n", name.c_str());
+        out_.print(ctx_.text(TXT_FUNCTION_ROOT), name.c_str());
         out_.print("%11s:", r.file->c_str());
         out_.print("%4d:", r.line);
         out_.print("%s", name.c_str());
@@ -101,7 +113,7 @@ private:
             out_.write(prefix);
             out_.write(FULL_WIDTH_SPACE);
             out_.write(last ? LAST_BRANCH_MARK : BRANCH_MARK);
-            out_.write(call.entry->name);
+            out_.write(cut_name(call.entry->name));
 
             ++current_depth_;
             // One entry per function: one per name, but for the functions
@@ -112,12 +124,12 @@ private:
             ancestor_path_.push_back(call.entry);
 
             if (recursive) {
-                out_.write("  <リカーシブ>\n");
+                out_.write(ctx_.text(TXT_RECURSIVE));
             } else if (const int k = find_definition_index(call.entry); k < 0) {
                 out_.write("\n");
             } else {
                 const bool expanded = expanded_at_root_[k] == root_serial_;
-                if (expanded) out_.write("  <↑参照>");
+                if (expanded) out_.write(ctx_.text(TXT_SEEN_ABOVE));
                 if (current_depth_ < ctx_.options.tree_depth && !expanded) {
                     std::string child_prefix = prefix;
                     child_prefix += last ? "　　" : std::string(FULL_WIDTH_SPACE) + VERTICAL_MARK;
@@ -166,18 +178,18 @@ std::vector<const FunctionRecord*> sort_by_place(const FunctionTable& table) {
 
 void write_call_tree(const RunContext& ctx, const FunctionTable& table) {
     if (!ctx.options.output(OUT_CALL_TREE)) return;
-    ctx.console.write(MessageTable[MSG_PROGRESS_CALL_TREE]);
-    auto out = create_report(ctx, ctx.options.combined_name + ".TRE", TRE_OPEN_FAILURE);
-    out->write(REPORT_BANNER);
-    out->write(MessageTable[MSG_TITLE_CALL_TREE]);
+    ctx.console.write(ctx.text(MSG_PROGRESS_CALL_TREE));
+    auto out = create_report(ctx, ctx.options.combined_name + ".TRE", TXT_TRE_OPEN_FAILURE);
+    out->write(ctx.text(TXT_REPORT_BANNER));
+    out->write(ctx.text(MSG_TITLE_CALL_TREE));
     out->write(RULE_LINE);
     if (table.definition_count() == 0) {
-        out->print("\n%s", NO_FUNCTIONS_TEXT);
+        out->print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
     } else {
         CallTreeWriter writer(ctx, table, *out);
         writer.write_roots();
     }
-    close_report(*out, TRE_OPEN_FAILURE);
+    close_report(*out, TXT_TRE_OPEN_FAILURE, ctx.options.combined_name + ".TRE");
     ctx.console.write(format("%14s\x1b[36D", " "));
 }
 

@@ -12,16 +12,16 @@
 namespace quorix::reports {
 
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree) {
-    if (!ctx.options.output(OUT_XREF)) return;
-    ctx.console.write(MessageTable[MSG_PROGRESS_ALL_XREF]);
+    if (!ctx.writes(OUT_XREF)) return;
+    ctx.console.write(ctx.text(MSG_PROGRESS_ALL_XREF));
 
-    auto out = create_report(ctx, ctx.options.combined_name + ".XRF", XRF_OPEN_FAILURE);
-    out->write(REPORT_BANNER);
-    out->write(MessageTable[MSG_TITLE_XREF]);
+    auto out = create_report(ctx, ctx.options.combined_name + ".XRF", TXT_XRF_OPEN_FAILURE);
+    out->write(ctx.text(TXT_REPORT_BANNER));
+    out->write(ctx.text(MSG_TITLE_XREF));
     out->print("%s\n", RULE_LINE);
     write_xref_tree(*out, tree,
                     XrefLayout{ALL_FILES_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)});
-    close_report(*out, XRF_OPEN_FAILURE);
+    close_report(*out, TXT_XRF_OPEN_FAILURE, ctx.options.combined_name + ".XRF");
 }
 
 }  // namespace quorix::reports

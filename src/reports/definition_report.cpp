@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/messages.hpp"
+#include "common/names.hpp"
 #include "reports/report_file.hpp"
 
 namespace quorix::reports {
@@ -28,15 +29,15 @@ std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& tabl
 }
 
 void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
-    if (!ctx.options.output(OUT_DEFINITIONS)) return;
-    ctx.console.write(MessageTable[MSG_PROGRESS_DEFINITIONS]);
-    auto out = create_report(ctx, ctx.options.combined_name + ".DEF", DEF_OPEN_FAILURE);
-    out->write(REPORT_BANNER);
-    out->print("%s\n", MessageTable[MSG_TITLE_DEFINITIONS]);
-    out->write("プロトタイプの行      定義した行　関数名                      宣言の有無\n");
+    if (!ctx.writes(OUT_DEFINITIONS)) return;
+    ctx.console.write(ctx.text(MSG_PROGRESS_DEFINITIONS));
+    auto out = create_report(ctx, ctx.options.combined_name + ".DEF", TXT_DEF_OPEN_FAILURE);
+    out->write(ctx.text(TXT_REPORT_BANNER));
+    out->print("%s\n", ctx.text(MSG_TITLE_DEFINITIONS));
+    out->write(ctx.text(TXT_DEFINITION_COLUMNS));
     out->print("%s\n", RULE_LINE);
     if (table.definition_count() == 0) {
-        out->write(NO_FUNCTIONS_TEXT);
+        out->write(ctx.text(TXT_NO_FUNCTIONS));
     } else {
         const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
         for (const FunctionRecord* r : collect_definitions(table)) {
@@ -45,12 +46,16 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
             out->print("%4d|", e.prototype_line);
             out->print(right ? "%11s:" : "%-11s:", e.definition_file->c_str());
             out->print("%4d:", e.definition_line);
-            out->print(right ? "%28s" : "%-28s", e.name.c_str());
-            if (e.prototype_line == e.definition_line) out->write("宣言なし");
+            out->print(right ? "%28s" : "%-28s", cut_name(e.name).c_str());
+            // No prototype of its own: the prototype place is the
+            // definition place, file and line (the line alone would take a
+            // prototype at the same line of another file for none).
+            if (e.prototype_line == e.definition_line && *e.prototype_file == *e.definition_file)
+                out->write(ctx.text(TXT_NO_PROTOTYPE));
             out->write("\n");
         }
     }
-    close_report(*out, DEF_OPEN_FAILURE);
+    close_report(*out, TXT_DEF_OPEN_FAILURE, ctx.options.combined_name + ".DEF");
 }
 
 }  // namespace quorix::reports

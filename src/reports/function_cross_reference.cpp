@@ -8,6 +8,7 @@
 #include "reports/function_cross_reference.hpp"
 
 #include "analysis/function_walker.hpp"
+#include "common/names.hpp"
 #include "analysis/work_file.hpp"
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
@@ -28,6 +29,7 @@ class FunctionXrefWriter final : public analysis::FunctionWalker {
 public:
     FunctionXrefWriter(const RunContext& ctx, analysis::Scanner& scanner, OutputFile& out)
         : FunctionWalker(scanner),
+          ctx_(ctx),
           out_(out),
           layout_{FUNCTION_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)},
           xref_{scanner, {}} {}
@@ -38,8 +40,9 @@ private:
     void on_candidate() override { xref_.function_names.clear(); }
     void on_group_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
     void on_prototype() override { xref_.function_names.clear(); }
+    void on_not_function() override { xref_.function_names.clear(); }
     void on_definition() override {
-        out_.print("\n《関数:%s》   [行:%4d]\n", candidate_name().c_str(), resume_line());
+        out_.print(ctx_.text(TXT_FUNCTION_XREF_HEAD), cut_name(candidate_name()).c_str(), resume_line());
         found_ = true;
         in_definition_ = true;
     }
@@ -72,6 +75,7 @@ private:
         in_definition_ = false;
     }
 
+    const RunContext& ctx_;
     OutputFile& out_;
     const XrefLayout layout_;
     FunctionXref xref_;
@@ -79,32 +83,38 @@ private:
     bool in_definition_ = false;
 };
 
-void write_report(const RunContext& ctx, analysis::Scanner& scanner, InputFile& in, OutputFile& out) {
+void write_report(const RunContext& ctx, analysis::Scanner& scanner, InputFile& in, OutputFile& out,
+                  const std::string& path, const MacroFacts& facts) {
     scanner.note_line_start();
-    out.write(REPORT_BANNER);
-    out.write(MessageTable[MSG_TITLE_FUNCTION_XREF]);
+    out.write(ctx.text(TXT_REPORT_BANNER));
+    out.write(ctx.text(MSG_TITLE_FUNCTION_XREF));
     out.write(RULE_LINE);
 
     FunctionXrefWriter writer(ctx, scanner, out);
+    if (ctx.extended.modern) writer.set_macro_facts(&facts);
     writer.walk(in);
-    if (!writer.found()) out.print("\n%s", NO_FUNCTIONS_TEXT);
-    close_output_or_fail(out, MessageTable[MSG_OUTPUT_OPEN]);
+    if (!writer.found()) out.print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
+    close_output_or_fail(out, MSG_OUTPUT_OPEN, path);
 }
 
 }  // namespace
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& work_path, const std::string& output_base) {
-    auto out = create_output_or_fail(output_base + ".XRF", MessageTable[MSG_OUTPUT_OPEN], report_encoding(ctx));
-    auto in = analysis::open_work_file(work_path);
-    write_report(ctx, scanner, *in, *out);
+                                    const std::string& work_path, const std::string& output_base,
+                                    const MacroFacts& facts) {
+    const std::string path = output_base + ".XRF";
+    auto out = create_output_or_fail(path, MSG_OUTPUT_OPEN, report_encoding(ctx));
+    auto in = analysis::open_work_file(ctx, work_path);
+    write_report(ctx, scanner, *in, *out, path, facts);
 }
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner, platform::InputFile& in,
-                                    platform::OutputFiles& files, const std::string& output_base) {
-    auto out = files.create(output_base + ".XRF", report_encoding(ctx));
-    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN);
-    write_report(ctx, scanner, in, *out);
+                                    platform::OutputFiles& files, const std::string& output_base,
+                                    const MacroFacts& facts) {
+    const std::string path = output_base + ".XRF";
+    auto out = files.create(path, report_encoding(ctx));
+    if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(path));
+    write_report(ctx, scanner, in, *out, path, facts);
 }
 
 }  // namespace quorix::reports

@@ -6,18 +6,22 @@
 #include <string>
 
 #include "analysis/scanner.hpp"
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "platform/input_file.hpp"
 #include "platform/output_files.hpp"
 
 namespace quorix::reports {
 
-// Writes the report of one source file from its work file.
+// Writes the report of one source file from its work file.  With --modern,
+// facts tells what the source's macros are where they are used.
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& work_path, const std::string& output_base);
+                                    const std::string& work_path, const std::string& output_base,
+                                    const MacroFacts& facts = {});
 // The same from the work file in, read from its start, the report made
 // through files.
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner, platform::InputFile& in,
-                                    platform::OutputFiles& files, const std::string& output_base);
+                                    platform::OutputFiles& files, const std::string& output_base,
+                                    const MacroFacts& facts = {});
 
 }  // namespace quorix::reports

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/format.hpp"
+#include "common/names.hpp"
 
 namespace quorix::reports {
 
@@ -28,7 +29,11 @@ void write_row(OutputFile& out, const std::string* file, std::string_view name, 
         append_padded(row, *file, 11, layout.right_align);
         row += " : ";
     }
-    append_padded(row, name, 32, layout.right_align);
+    // The name as the report shows it: the classic width whatever the run kept.
+    if (name.size() < static_cast<size_t>(MAX_NAME_LENGTH))
+        append_padded(row, name, 32, layout.right_align);
+    else
+        append_padded(row, cut_name(name), 32, layout.right_align);
     row += " : ";
     const char* continuation =
         layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE ? "\n\t\t\t\t\t\t " : "\n\t\t\t\t   ";

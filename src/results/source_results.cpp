@@ -7,10 +7,22 @@
 
 #include "common/limits.hpp"
 #include "metrics/body_counter.hpp"
+#include "platform/paths.hpp"
 
 namespace quorix::results {
 
 namespace {
+
+// --modern: the headers the source included, for the prototypes they
+// declare.
+analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResults& results, RunTables& tables) {
+    analysis::SourceHeaders headers;
+    if (!ctx.extended.modern) return headers;
+    headers.prototypes = &tables.header_prototypes;
+    for (const preprocessor::IncludeRecord& r : results.includes)
+        if (!r.found_path.empty()) headers.paths.push_back(platform::host_path(r.found_path));
+    return headers;
+}
 
 // Longer than the comment text a comment line leaves (at most
 // COMMENT_BUFFER_SIZE - 1 characters), so no comment line leaves it.
@@ -34,10 +46,10 @@ void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceR
                        const ConditionalGroups* metrics_groups) {
     results.metrics.clear();
     if (metrics_groups == nullptr) {
-        results.functions = analysis::find_functions(ctx, work);
+        results.functions = analysis::find_functions(ctx, work, results.macro_facts);
     } else {
         metrics::BodyCounter counter(results.shown, metrics_groups, results.metrics);
-        results.functions = analysis::find_functions(ctx, work, &counter);
+        results.functions = analysis::find_functions(ctx, work, results.macro_facts, &counter);
     }
     results.functions_found = true;
 }
@@ -66,14 +78,18 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
         // made earlier keeps its place in the order entries were made) and
         // the comment pending at the end of the previous file (-c), which
         // the first prototype, definition or call of this file may take.
+        // With --modern, also whether a function defined here has a
+        // prototype of its own (in this file or an earlier one) or takes
+        // the one its headers declare, from the run's cache of the headers'
+        // prototypes, which only the merge reads and fills.
+        // The figures join the run's in file order; the replay gives them
+        // what needs the functions of the earlier files.
         if (results.functions_found) {
-            // The figures join the run's in file order; the replay gives
-            // them what needs the functions of the earlier files.
             const std::size_t before = tables.metrics.size();
             tables.metrics.insert(tables.metrics.end(), std::make_move_iterator(results.metrics.begin()),
                                   std::make_move_iterator(results.metrics.end()));
             analysis::add_functions(ctx, tables.functions, results.functions, file_name, tables.pending_comment,
-                                    std::span(tables.metrics).subspan(before));
+                                    source_headers(ctx, results, tables), std::span(tables.metrics).subspan(before));
         }
         // The passes after the extraction read comment lines too; the last
         // one read is what the next file starts with.
@@ -81,6 +97,9 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
         // Each name gets one file entry of this file, after those of the
         // earlier files: files in the order of their first use.
         if (results.xref_found) analysis::add_cross_references(tables.xref_tree, results.xref, file_name);
+        // The site's entry of the source, beside the exports' one kept above.
+        if (!tables.kept_sources.sources().empty())
+            tables.site.keep(&file_name, tables.kept_sources.sources().size() - 1, std::move(results.site_lines));
     }
     results = SourceResults{};
 }

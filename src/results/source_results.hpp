@@ -3,7 +3,7 @@
 //
 // A worker makes it from one source alone (driver/prepared_source.hpp):
 // the listings' bytes, the work file and check report, the include list,
-// the #if groups, and the analysis of the work file (the function walk's
+// the #if groups, the site's lines (--html), and the analysis of the work file (the function walk's
 // events, the figures of its definitions when the run asks for them, and
 // the identifiers with their lines).  Nothing in it points into
 // run-wide state: files are named by value, names are held as text, lines
@@ -29,13 +29,16 @@
 #include "analysis/scanner.hpp"
 #include "analysis/xref_collection.hpp"
 #include "analysis/xref_tree.hpp"
+#include "analysis/header_prototypes.hpp"
 #include "common/conditional_groups.hpp"
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
 #include "metrics/function_metrics.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/output_files.hpp"
 #include "preprocessor/include_record.hpp"
+#include "site/site_capture.hpp"
 
 namespace quorix::results {
 
@@ -63,13 +66,16 @@ struct SourceResults {
     bool conditionals_listed = false;  // the listing was made, ahead or in the turn
     // The #include directives met while preprocessing, in order.
     preprocessor::IncludeList includes;
+    // --modern: what the preprocessing told of the source's macros, for the
+    // function walk and the per-function cross-reference.
+    MacroFacts macro_facts;
     bool work_file_made = false;  // the source was preprocessed, ahead or in the turn
 
     // The analysis of the work file, for the run-wide reports.
     bool functions_found = false;  // for -t, -d, -u
     analysis::FileFunctions functions;
-    // With --metrics or --json: the figures of the definitions the walk
-    // read, in definition order, but for what needs the run's functions.
+    // With --metrics, --json or --html: the figures of the definitions the
+    // walk read, in definition order, but for what needs the run's functions.
     metrics::MetricsList metrics;
     bool xref_found = false;  // for -x
     analysis::FileXref xref;
@@ -77,6 +83,9 @@ struct SourceResults {
     // read, if any: it is the pending comment (-c) the next source starts
     // with.
     std::optional<std::string> trailing_comment;
+    // With --html: what the site shows of the source besides the tables,
+    // made while its work file stood.
+    site::SourceLines site_lines;
 };
 
 // A scanner for one pass over a work file whose last comment line is asked
@@ -113,6 +122,9 @@ std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFi
 // The run-wide tables a source's results merge into.
 struct RunTables {
     analysis::FunctionTable& functions;
+    // --modern: the prototypes of the headers read so far; read and filled
+    // by the merge only, so one thread at a time.
+    analysis::HeaderPrototypes& header_prototypes;
     analysis::XrefTree& xref_tree;
     exports::KeptSources& kept_sources;
     platform::InputFolders& input_folders;
@@ -123,6 +135,8 @@ struct RunTables {
     std::string& pending_comment;
     // The figures of every definition merged so far, in definition order.
     metrics::MetricsList& metrics;
+    // What the site keeps of each source (nothing without --html).
+    site::SiteCapture& site;
 };
 
 // Merges the results of the source listed as found_name in source_folder

@@ -329,3 +329,97 @@ TEST_F(ExtractionFixture, MissingWorkFileEndsTheRun) {
 
 }  // namespace
 }  // namespace quorix::analysis
+
+namespace quorix::analysis {
+namespace {
+
+// --modern: the definitions today's C holds, as ctags finds them without
+// preprocessing.  Each case is a work file (the preprocessor has taken the
+// string literals out) and the definitions and prototypes it holds, as
+// "name@line" at the line of the name; macros is what the preprocessing
+// told of function-like macros; each case is also read as if the header
+// that defines them were missing, and its definitions hold all the same.
+struct ModernCase {
+    const char* title;
+    const char* text;
+    const char* definitions;
+    const char* prototypes;
+    std::vector<const char*> macros;
+};
+
+class ModernDefinitions : public ExtractionFixture, public ::testing::WithParamInterface<ModernCase> {
+protected:
+    ModernDefinitions() {
+        ctx.extended.modern = true;
+        for (const char* w : {"extern", "typedef", "struct", "bool"}) ctx.keywords.add(w);
+    }
+    // The definitions and the prototypes of the run as "name@line ...".
+    static std::pair<std::string, std::string> found(const FunctionTable& run) {
+        std::string definitions, prototypes;
+        for (const FunctionRecord& r : run.records()) {
+            std::string& into = r.kind == KIND_DEFINITION ? definitions : prototypes;
+            if (r.kind > KIND_DEFINITION) continue;
+            const int line = r.kind == KIND_DEFINITION ? r.name_line : r.entry->prototype_name_line;
+            into += (into.empty() ? "" : " ") + r.entry->name + "@" + std::to_string(line);
+        }
+        return {definitions, prototypes};
+    }
+};
+
+TEST_P(ModernDefinitions, AsTheTextHoldsThem) {
+    const ModernCase& c = GetParam();
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "macros known" : "macros unknown");
+        MacroFacts facts;
+        if (known)
+            for (const char* m : c.macros) facts.define(m, 0, true, "", false);
+        FunctionTable run;
+        test::write_file(dir.file("QUORIX.TMP"), c.text);
+        extract_functions(ctx, scanner, run, names.emplace_back("a.c"), dir.file("QUORIX.TMP"), facts);
+        EXPECT_EQ(found(run).first, c.definitions) << c.title;
+        // Where the macro is unknown, the text before it may read as its
+        // prototype (ACPI_MODULE_NAME() static int x;): never a definition.
+        if (known) {
+            EXPECT_EQ(found(run).second, c.prototypes) << c.title;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModernDefinitions,
+    ::testing::Values(
+        ModernCase{"a macro before the declaration", "SEC() int handler(void) { return 0; }\n", "handler@1", "",
+                   {"SEC"}},
+        ModernCase{"an attribute macro after the parameters",
+                   "static int lockit(int *l) __acquires(l) { return 0; }\n", "lockit@1", "", {"__acquires"}},
+        ModernCase{"an attribute word before the ';'", "extern int kf(int) __ksym;\n", "", "kf@1", {}},
+        ModernCase{"a parameter that is a function pointer", "int cb(bool (*fn)(int), int v) { return v; }\n",
+                   "cb@1", "", {}},
+        ModernCase{"a line feed before the parameters", "int nl\n(void) { return 0; }\n", "nl@1", "", {}},
+        ModernCase{"a macro then a declaration", "ACPI_MODULE_NAME()\nstatic int x;\nint f(void) { }\n", "f@3",
+                   "", {"ACPI_MODULE_NAME"}},
+        ModernCase{"macro uses at the end of the file", "int f(void) { }\nmodule_init(a)\nmodule_exit(b)\n", "f@1",
+                   "", {"module_init", "module_exit"}},
+        ModernCase{"an attribute with numbers", "static char * __printf(7, 8)\nmake(const char *fmt, ...)\n{ }\n",
+                   "make@2", "", {"__printf"}},
+        ModernCase{"an attribute group before the name",
+                   "void __attribute__ ((__section__ ()))\nstub(int sig)\n{\n}\n", "stub@2", "", {}},
+        ModernCase{"a function returning a function pointer", "int (*signal(int s, void (*h)(int)))(int);\n", "",
+                   "signal@1", {}},
+        ModernCase{"parameters over two lines", "int add(int a,\n        int b)\n{\n    return a + b;\n}\n",
+                   "add@1", "", {}},
+        ModernCase{"an old-style definition", "int kr(a, b)\nint a;\nchar *b;\n{ return a; }\n", "kr@1", "", {}},
+        ModernCase{"two declarators", "int f(int), g(void);\n", "", "f@1 g@1", {}},
+        ModernCase{"a typedef of a function pointer", "typedef state (*fn)(int);\nint g(void) { state s; }\n",
+                   "g@2", "", {}},
+        ModernCase{"a call in an initializer", "int x = f(1);\nint g(void) { }\n", "g@2", "", {}},
+        ModernCase{"an initialized macro declaration", "DEFINE_PER_CPU(int, x) = { 0 };\nint g(void) { }\n",
+                   "g@2", "DEFINE_PER_CPU@1", {}}),
+    [](const ::testing::TestParamInfo<ModernCase>& info) {
+        std::string name;
+        for (const char* p = info.param.title; *p != '\0'; ++p) name += std::isalnum(*p) ? *p : '_';
+        return name;
+    });
+
+}  // namespace
+}  // namespace quorix::analysis

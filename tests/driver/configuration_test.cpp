@@ -183,8 +183,12 @@ TEST_F(ConfigFixture, FunctionListNamesCommentsAndLimits) {
 
     test::write_file("long", std::string(40, 'n') + "\n" + std::string(30, 'm') + "\n name \n");
     read_function_list(ctx, "long");
-    EXPECT_EQ(ctx.function_list,
-              (std::vector<std::string>{std::string(30, 'n') + "#", std::string(30, 'm'), " name "}));
+    // Kept as listed; a classic run holds long names cut, --modern whole.
+    EXPECT_EQ(ctx.function_list, (std::vector<std::string>{std::string(40, 'n'), std::string(30, 'm'), " name "}));
+    EXPECT_EQ(ctx.listed_name(ctx.function_list[0]), std::string(30, 'n') + "#");
+    ctx.extended.modern = true;
+    EXPECT_EQ(ctx.listed_name(ctx.function_list[0]), std::string(40, 'n'));
+    ctx.extended.modern = false;
 
     test::write_file("empty", ";only comments\n\n");
     RunContext fresh(console);

@@ -15,7 +15,8 @@
 //               Shift-JIS before comparing; "├", "└", "│" become the PC-98
 //               codes the reports use)
 //   console     optional: the expected standard output; "\e" stands for
-//               the escape character
+//               the escape character; a file console.WAY holds that of
+//               the way args.WAY when it differs
 //   status      optional: the expected exit status (0 when absent)
 //   absent      optional: names, one per line, that must not exist after
 //               the run
@@ -26,12 +27,15 @@
 // Every case with arguments runs a second time with --utf8 in front of
 // them: each expected report, converted from its Shift-JIS bytes to UTF-8,
 // must equal what that run wrote, and the expected console, rendered as
-// for a UTF-8 terminal, what it showed.
+// for a UTF-8 terminal, what it showed.  And once more with --lang=en in
+// front of them: the English run ends with the same status and leaves the
+// same files as the run in the default language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,8 +84,13 @@ void run_case(const std::string& name, Encoding encoding) {
     if (fs::exists(case_dir / "status")) expected_status = std::stoi(read_file(case_dir / "status"));
     EXPECT_EQ(result.status, expected_status) << "console:\n" << result.console;
 
-    if (fs::exists(case_dir / "console")) {
-        std::string expected = utf8_to_sjis(replace_escapes(read_file(case_dir / "console")));
+    fs::path console_file = case_dir / "console";
+    if (const size_t colon = name.find(':'); colon != std::string::npos) {
+        const fs::path way_console = case_dir / ("console." + name.substr(colon + 1));
+        if (fs::exists(way_console)) console_file = way_console;
+    }
+    if (fs::exists(console_file)) {
+        std::string expected = utf8_to_sjis(replace_escapes(read_file(console_file)));
         if (encoding == Encoding::Utf8) expected = quorix::platform::TerminalRenderer().render(expected);
         EXPECT_TRUE(expected == result.console) << "console: " << describe_difference(expected, result.console);
     }
@@ -108,11 +117,37 @@ void run_case(const std::string& name, Encoding encoding) {
     }
 }
 
+// The files a run left in its folder, by their paths in it.
+std::set<std::string> files_left(const fs::path& dir) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        files.insert(fs::relative(entry.path(), dir).string() + (entry.is_directory() ? "/" : ""));
+    return files;
+}
+
+void run_in_english(const std::string& name) {
+    quorix::test::TempDir classic_dir;
+    quorix::test::TempDir english_dir;
+    const quorix::test::CaseRun classic = quorix::test::set_up_case(name, classic_dir.path());
+    quorix::test::CaseRun english = quorix::test::set_up_case(name, english_dir.path());
+    if (english.args.empty()) GTEST_SKIP() << "a run without arguments";
+    english.args.insert(english.args.begin(), "--lang=en");
+
+    const quorix::test::RunResult classic_result =
+        quorix::test::run_program(classic_dir.path(), classic.args, classic.env);
+    const quorix::test::RunResult english_result =
+        quorix::test::run_program(english_dir.path(), english.args, english.env);
+    EXPECT_EQ(english_result.status, classic_result.status) << "console:\n" << english_result.console;
+    EXPECT_EQ(files_left(english_dir.path()), files_left(classic_dir.path()));
+}
+
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEnd, ReportsMatch) { run_case(GetParam(), Encoding::Classic); }
 
 TEST_P(EndToEnd, Utf8ReportsMatch) { run_case(GetParam(), Encoding::Utf8); }
+
+TEST_P(EndToEnd, EnglishRunLeavesTheSameFiles) { run_in_english(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return quorix::test::case_test_name(info.param); });

@@ -489,7 +489,8 @@ std::vector<Row> hostile_rows() {
 
     // --- Missing and unwritable folders ---------------------------------------
     const auto small_source = [](const fs::path& run) { write_file(run / "A.C", SMALL_SOURCE); };
-    const std::string output_failure = BANNER + processing("A.C") + CONDITIONALS + fatal(OUTPUT_OPEN_FAILED);
+    // The output folder is asked before the first source, so that no work is done to be lost.
+    const std::string output_failure = BANNER + fatal(OUTPUT_OPEN_FAILED);
     const std::string work_failure = BANNER + processing("A.C") + PREPROCESS + fatal(WORK_FILE_UNUSABLE);
     rows.push_back({.name = "output_folder_missing", .setup = small_source, .args = {"-onowhere/", "A.C"},
                     .outcomes = exactly(1, output_failure)});

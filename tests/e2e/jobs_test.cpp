@@ -321,6 +321,31 @@ TEST(GeneratedTree, ResultsThatArriveOutOfOrderAreMergedInFileOrder) {
     }
 }
 
+TEST(GeneratedTree, ExportsAloneUnderModernAreMergedInFileOrder) {
+    // No output letter: the exports alone, collected and not written.  The
+    // walk of each source (its typedef, members and macro uses) is made by
+    // the workers; the prototypes its header declares, the names known from
+    // earlier files and the file-local functions are taken in file order.
+    RunOutcome outcome = expect_same_with_one_and_eight_jobs([](const fs::path& dir) {
+        install_program(dir, default_test_config());
+        fs::create_directories(dir / "out");
+        write_file(dir / "common.h", header_text());
+        write_file(dir / "a.c", slow_source() + "typedef int count_t;\nint a_end(void)\n{\n    count_t c = 0;\n"
+                                                "    return c;\n}\n");
+        for (int k = 1; k <= 12; ++k) write_file(dir / ("f" + two_digits(k) + ".c"), source_text(k));
+        write_file(dir / "m.c", large_source());
+        write_file(dir / "z.c", "#include \"common.h\"\nint f01_work(int n)\n{\n    return TWICE(n) + a_end();\n}\n");
+        return CaseRun{{"--modern", "--json=out/run.json", "--tags=out/tags", "--tags-prototypes",
+                        "--dot=out/calls.dot", "--dot-all", "--include-dot=out/includes.dot", "--callers",
+                        "--metrics=out/metrics.csv", "-oout/", "a.c", "f*.c", "m.c", "z.c"},
+                       {}};
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.files.contains("out/tags") && outcome.files.contains("out/run.json") &&
+                outcome.files.contains("out/metrics.csv"));
+    EXPECT_FALSE(outcome.files.contains("out/m.XRF") || outcome.files.contains("out/QUORIX.DEF"));
+}
+
 TEST(GeneratedTree, SourcesReadWhatEarlierSourcesOfTheRunWrote) {
     // The walk lists the output folder once the first source has written
     // its reports there, and takes them as sources too.

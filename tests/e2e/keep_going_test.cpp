@@ -235,5 +235,25 @@ TEST(KeepGoing, WithoutItTheRunEndsAtTheFirstFailure) {
     EXPECT_TRUE(fs::exists(dir.path() / "QUORIX.TMP"));
 }
 
+// In English the failure names its culprit, on the console and in the
+// check report, and the closing line counts the failed sources in words.
+TEST(KeepGoing, InEnglishTheFailureNamesItsCulprit) {
+    TempDir dir;
+    install_program(dir.path(), default_test_config());
+    for (const std::string& f : SOURCES) write_file(dir.path() / (f + ".c"), source_text(f));
+    make_failing(dir.path(), Failure::ListingUnmade, "b");
+    RunResult result = run_program(dir.path(), {"--lang=en", "--keep-going", "-ndE", "*.c"});
+    EXPECT_EQ(result.status, 1);
+    const std::string failure = "* Writing nesting...            \x1b[32D"
+                                "\n\nCannot open the output file: b.NST is a folder"
+                                "\nNow processing          ";
+    EXPECT_NE(result.console.find(failure), std::string::npos) << result.console;
+    EXPECT_TRUE(result.console.ends_with("Failed sources: 1 (the first: b.c)\n\n" + SHOW_CURSOR)) << result.console;
+    EXPECT_TRUE(read_file(dir.path() / "b.ERR").ends_with(
+        "-------------------------------------------------------------------------------\n"
+        "b.c: Cannot open the output file: b.NST is a folder\n"));
+    EXPECT_TRUE(fs::exists(dir.path() / "c.NST"));
+}
+
 }  // namespace
 }  // namespace quorix::test

@@ -23,7 +23,7 @@ std::string quoted_after(const std::string& line, const std::string& key) {
 
 // The edges of a call graph as caller and callee names with their labels:
 // node lines "fN [label=\"name\", ...]" and edge lines
-// "fN -> fM [label=\"count\"];".
+// "fN -> fM [xlabel=\"count\"];".
 EdgeCounts dot_edges(const std::string& dot) {
     std::map<std::string, std::string> names;
     EdgeCounts edges;
@@ -36,7 +36,7 @@ EdgeCounts dot_edges(const std::string& dot) {
             names[id] = quoted_after(line, "[label=\"");
         } else {
             const std::string to = line.substr(arrow + 4, line.find(' ', arrow + 4) - arrow - 4);
-            edges[{names.at(id), names.at(to)}] = std::stoi(quoted_after(line, "[label=\""));
+            edges[{names.at(id), names.at(to)}] += std::stoi(quoted_after(line, "[xlabel=\""));
         }
     }
     return edges;
@@ -73,8 +73,10 @@ std::string rendered(const ExportRun& run, const std::string& name) {
     return read_file(svg);
 }
 
+// With --dot-all the graph shows what the call tree shows, the calls of
+// names never defined included.
 TEST(CallGraph, EdgesAreTheFirstLevelCallsOfTheCallTree) {
-    ExportRun run({"-t", "--dot=calls.dot"});
+    ExportRun run({"-t", "--dot=calls.dot", "--dot-all"});
     ASSERT_EQ(run.status(), 0);
     const EdgeCounts edges = dot_edges(run.file("calls.dot"));
     EXPECT_EQ(edges, tree_first_level_calls(run.file("QUORIX.TRE")));
@@ -83,8 +85,33 @@ TEST(CallGraph, EdgesAreTheFirstLevelCallsOfTheCallTree) {
     EXPECT_EQ(edges, expected);
 }
 
-TEST(CallGraph, NodesInClustersPerFile) {
+// By default only the functions defined in the run, and the calls
+// between them.
+TEST(CallGraph, DefinedFunctionsByDefault) {
     ExportRun run({"-t", "--dot=calls.dot"});
+    const EdgeCounts expected = {
+        {{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"twice", "twice"}, 1}, {{"setup", "helper"}, 1}};
+    EXPECT_EQ(dot_edges(run.file("calls.dot")), expected);
+    EXPECT_EQ(run.file("calls.dot").find("printf"), std::string::npos);
+}
+
+// Two programs in one tree: each main is a node of its own, in its file's
+// cluster, with the edges of its own body; a call goes to the definition
+// in the caller's file.
+TEST(CallGraph, OneNodePerDefinition) {
+    ExportRun run({"-t", "--dot=calls.dot"},
+                  {{"tool.c", "static void usage(void) { }\nint main(void) {\n    usage();\n    setup();\n}\n"}});
+    const std::string dot = run.file("calls.dot");
+    EXPECT_NE(dot.find("    f2 [label=\"main\", tooltip=\"main.c:4\"];\n"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("    f2_1 [label=\"main\", tooltip=\"tool.c:2\"];\n"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("  f2_1 -> "), std::string::npos) << dot;
+    const EdgeCounts edges = dot_edges(dot);
+    EXPECT_EQ(edges.at({"main", "usage"}), 1);
+    EXPECT_EQ(edges.at({"main", "setup"}), 2);  // one edge from each main, each once
+}
+
+TEST(CallGraph, NodesInClustersPerFile) {
+    ExportRun run({"-t", "--dot=calls.dot", "--dot-all"});
     const std::string dot = run.file("calls.dot");
     EXPECT_NE(dot.find("  subgraph cluster_0 {\n    label=\"main.c\";\n"
                        "    f0 [label=\"debug\", tooltip=\"main.c:14\"];\n"
@@ -104,20 +131,19 @@ TEST(CallGraph, NodesInClustersPerFile) {
 TEST(CallGraph, ListedRootsAndDepth) {
     const std::vector<std::pair<std::string, std::string>> list = {{"roots", "main\n"}};
     ExportRun one({"-froots", "-t1", "--dot=calls.dot"}, list);
-    EXPECT_EQ(dot_edges(one.file("calls.dot")),
-              (EdgeCounts{{{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"main", "printf"}, 1}}));
+    EXPECT_EQ(dot_edges(one.file("calls.dot")), (EdgeCounts{{{"main", "setup"}, 1}, {{"main", "twice"}, 2}}));
     EXPECT_EQ(one.file("calls.dot").find("debug"), std::string::npos);
 
     ExportRun two({"-froots", "-t2", "--dot=calls.dot"}, list);
     EXPECT_EQ(dot_edges(two.file("calls.dot")),
-              (EdgeCounts{{{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"main", "printf"}, 1},
-                          {{"twice", "twice"}, 1}, {{"setup", "helper"}, 1}}));
+              (EdgeCounts{{{"main", "setup"}, 1}, {{"main", "twice"}, 2}, {{"twice", "twice"}, 1},
+                          {{"setup", "helper"}, 1}}));
 }
 
 // A listed name that only a file-local function has (under --modern) is a
 // root of the graph as it is of the call tree.
 TEST(CallGraph, ListedFileLocalFunctionIsARootAsInTheCallTree) {
-    ExportRun run({"--modern", "-froots", "-t1", "--dot=calls.dot"},
+    ExportRun run({"--modern", "-froots", "-t1", "--dot=calls.dot", "--dot-all"},
                   {{"roots", "solo\n"}, {"a.c", "static int solo(void) { return helper(); }\n"}});
     ASSERT_EQ(run.status(), 0);
     const EdgeCounts edges = dot_edges(run.file("calls.dot"));
@@ -152,6 +178,34 @@ TEST(IncludeGraph, DepthLimit) {
     const std::string dot = run.file("includes.dot");
     EXPECT_EQ(dot.find("inner.h"), std::string::npos);
     EXPECT_NE(dot.find("  s1 -> h0 [label=\"1\"];\n"), std::string::npos);
+}
+
+// The headers of a system folder (one of the [include] section) are one
+// node, unless --include-dot-system asks for each.
+TEST(IncludeGraph, SystemFoldersAreOneNode) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"full.cfg", read_file(QUORIX_TEST_CONFIG) + "\n[include]\nsys\n"},
+        {"sys/a.h", "#include <b.h>\n"},
+        {"sys/b.h", "\n"},
+        {"prog.c", "#include <a.h>\n#include <b.h>\nint p(void) { return 0; }\n"}};
+    ExportRun folded({"--config=full.cfg", "-I", "--include-dot=includes.dot"}, files);
+    const std::string dot = folded.file("includes.dot");
+    EXPECT_NE(dot.find("  h3 [label=\"sys/\", tooltip=\"system headers\", shape=folder];\n"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("  s1 -> h3 [label=\"1, 2\"];\n"), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("b.h"), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("h3 -> h3"), std::string::npos) << dot;
+
+    ExportRun each({"--config=full.cfg", "-I", "--include-dot=includes.dot", "--include-dot-system"}, files);
+    EXPECT_NE(each.file("includes.dot").find("[label=\"b.h\", tooltip=\"sys/b.h\"]"), std::string::npos)
+        << each.file("includes.dot");
+}
+
+// With -f only the sources that define what the call graph shows.
+TEST(IncludeGraph, ListedFunctionsSources) {
+    ExportRun run({"-froots", "-t1", "--include-dot=includes.dot"}, {{"roots", "setup\n"}});
+    const std::string dot = run.file("includes.dot");
+    EXPECT_NE(dot.find("[label=\"util.c\""), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("[label=\"main.c\""), std::string::npos) << dot;
 }
 
 }  // namespace

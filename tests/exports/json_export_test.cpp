@@ -3,6 +3,9 @@
 // what the sources hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "common/messages.hpp"
@@ -53,6 +56,16 @@ TEST_F(JsonExport, ValidAgainstItsSchema) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Asked for without any output letter, the export is all the run writes,
+// and it holds everything the run can collect.
+TEST_F(JsonExport, AloneItIsAllTheRunWrites) {
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(run_->path("")))
+        if (entry.path().filename().string().find('.') != std::string::npos) written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"QUORIX.CFG", "inner.h", "main.c", "run.json", "util.c", "util.h"}));
+}
+
 TEST_F(JsonExport, HeadAndContents) {
     EXPECT_EQ(doc()["format"], "quorix-run");
     EXPECT_EQ(doc()["version"], 2);
@@ -70,20 +83,22 @@ TEST_F(JsonExport, Functions) {
     const Json& twice = function("twice");
     EXPECT_EQ(twice["file"], "main.c");
     EXPECT_EQ(twice["line"], 16);
-    EXPECT_EQ(twice["prototype"], Json::parse(R"({"file": "main.c", "line": 3})"));
+    EXPECT_EQ(twice["name_line"], 16);
+    EXPECT_EQ(twice["prototype"], Json::parse(R"({"file": "main.c", "line": 3, "name_line": 3})"));
     EXPECT_EQ(twice["file_local"], true);
-    EXPECT_EQ(twice["definitions"], Json::parse(R"([{"file": "main.c", "line": 16, "file_local": true, "metrics":
-        {"first_line": 16, "last_line": 18, "lines": 3, "statements": 1, "max_brace_depth": 0, "parameters": 1,
-         "complexity": 2, "fan_in": 2, "fan_out": 1, "max_if_depth": 0}}])"));
+    EXPECT_EQ(twice["definitions"], Json::parse(R"([{"file": "main.c", "line": 16, "name_line": 16, "file_local": true,
+        "metrics": {"first_line": 16, "last_line": 18, "lines": 3, "statements": 1, "max_brace_depth": 0,
+                    "parameters": 1, "complexity": 2, "fan_in": 2, "fan_out": 1, "max_if_depth": 0}}])"));
     const Json called_by = Json::array({Json{{"caller", id("main")}, {"file", "main.c"}, {"line", 6}},
                                         Json{{"caller", id("main")}, {"file", "main.c"}, {"line", 7}},
                                         Json{{"caller", id("twice")}, {"file", "main.c"}, {"line", 17}}});
     EXPECT_EQ(twice["called_by"], called_by);
 
     // Defined once, in the group the preprocessor kept.
-    EXPECT_EQ(function("debug")["definitions"], Json::parse(R"([{"file": "main.c", "line": 14, "file_local": false,
-        "metrics": {"first_line": 14, "last_line": 14, "lines": 1, "statements": 1, "max_brace_depth": 0,
-                    "parameters": 0, "complexity": 1, "fan_in": 0, "fan_out": 0, "max_if_depth": 0}}])"));
+    EXPECT_EQ(function("debug")["definitions"], Json::parse(R"([{"file": "main.c", "line": 14, "name_line": 14,
+        "file_local": false, "metrics": {"first_line": 14, "last_line": 14, "lines": 1, "statements": 1,
+                    "max_brace_depth": 0, "parameters": 0, "complexity": 1, "fan_in": 0, "fan_out": 0,
+                    "max_if_depth": 0}}])"));
     // A function without a prototype of its own has none.
     EXPECT_TRUE(function("main")["prototype"].is_null());
     EXPECT_EQ(function("main")["file_local"], false);
@@ -93,6 +108,7 @@ TEST_F(JsonExport, Functions) {
     EXPECT_TRUE(printf_entry["file"].is_null());
     EXPECT_TRUE(printf_entry["line"].is_null());
     EXPECT_TRUE(printf_entry["definitions"].empty());
+    EXPECT_TRUE(printf_entry["name_line"].is_null());
 }
 
 TEST_F(JsonExport, CallsInPlaceOrderWithTheirCallers) {

@@ -40,7 +40,7 @@ std::vector<DefinitionRow> definition_rows(const std::string& report) {
 }
 
 TEST(Tags, DefinitionsAndPrototypesOfTheDefinitionReport) {
-    ExportRun run({"-d", "--tags=tags"});
+    ExportRun run({"-d", "--tags=tags", "--tags-prototypes"});
     ASSERT_EQ(run.status(), 0);
     std::set<Place> definitions, prototypes;
     for (const DefinitionRow& row : definition_rows(run.file("QUORIX.DEF"))) {
@@ -62,11 +62,12 @@ TEST(Tags, DefinitionsAndPrototypesOfTheDefinitionReport) {
             if (tab == std::string::npos) break;
             start = tab + 1;
         }
-        ASSERT_GE(fields.size(), 4u) << line;
-        ASSERT_TRUE(fields[2].ends_with(";\"")) << line;
-        const Place place{fields[0], fields[1], std::stoi(fields[2])};
+        ASSERT_GE(fields.size(), 5u) << line;
+        ASSERT_TRUE(fields[2].starts_with("/^") && fields[2].ends_with("$/;\"")) << line;
+        ASSERT_TRUE(fields[4].starts_with("line:")) << line;
+        const Place place{fields[0], fields[1], std::stoi(fields[4].substr(5))};
         (fields[3] == "f" ? tag_definitions : tag_prototypes).insert(place);
-        if (fields.size() == 5 && fields[4] == "file:") file_local.push_back(fields[0] + "/" + fields[3]);
+        if (fields.size() == 6 && fields[5] == "file:") file_local.push_back(fields[0] + "/" + fields[3]);
     }
     EXPECT_EQ(tag_definitions, definitions);
     EXPECT_EQ(tag_prototypes, prototypes);
@@ -78,7 +79,7 @@ TEST(Tags, DefinitionsAndPrototypesOfTheDefinitionReport) {
 TEST(Tags, HeaderLines) {
     ExportRun run({"-d", "--tags=tags"});
     EXPECT_TRUE(run.file("tags").starts_with("!_TAG_FILE_FORMAT\t2\t/extended format/\n"
-                                             "!_TAG_FILE_SORTED\t1\t/sorted by bytes/\n"
+                                             "!_TAG_FILE_SORTED\t1\t/0=unsorted, 1=sorted, 2=foldcase/\n"
                                              "!_TAG_PROGRAM_NAME\tQUORIX\t//\n"
                                              "!_TAG_PROGRAM_VERSION\t1.0\t//\n"));
 }
@@ -86,7 +87,7 @@ TEST(Tags, HeaderLines) {
 // Paths are relative to the folder of the tags file.
 TEST(Tags, PathsFromTheFolderOfTheTagsFile) {
     ExportRun run({"-d", "--tags=sub/tags"}, {{"sub/.keep", ""}});
-    EXPECT_NE(run.file("sub/tags").find("main\t../main.c\t4;\"\tf\n"), std::string::npos);
+    EXPECT_NE(run.file("sub/tags").find("main\t../main.c\t/^int main(void) {$/;\"\tf\tline:4\n"), std::string::npos);
 }
 
 // Vim (or the small vim.tiny) jumps to the tag and writes the line it
@@ -94,9 +95,15 @@ TEST(Tags, PathsFromTheFolderOfTheTagsFile) {
 TEST(Tags, VimFindsATag) {
     const std::string vim = have_command("vim") ? "vim" : have_command("vim.tiny") ? "vim.tiny" : "";
     if (vim.empty()) GTEST_SKIP() << "vim is not installed";
-    ExportRun run({"-d", "--tags=tags"});
+    // With the prototypes in the file, the definition still comes first:
+    // twice is prototyped at line 3 and defined at line 16.  The address
+    // searches for the line, so the tag lands after lines added above it.
+    ExportRun run({"-d", "--tags=tags", "--tags-prototypes"});
+    std::string main_c = run.file("main.c");
+    write_file(run.path("main.c"), "/* a line added */\n" + main_c);
     for (const auto& [tag, line] : {std::pair<std::string, std::string>{"setup", "void setup(void) {"},
-                                    {"main", "int main(void) {"}}) {
+                                    {"main", "int main(void) {"},
+                                    {"twice", "static int twice(int n) {"}}) {
         std::filesystem::remove(run.path("found"));
         const std::string command = "cd '" + run.path("").string() + "' && " + vim +
                                     " -es -N -u NONE -i NONE -c 'set tags=./tags' -c 'tag " + tag +

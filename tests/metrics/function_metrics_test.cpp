@@ -38,7 +38,7 @@ struct MetricsFixture : ::testing::Test {
         test::write_file(dir.file("QUORIX.TMP"), text);
         MetricsList out;
         BodyCounter counter(name, groups, out);
-        analysis::extract_functions(ctx, scanner, table, names.emplace_back(name), dir.file("QUORIX.TMP"), &counter);
+        analysis::extract_functions(ctx, scanner, table, names.emplace_back(name), dir.file("QUORIX.TMP"), {}, {}, &counter);
         return out;
     }
 
@@ -162,15 +162,15 @@ TEST_F(MetricsFixture, WalkedAheadCompletedInFileOrder) {
         test::write_file(dir.file("QUORIX.TMP"), text);
         auto in = platform::InputFile::open(dir.file("QUORIX.TMP"));
         BodyCounter counter(name, nullptr, out);
-        return analysis::find_functions(ctx, *in, &counter);
+        return analysis::find_functions(ctx, *in, {}, &counter);
     };
     MetricsList a, b;
     const analysis::FileFunctions found_b = walk(second, b, "B.C");
     const analysis::FileFunctions found_a = walk(first, a, "A.C");
     ASSERT_EQ(b.size(), 3u);  // cut runs to the end of the file
     EXPECT_TRUE(b[0].callees.empty());
-    analysis::add_functions(ctx, table, found_a, names.emplace_back("A.C"), scanner.pending_comment, a);
-    analysis::add_functions(ctx, table, found_b, names.emplace_back("B.C"), scanner.pending_comment, b);
+    analysis::add_functions(ctx, table, found_a, names.emplace_back("A.C"), scanner.pending_comment, {}, a);
+    analysis::add_functions(ctx, table, found_b, names.emplace_back("B.C"), scanner.pending_comment, {}, b);
     EXPECT_EQ(b[0].name, "s");
     EXPECT_TRUE(b[0].file_local);
     EXPECT_EQ(b[0].fan_out, 3);  // known, p and s

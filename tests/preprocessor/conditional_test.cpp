@@ -211,3 +211,37 @@ TEST_F(ConditionalTest, AgreesWithTheHostPreprocessor) {
 
 }  // namespace
 }  // namespace quorix::test
+
+namespace quorix::test {
+namespace {
+
+// The lines a skipped group leaves out of the main source, as the site
+// dims them: between the directive that starts the skip and the one it
+// stops at, nested groups inside included; the lines of an included
+// header are none of them, and a #line directive does not move them.
+struct SkippedCase {
+    const char* source;
+    std::vector<std::pair<int, int>> left_out;
+};
+
+TEST_F(ConditionalTest, SkippedLinesOfTheMainSource) {
+    const SkippedCase cases[] = {
+        {"#if 0\na\nb\n#else\nc\n#endif\n", {{2, 3}}},
+        {"#if 1\na\n#elif 1\nb\n#else\nc\n#endif\n", {{4, 4}, {6, 6}}},
+        {"#if 0\n#if 1\na\n#endif\n#elif 1\nb\n#endif\n", {{2, 4}}},
+        {"#ifdef NOPE\n#endif\nx\n", {}},
+        {"#line 100\n#if 0\na\n#endif\n", {{3, 3}}},
+        {"#include \"H.H\"\n#if 0\na\n#endif\n", {{3, 3}}},
+    };
+    file("H.H", "#if 0\nin header\n#endif\n");
+    pp().keep_skipped_lines();
+    for (const SkippedCase& c : cases) {
+        run(c.source);
+        std::vector<std::pair<int, int>> got;
+        for (const preprocessor::SkippedRange& r : pp().take_skipped_lines()) got.emplace_back(r.first, r.last);
+        EXPECT_EQ(got, c.left_out) << c.source;
+    }
+}
+
+}  // namespace
+}  // namespace quorix::test

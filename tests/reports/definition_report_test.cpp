@@ -27,7 +27,8 @@ TEST_F(DefinitionFixture, RowsInPrototypeOrder) {
     EXPECT_EQ(written(), HEAD +
                              "A.C        :   5|A.C        :  20:f                           \n"
                              "A.C        :   7|A.C        :   7:g                           宣言なし\n"
-                             "A.C        :  12|B.C        :  12:h                           宣言なし\n"
+                             // A prototype in another file at the same line is a prototype.
+                             "A.C        :  12|B.C        :  12:h                           \n"
                              "B.C        :   3|C.C        :   1:k                           \n"
                              "B.C        :   3|C.C        :   1:k                           \n"
                              "Z.C        :   1|Z.C        :   1:m                           宣言なし\n");
@@ -42,7 +43,7 @@ TEST_F(DefinitionFixture, RightAligned) {
     EXPECT_EQ(written(), HEAD +
                              "        A.C:   5|        A.C:  20:                           f\n"
                              "        A.C:   7|        A.C:   7:                           g宣言なし\n"
-                             "        A.C:  12|        B.C:  12:                           h宣言なし\n"
+                             "        A.C:  12|        B.C:  12:                           h\n"
                              "        B.C:   3|        C.C:   1:                           k\n"
                              "        B.C:   3|        C.C:   1:                           k\n"
                              "LONGFILENAME.C:   1|LONGFILENAME.C:   1:" + name_with_29_characters + "宣言なし\n"

@@ -37,7 +37,7 @@ struct MergeFixture : ::testing::Test {
     }
 
     void merge(SourceResults& r) {
-        RunTables tables{functions, xref, kept, folders, names, pending, metrics};
+        RunTables tables{functions, header_prototypes, xref, kept, folders, names, pending, metrics, site};
         merge_source_results(ctx, r, "", r.shown, tables);
     }
 
@@ -51,9 +51,11 @@ struct MergeFixture : ::testing::Test {
     test::CaptureConsole console;
     RunContext ctx{console};
     analysis::FunctionTable functions;
+    analysis::HeaderPrototypes header_prototypes;
     analysis::XrefTree xref;
     exports::KeptSources kept;
     metrics::MetricsList metrics;
+    site::SiteCapture site;
     platform::InputFolders folders;
     std::deque<std::string> names;
     std::string pending;
@@ -80,6 +82,29 @@ TEST_F(MergeFixture, ResultsMadeInAnyOrderMergeAsOneWalkInFileOrderWould) {
     EXPECT_EQ(places_of_a, (std::vector<std::string>{"a.c", "b.c"}));
     // Merged results are released.
     EXPECT_TRUE(a.functions.events.empty() && a.xref.empty());
+}
+
+TEST_F(MergeFixture, TheSiteKeepsEachSourcesLinesBesideItsKeptEntryInFileOrder) {
+    ExtendedOptions html;
+    html.html_path = "site";
+    kept.configure(html);
+    site.configure(html);
+    SourceResults b = made_from("b.c", "int b;\n");
+    b.site_lines = {true, {{2, 3}}, {0, 1}, ""};
+    SourceResults a = made_from("a.c", "int a;\n");
+    a.site_lines = {true, {}, {0}, "out/a.ERR"};
+    SourceResults unmade = made_from("c.c", "int c;\n");  // no site lines: no page
+    merge(a);
+    merge(unmade);
+    merge(b);
+    ASSERT_EQ(site.sources().size(), 2u);
+    EXPECT_EQ(*site.sources()[0].file, "a.c");
+    EXPECT_EQ(site.sources()[0].error_report, "out/a.ERR");
+    EXPECT_EQ(*site.sources()[1].file, "b.c");
+    EXPECT_EQ(kept.sources()[site.sources()[1].kept_index].name, "b.c");
+    EXPECT_EQ(site.sources()[1].depth, (std::vector<int>{0, 1}));
+    ASSERT_EQ(site.sources()[1].skipped.size(), 1u);
+    EXPECT_EQ(site.sources()[1].skipped[0].first, 2);
 }
 
 TEST_F(MergeFixture, APassThatReadsNoCommentLineLeavesThePendingCommentAlone) {

@@ -36,6 +36,8 @@ StartedRun start_program(const fs::path& dir, const std::vector<std::string>& ar
     if (run.pid == 0) {
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         if (std::freopen(run.console_file.c_str(), "wb", stdout) == nullptr) ::_exit(127);
+        // The run speaks its default language unless a test asks for another.
+        ::unsetenv("QUORIX_LANG");
         for (std::string& s : settings) ::putenv(s.data());
         ::execv(argv[0], argv.data());
         ::_exit(127);

@@ -64,7 +64,7 @@ private:
     int fold_operator(int code);
     void expect_token(int code);
     // An error at the line of the current token.
-    void report(const char* text, std::string_view arg = {});
+    void report(TextId text, std::string_view arg = {});
     [[noreturn]] void expression_error();
     // Leaves the expression without a message of its own.
     [[noreturn]] void abandon_expression();

@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "platform/clock.hpp"
 #include "platform/input_file.hpp"
@@ -78,6 +79,12 @@ public:
     std::int64_t evaluate(const std::string& expression, const std::string& output_base);
 
     const MacroTable& macros() const { return macros_; }
+    // Where the #define and #undef lines met are noted for the analysis
+    // (none by default).
+    void record_macro_facts(MacroFacts* facts) { macro_facts_ = facts; }
+    // Where the lines that skipped groups of the main source leave out are
+    // recorded (nothing is recorded without it).
+    void record_skipped_lines(SkippedLines* sink) { skipped_lines_ = sink; }
 
 private:
     void expand_eval() override { parser_.expand_eval(); }
@@ -192,12 +199,18 @@ private:
     std::string prelude_;         // the directive lines of the macro settings
     std::string body_scratch_;    // room for the fast path of #define bodies
     bool in_prelude_ = false;     // the prelude is being read
+    MacroFacts* macro_facts_ = nullptr;
+    bool source_started_ = false;  // the main source is being read (after the prelude and the host's macros)
+    // The main-source line a directive read now is noted at (0 before the
+    // main source).
+    int main_source_line() const { return source_started_ ? files_.bottom_frame().line : 0; }
 
     // The included files known to be guarded, by the path they were
     // opened under (an empty name: the run was asked and did not know the
     // file), and what the run knows.
     std::unordered_map<std::string, HeaderGuard> guarded_files_;
     GuardedHeaders* const run_guards_;
+    SkippedLines* skipped_lines_ = nullptr;
 
     std::string source_folder_;  // where the main source was found
     std::string source_path_;    // the name it is known by: source_folder_ + its listed name

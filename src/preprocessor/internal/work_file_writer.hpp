@@ -5,6 +5,7 @@
 // literal or character constant; the no-expand mark is left out.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -30,12 +31,15 @@ public:
     void write_char(unsigned char c) {
         if (c == END_OF_EXPANSION) diag_.fatal(msg::INTERNAL_ERROR);
         if (file_ == nullptr) return;
+        if (c == '\n') ++line_feeds_;
         file_->put(c == 0x1A ? ' ' : static_cast<char>(c));
     }
     // Text of the main source that holds no mark byte and no 0x1A, written
     // as it stands.
     void write_text(std::string_view s) {
-        if (file_ != nullptr) file_->write(s);
+        if (file_ == nullptr) return;
+        line_feeds_ += static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+        file_->write(s);
     }
     // The token s read while owner_file_count files were open.
     void write_token(std::string_view s, int owner_file_count) {
@@ -48,8 +52,13 @@ public:
         if (open_file_count == 1) write_char('\n');
     }
 
+    // The work-file line being written: every line feed written so far
+    // ends one line of the main source.
+    int current_line() const { return line_feeds_ + 1; }
+
 private:
     Diagnostics& diag_;
+    int line_feeds_ = 0;
     std::unique_ptr<platform::OutputFile> file_;
 };
 

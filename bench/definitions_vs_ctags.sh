@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Function definitions of --modern against ctags' on real code nobody here
+# wrote: a sample of the kernel tree's sources (300 chosen at random with a
+# fixed seed, as a whole-tree run sees them: no include folders), or Lua's
+# sources.  definitions_vs_ctags.py says how both are read and how the
+# lines #if leaves out are kept out of the comparison.  Not part of CI: it
+# needs the corpus of corpus.sh.
+#
+#   bench/definitions_vs_ctags.sh [linux|lua] [COUNT] [SEED]
+#
+# QUORIX_BUILD names the build folder (build-agreement by default, made
+# with the benchmarks' work_file_of helper); QUORIX_CORPUS the corpus folder.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${QUORIX_BUILD:-$root/build-agreement}"
+corpus="${QUORIX_CORPUS:-$here/corpus}"
+which="${1:-linux}"
+count="${2:-300}"
+seed="${3:-20}"
+
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DQUORIX_BENCH=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -G Ninja -DQUORIX_BENCH=ON -DQUORIX_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j 6 --target quorix work_file_of quorix_config >/dev/null
+quorix="$build/quorix"
+tool="$build/bench/work_file_of"
+config="$build/QUORIX.CFG"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+ulimit -f 4000000  # no peer's output grows without bound
+
+case "$which" in
+  linux)
+    tree="$corpus/linux"
+    (cd "$tree" && find . -name '*.c' -type f -printf '%P\n' | LC_ALL=C sort |
+       shuf --random-source=<(yes "$seed") -n "$count" | LC_ALL=C sort) > "$scratch/list" ;;
+  lua)
+    tree="$corpus/lua/src"
+    (cd "$tree" && ls *.c) > "$scratch/list" ;;
+  *) echo "unknown sample: $which" >&2; exit 2 ;;
+esac
+echo "$(wc -l < "$scratch/list") sources of $tree"
+
+# One run per source, so that a source that ends its run loses only itself.
+mkdir -p "$scratch/out" "$scratch/json"
+n=0
+while IFS= read -r source; do
+  n=$((n + 1))
+  mkdir -p "$scratch/work/$(dirname "$source")"
+  (cd "$tree" && timeout 600 "$quorix" --config="$config" --modern -d -o"$scratch/out/" \
+     --json="$scratch/json/$n.json" "$source" >/dev/null 2>&1) || echo "$source: the QUORIX run failed"
+  (cd "$tree" && timeout 600 "$tool" "$config" "$source" "$scratch/work/$source.work" "$scratch/check" \
+     >/dev/null 2>&1) || echo "$source: no work file"
+  (cd "$tree" && timeout 60 ctags --options=NONE -f - --language-force=C --kinds-C=f --fields=+n "$source" \
+     2>/dev/null) >> "$scratch/ctags.tags"
+done < "$scratch/list"
+python3 "$here/definitions_vs_ctags.py" "$scratch/list" "$scratch/json" "$scratch/ctags.tags" "$scratch/work" \
+  --tree "$tree" --show "${QUORIX_SHOW:-25}"

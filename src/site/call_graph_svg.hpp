@@ -1,0 +1,48 @@
+// The call graph on each function's page: the function, its callers and
+// their callers, its callees and theirs (at most GRAPH_LEVEL_LIMIT
+// functions on each level), drawn as SVG by Graphviz.  dot runs as a child
+// process (no shell) over many graphs at a time, on a few processes at
+// once (each process's pages are written as soon as it ends); each
+// graph's drawing depends on its own text alone, so the site is the same
+// however the graphs are shared out.  Without dot the pages say
+// why the picture is missing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "site/site_model.hpp"
+
+namespace quorix::site {
+
+inline constexpr size_t GRAPH_LEVEL_LIMIT = 6;
+
+// The DOT text of the graph around function e; node links lead to the
+// function pages, relative to the f/ folder.
+std::string neighbourhood_dot(const SiteModel& model, const analysis::FunctionEntry* e);
+
+// True when dot is found on PATH; else the pages say so with this reason.
+bool dot_available();
+inline constexpr std::string_view DOT_MISSING =
+    "Graphviz (the dot program) was not found on PATH when the site was written.";
+
+// The functions (by id) that one run of dot draws: consecutive ranges of
+// a fixed length, so that the threads share them out evenly.
+std::vector<std::pair<size_t, size_t>> graph_ranges(size_t function_count);
+
+// True for a function whose page has a drawing: one defined in the run.
+// A function the run only calls has no callees, and its page lists its
+// callers.
+bool has_graph(const SiteModel& model, const analysis::FunctionEntry* e);
+
+// The drawings of the functions first to last (one run of dot), by id
+// from first; empty where dot failed or the function has none.
+std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last);
+
+// An SVG drawing made fit to stand inside an HTML page: without the XML
+// declaration, the DOCTYPE and the comments before the <svg> element.
+std::string inline_svg(const std::string& svg);
+
+}  // namespace quorix::site

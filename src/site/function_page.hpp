@@ -1,0 +1,17 @@
+// The page of each function: its definition places and prototype place,
+// the -c comment, its callers and callees with the lines of the calls, and
+// its call graph.
+#pragma once
+
+#include "site/call_graph_svg.hpp"
+#include "site/site_files.hpp"
+#include "site/site_model.hpp"
+
+namespace quorix::site {
+
+// svg: the call graph's drawing; when it is empty, missing says why (an
+// empty reason: the function has no drawing, see has_graph).
+void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
+                         SiteFiles& files);
+
+}  // namespace quorix::site

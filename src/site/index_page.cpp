@@ -1,0 +1,212 @@
+#include "site/index_page.hpp"
+
+#include <functional>
+#include <span>
+
+#include "site/html_text.hpp"
+#include "site/page_frame.hpp"
+
+namespace quorix::site {
+
+using analysis::FunctionEntry;
+
+namespace {
+
+constexpr std::string_view ROOT;
+
+// A column of the function table: its heading, whether it sorts as a
+// number, and how a function's cell is written.
+struct FunctionColumn {
+    std::string_view heading;
+    bool numeric;
+    std::function<void(std::string&, const SiteModel&, const FunctionEntry*)> cell;
+};
+
+// A column of one figure of the function's definition; empty when it has none.
+FunctionColumn metric_column(std::string_view heading, int metrics::FunctionMetrics::*figure) {
+    return {heading, true, [figure](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+                if (const metrics::FunctionMetrics* f = m.metrics_of(e)) out += std::to_string(f->*figure);
+            }};
+}
+
+std::vector<FunctionColumn> make_function_columns() {
+    std::vector<FunctionColumn> columns = {
+        {"Function", false,
+         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+             append_link(out, ROOT, m.function_href(e), m.site_text(e->full_name()));
+         }},
+        {"File", false,
+         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+             if (!exports::is_placeholder(e->definition_file)) append_escaped(out, m.shown(*e->definition_file));
+         }},
+        {"Line", true,
+         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+             if (exports::is_placeholder(e->definition_file)) return;
+             const std::string href = m.place_href(e->definition_file, e->definition_line);
+             const std::string line = std::to_string(e->definition_line);
+             if (href.empty())
+                 out += line;
+             else
+                 append_link(out, ROOT, href, line);
+         }},
+        {"Callers", true,
+         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+             out += std::to_string(m.graph.calls_to(e).size());
+         }},
+        {"Callees", true,
+         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+             out += std::to_string(m.graph.calls_from(e).size());
+         }},
+        {"File-local", false,
+         [](std::string& out, const SiteModel&, const FunctionEntry* e) { out += e->file_local ? "yes" : "no"; }},
+    };
+    for (const MetricField& f : METRIC_FIELDS) columns.push_back(metric_column(f.heading, f.figure));
+    return columns;
+}
+
+const std::vector<FunctionColumn>& function_columns() {
+    static const std::vector<FunctionColumn> columns = make_function_columns();
+    return columns;
+}
+
+void append_heading_row(std::string& out, const std::vector<std::pair<std::string_view, bool>>& headings) {
+    out += "<thead><tr>";
+    for (auto [heading, numeric] : headings) {
+        out += numeric ? "<th data-type=\"n\">" : "<th>";
+        out += "<button type=\"button\" class=\"sort\">";
+        append_escaped(out, heading);
+        out += "</button></th>";
+    }
+    out += "</tr></thead>\n";
+}
+
+void append_source_table(std::string& out, const SiteModel& model, const std::vector<SourceRow>& rows) {
+    out += "<section><h2 id=\"sources\">Sources (" + std::to_string(rows.size()) + ")</h2>\n";
+    out += "<table class=\"sortable\" id=\"source-table\">\n";
+    append_heading_row(out, {{"Source", false}, {"Lines", true}, {"Functions", true}, {"#if groups", true},
+                             {"Check report", true}});
+    out += "<tbody>\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SourceInfo& s = model.sources()[i];
+        out += "<tr><td>";
+        append_link(out, ROOT, s.base + ".html", model.shown(s.kept->name));
+        out += "</td><td>" + std::to_string(rows[i].text.lines) + "</td><td>" + std::to_string(s.definitions) +
+               "</td><td>" + std::to_string(rows[i].text.groups) + "</td><td>";
+        out += s.capture->error_report.empty() ? "-" : std::to_string(rows[i].messages.size());
+        out += "</td></tr>\n";
+    }
+    out += "</tbody></table></section>\n";
+}
+
+void append_function_table(std::string& out, const SiteModel& model) {
+    const auto& functions = model.graph.functions();
+    out += "<section><h2 id=\"functions\">Functions (" + std::to_string(functions.size()) + ")</h2>\n";
+    out += "<table class=\"sortable\" id=\"function-table\">\n";
+    std::vector<std::pair<std::string_view, bool>> headings;
+    for (const FunctionColumn& c : function_columns()) headings.emplace_back(c.heading, c.numeric);
+    append_heading_row(out, headings);
+    out += "<tbody>\n";
+    for (const FunctionEntry* e : functions) {
+        out += "<tr>";
+        for (const FunctionColumn& c : function_columns()) {
+            out += "<td>";
+            c.cell(out, model, e);
+            out += "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</tbody></table></section>\n";
+}
+
+void append_header_list(std::string& out, const SiteModel& model) {
+    out += "<section><h2 id=\"headers\">Headers read (" + std::to_string(model.headers().size()) + ")</h2>\n<ul class=\"headers\">\n";
+    for (const HeaderInfo& h : model.headers()) {
+        out += "<li>";
+        append_link(out, ROOT, h.base + ".html", model.site_text(h.path));
+        out += "</li>\n";
+    }
+    out += "</ul></section>\n";
+}
+
+// A JSON string of UTF-8 text, with '<' written as \u003c as script_json does.
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || ch == '<') {
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows, SiteFiles& files) {
+    std::string out;
+    begin_page(out, "Index", ROOT, "index");
+    out += "<h1>QUORIX site</h1>\n<nav class=\"toc\"><a href=\"#sources\">Sources</a> &#183; <a href=\"#functions\">"
+           "Functions</a> &#183; <a href=\"#headers\">Headers</a></nav>\n";
+    append_source_table(out, model, rows);
+    append_function_table(out, model);
+    append_header_list(out, model);
+    end_page(out, ROOT, true);
+    files.write("index.html", out);
+}
+
+void write_search_data(const SiteModel& model, const std::vector<SourceRow>& rows,
+                       const std::vector<TextSummary>& headers, SiteFiles& files) {
+    std::string entries = "[";
+    auto add = [&entries](std::string_view kind, const std::string& name, const std::string& href,
+                          const std::string& where) {
+        if (entries.size() > 1) entries += ",\n";
+        entries += '[';
+        for (std::string_view field : {kind, std::string_view(name), std::string_view(href), std::string_view(where)}) {
+            if (entries.back() != '[') entries += ',';
+            append_json_string(entries, field);
+        }
+        entries += ']';
+    };
+    for (const FunctionEntry* e : model.graph.functions()) {
+        const std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
+                                                                              : model.shown(*e->definition_file);
+        add("function", model.site_text(e->full_name()), model.function_href(e), where);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SourceInfo& s = model.sources()[i];
+        add("file", model.shown(s.kept->name), s.base + ".html", "source");
+        for (const MacroPlace& m : rows[i].text.macros)
+            add("macro", m.name, model.line_href(static_cast<int>(i), m.line), model.shown(s.kept->name));
+    }
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const HeaderInfo& h = model.headers()[i];
+        add("file", model.site_text(h.path), h.base + ".html", "header");
+        for (const MacroPlace& m : headers[i].macros)
+            add("macro", m.name, h.base + ".html#L" + std::to_string(m.line), model.site_text(h.path));
+    }
+    for (std::uint32_t number : model.xref.names_in_order()) {
+        // The name's first place: its oldest file and first line there.
+        const std::string* file = nullptr;
+        int line = 0;
+        model.xref.for_each_place(number, [&](const std::string& f, std::span<const int> lines) {
+            if (file != nullptr || lines.empty()) return;
+            file = &f;
+            line = lines.front();
+        });
+        if (file == nullptr) continue;
+        const std::string href = model.place_href(file, line);
+        if (!href.empty()) add("identifier", model.site_text(model.xref.name(number)), href, model.shown(*file));
+    }
+    entries += "]";
+    files.write("search.js", "window.QUORIX_SEARCH = " + entries + ";\n");
+}
+
+}  // namespace quorix::site

@@ -1,0 +1,2 @@
+/* c */
+#include "D.H"

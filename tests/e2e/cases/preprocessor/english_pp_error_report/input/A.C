@@ -1,0 +1,6 @@
+int main(void)
+{
+#foo
+#define
+    return 0;
+}

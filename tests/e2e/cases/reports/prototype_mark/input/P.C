@@ -1,0 +1,2 @@
+int f(void);
+int g(void) { return 0; }

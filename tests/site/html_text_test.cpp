@@ -1,0 +1,53 @@
+// The escaping of every text the site writes, the conversion to UTF-8, and
+// the brace depths read from a work file.
+#include <gtest/gtest.h>
+
+#include "site/html_text.hpp"
+#include "site/site_capture.hpp"
+
+namespace quorix::site {
+namespace {
+
+struct EscapeCase {
+    const char* text;
+    const char* html;
+};
+
+TEST(SiteEscape, EveryMarkupByteBecomesText) {
+    const EscapeCase cases[] = {
+        {"plain_name", "plain_name"},
+        {"a < b && c > d", "a &lt; b &amp;&amp; c &gt; d"},
+        {"</script><script>alert(1)</script>", "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"<img src=x onerror=\"alert('x')\">", "&lt;img src=x onerror=&quot;alert(&#39;x&#39;)&quot;&gt;"},
+        {"&amp; stays escaped", "&amp;amp; stays escaped"},
+        {"tab\tkept", "tab\tkept"},
+        {"nul\x01" "bell\x07", "nul\xE2\x90\x81" "bell\xE2\x90\x87"},
+        {"del\x7F", "del\xE2\x90\xA1"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+    };
+    for (const EscapeCase& c : cases) EXPECT_EQ(escape_html(c.text), c.html) << c.text;
+    EXPECT_EQ(escape_html(std::string("a\0b", 3)), "a\xE2\x90\x80" "b");
+}
+
+TEST(SiteEscape, ScriptJsonCannotCloseItsElement) {
+    EXPECT_EQ(script_json(R"({"a":"</script><!--"})"), R"({"a":"\u003c/script>\u003c!--"})");
+}
+
+TEST(SiteText, ShiftJisIsConvertedAndUtf8KeptOnlyWhenAsked) {
+    const std::string sjis = "\x93\xfa\x96\x7b";  // 日本 in Shift-JIS
+    const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC";
+    EXPECT_EQ(site_text(sjis, false), utf8);
+    EXPECT_EQ(site_text(sjis, true), utf8);  // not UTF-8: converted anyway
+    EXPECT_EQ(site_text(utf8, true), utf8);
+    EXPECT_NE(site_text(utf8, false), utf8);  // the classic run reads Shift-JIS
+}
+
+TEST(SiteCapture, BraceDepthBeforeEachLine) {
+    // Comment text (before the comment-end mark, or a whole '#' line)
+    // holds no braces; a stray '}' does not go below 0.
+    const std::string work = "int f()\n{\n#{ comment text\n#{ text\xFF  if (x) {\n}\n}\n}\nint g;\n";
+    EXPECT_EQ(brace_depths(work), (std::vector<int>{0, 0, 1, 1, 2, 1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace quorix::site

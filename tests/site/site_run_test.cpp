@@ -1,0 +1,199 @@
+// Runs of the built program with --html over the fixture tree: the pages
+// it must hold, the source's markup shown as text, the #if 0 group's lines
+// dimmed, the site the same for every --jobs, and every page valid HTML to
+// tidy (skipped where tidy is not installed).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "support/program_run.hpp"
+
+namespace quorix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file of the site by its relative path.
+std::map<std::string, std::string> site_files(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = read_file(e.path());
+    return files;
+}
+
+class SiteRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quorix_site_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "out");
+        for (const auto& e : fs::directory_iterator(QUORIX_SITE_FIXTURE)) fs::copy(e.path(), dir_ / e.path().filename());
+        install_program(dir_, default_test_config());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::map<std::string, std::string> site(const std::string& jobs) {
+        const std::string folder = "site" + jobs;
+        const RunResult r = run_program(dir_, {"-Ec", "--jobs=" + jobs, "--html=" + folder, "-oout/", "*.c"});
+        EXPECT_EQ(r.status, 0) << r.console;
+        return site_files(dir_ / folder);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SiteRun, PagesOfTheFixture) {
+    const auto files = site("1");
+    for (const char* name : {"index.html", "search.js", "site.css", "site.js", "s/0.html", "s/1.html", "s/2.html",
+                             "h/0.html"})
+        EXPECT_TRUE(files.contains(name)) << name;
+    // hostile.c sorts first: its markup stands as text, nowhere as markup.
+    const std::string& hostile = files.at("s/0.html");
+    EXPECT_EQ(hostile.find("<img"), std::string::npos);
+    EXPECT_EQ(hostile.find("<iframe"), std::string::npos);
+    EXPECT_EQ(hostile.find("<b id"), std::string::npos);
+    EXPECT_NE(hostile.find("&lt;/script&gt;&lt;script&gt;window.HOSTILE_RAN"), std::string::npos);
+    // main.c: the lines of the #if 0 group are left out, the #else group's kept.
+    const std::string& main_page = files.at("s/1.html");
+    EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L11\">"), std::string::npos);
+    EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L14\">"), std::string::npos);
+    EXPECT_NE(main_page.find("<span class=\"l\" id=\"L16\">"), std::string::npos);
+    EXPECT_NE(main_page.find("<span class=\"l x\" id=\"L24\">"), std::string::npos);
+    // The file-local clamp is called in util.c and defined there.
+    EXPECT_NE(files.at("s/2.html").find("<a class=\"c\" href=\"#L"), std::string::npos);
+    // The #include of util.h leads to its page.
+    EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
+}
+
+// The texts of the cells of one table row (the text between <td> and
+// </td>, tags inside taken out), or of its headings with "th".
+std::vector<std::string> cells(std::string_view row, std::string_view cell = "td") {
+    std::vector<std::string> out;
+    const std::string open = "<" + std::string(cell), close = "</" + std::string(cell) + ">";
+    for (size_t at = row.find(open); at != std::string_view::npos; at = row.find(open, at)) {
+        at += open.size();
+        if (row[at] != '>' && row[at] != ' ') continue;  // another element's name
+        at = row.find('>', at) + 1;
+        std::string text;
+        bool in_tag = false;
+        for (size_t end = row.find(close, at); at < end; ++at) {
+            if (row[at] == '<') in_tag = true;
+            if (!in_tag) text += row[at];
+            if (row[at] == '>') in_tag = false;
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The cells of the row of a table (from its id) whose first cell is first,
+// by heading (sort buttons' texts).
+std::map<std::string, std::string> row_of(const std::string& page, const std::string& table, const std::string& first) {
+    const size_t start = page.find("id=\"" + table + "\"");
+    if (start == std::string::npos) return {};
+    const size_t end = page.find("</table>", start);
+    const std::string_view t = std::string_view(page).substr(start, end - start);
+    const size_t head_end = t.find("</thead>");
+    std::vector<std::string> headings = cells(t.substr(0, head_end), "th");
+    for (size_t at = t.find("<tr>", head_end); at != std::string_view::npos; at = t.find("<tr>", at + 1)) {
+        const std::vector<std::string> row = cells(t.substr(at, t.find("</tr>", at) - at));
+        if (row.empty() || row[0] != first) continue;
+        std::map<std::string, std::string> by_heading;
+        for (size_t i = 0; i < row.size() && i < headings.size(); ++i) by_heading[headings[i]] = row[i];
+        return by_heading;
+    }
+    return {};
+}
+
+TEST_F(SiteRun, FunctionFiguresInTheTableAndOnTheFunctionPage) {
+    const auto files = site("1");
+    // main (main.c 27-34): 3 statements, the for body one level deep, no
+    // parameter, complexity 1 + for, calls add_items, twice and report.
+    const auto main_row = row_of(files.at("index.html"), "function-table", "main");
+    const std::map<std::string, std::string> main_figures = {
+        {"Lines", "8"},  {"Statements", "3"}, {"Brace depth", "1"}, {"Parameters", "0"},
+        {"Complexity", "2"}, {"Fan-in", "0"}, {"Fan-out", "3"},     {"#if depth", "0"}};
+    for (const auto& [heading, figure] : main_figures) EXPECT_EQ(main_row.count(heading) ? main_row.at(heading) : "?", figure) << heading;
+    // The numeric columns sort as numbers.
+    EXPECT_NE(files.at("index.html").find("<th data-type=\"n\"><button type=\"button\" class=\"sort\">Complexity</button>"),
+              std::string::npos);
+    // clamp (util.c 3-9), called by add_items and scale: its page's row.
+    std::string clamp_page;
+    for (const auto& [name, bytes] : files)
+        if (name.starts_with("f/") && bytes.find("<h1>clamp") != std::string::npos) clamp_page = bytes;
+    const auto clamp_row = row_of(clamp_page, "metrics", "util.c:4");
+    const std::map<std::string, std::string> clamp_figures = {
+        {"Span", "3&#8211;9"}, {"Lines", "7"}, {"Statements", "2"}, {"Brace depth", "1"}, {"Parameters", "1"},
+        {"Complexity", "2"}, {"Fan-in", "2"}, {"Fan-out", "0"}};
+    for (const auto& [heading, figure] : clamp_figures)
+        EXPECT_EQ(clamp_row.count(heading) ? clamp_row.at(heading) : "?", figure) << heading;
+}
+
+TEST_F(SiteRun, LongSourceIsSplitIntoParts) {
+    // 9,000 lines: three parts of at most 4,000; a call on line 8,500 to a
+    // function defined on line 2 links into the first part.
+    std::ofstream out(dir_ / "long.c", std::ios::binary);
+    out << "int first(void)\n{ return 1; }\n";
+    for (int line = 3; line < 8500; ++line) out << "int v" << line << ";\n";
+    out << "int last(void) { return first(); }\n";
+    for (int line = 8501; line <= 9000; ++line) out << "\n";
+    out.close();
+    const RunResult r = run_program(dir_, {"-dx", "--html=long", "-oout/", "long.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto files = site_files(dir_ / "long");
+    ASSERT_TRUE(files.contains("s/0.html") && files.contains("s/0-2.html") && files.contains("s/0-3.html"));
+    EXPECT_FALSE(files.contains("s/0-4.html"));
+    const std::string& third = files.at("s/0-3.html");
+    EXPECT_NE(third.find("id=\"L8001\""), std::string::npos);
+    EXPECT_NE(third.find("id=\"L9000\""), std::string::npos);
+    EXPECT_EQ(third.find("id=\"L8000\""), std::string::npos);
+    EXPECT_NE(third.find("<a class=\"c\" href=\"../s/0.html#L2\">first</a>"), std::string::npos);
+    EXPECT_NE(files.at("s/0.html").find("<a href=\"0-3.html\">3</a>"), std::string::npos);
+}
+
+TEST_F(SiteRun, SameSiteForEveryJobs) {
+    const auto one = site("1");
+    const auto four = site("4");
+    ASSERT_EQ(one.size(), four.size());
+    for (const auto& [name, bytes] : one) EXPECT_TRUE(four.at(name) == bytes) << name;
+}
+
+TEST_F(SiteRun, EveryPageIsValidToTidy) {
+    if (std::system("command -v tidy >/dev/null 2>&1") != 0) GTEST_SKIP() << "tidy is not installed";
+    const auto files = site("2");
+    for (const auto& [name, bytes] : files) {
+        if (!name.ends_with(".html")) continue;
+        // tidy's status: 0 clean, 1 warnings only, 2 errors.
+        const std::string command = "tidy -errors -q '" + (dir_ / ("site2/" + name)).string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << name;
+    }
+}
+
+// A classic run cuts names at 30 characters in its reports; the site
+// shows each name whole, as the source spells it.
+TEST_F(SiteRun, NamesWholeInAClassicRun) {
+    const std::string name = "a_function_whose_name_is_longer_than_thirty";
+    std::ofstream(dir_ / "long.c") << "int " << name << "(void) { return 0; }\nint main(void) { return " << name
+                                   << "(); }\n";
+    const RunResult r = run_program(dir_, {"-d", "--html=site", "-oout/", "long.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string index = read_file(dir_ / "site" / "index.html");
+    EXPECT_NE(index.find(">" + name + "<"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorix::test
