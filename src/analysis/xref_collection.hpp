@@ -10,7 +10,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
@@ -19,20 +18,11 @@
 
 namespace quorix::analysis {
 
-// The identifiers of one work file.
-struct FileXref {
-    struct Name {
-        std::string name;
-        std::vector<XrefLine> lines;  // ascending, each line once
-    };
-    std::vector<Name> names;  // in the order first used in the file
-};
-
 // Reads the work file in from its start with scanner, which is left as the
 // scan leaves it.
 FileXref find_cross_references(Scanner& scanner, platform::InputFile& in);
 
-// Adds the file's names to the tree, taking their lines.  file_name is the
+// Adds the file's names to the tree and releases them.  file_name is the
 // driver's copy of the source file's name, kept to the end of the run: the
 // tree's file entries point to it.
 void add_cross_references(XrefTree& tree, FileXref& file, const std::string& file_name);

@@ -1,145 +1,132 @@
-// The cross-reference tree: every identifier recorded, with the files it is
-// used in and the lines it stands on in each.  One tree collects all files
-// of a run (-x); the per-function cross-reference (-X) fills a tree of its
-// own for each function.
+// The cross-reference tables: every identifier recorded, with the files it
+// is used in and the lines it stands on in each.  A FileXref holds the
+// names of one text (a work file, for the run-wide collection, or one
+// function, for the per-function report -X) with their lines; the run's
+// XrefTree collects the FileXref of every file of a run (-x).
 //
-// Names are ordered byte by byte, unsigned, a prefix before the names it
-// begins.  The nodes are kept in a balanced ordered map rather than a plain
-// search tree: names that first occur in ascending order would otherwise
-// make a chain as long as the number of names, and inserting, writing and
-// releasing it would cost time and stack in proportion to that length.  The
-// order in which the reports come out is the same either way.  A hash
-// index of the names finds a name's node without walking the map.
+// Each name is held once: its bytes in an arena, a small record, and its
+// number in a hash index (analysis/xref_name_index.hpp).  A name's places
+// (one per file that uses it) are 16-byte records chained oldest first, the
+// file as a number, a single line in place and more in a pool of lines;
+// so the tree grows with the number of distinct names and places, not with
+// the text.
 //
-// A name's file entries and a file entry's lines are kept oldest first, the
-// newest at the back: insertion looks only at the newest, and the reports
-// write them in the order kept, that is files in the order of their first
-// use and lines ascending.
+// Names come out ordered byte by byte, unsigned, a prefix before the names
+// it begins; a name's places in the order the files were added (files in
+// the order of their first use); lines ascending.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/xref_name_index.hpp"
+
 namespace quorix::analysis {
 
-// One line on which a name stands.
-struct XrefLine {
-    int line;
-};
-
-// The lines of one name in one file, ascending.  Most names stand on one or
-// two lines of a file, so up to two are held in place and more on the heap,
-// in an array grown by doubling (or made to measure by assign): a run over
-// a large tree holds millions of these, and their size is most of the
-// tree's memory.
-class XrefLines {
+// The names of one text, in the order first used, each with the lines it
+// stands on, ascending and each line once.
+class FileXref {
 public:
-    XrefLines() = default;
-    XrefLines(std::initializer_list<XrefLine> lines) { assign(lines.begin(), lines.size()); }
-    XrefLines(const XrefLines& other) { assign(other.begin(), other.size()); }
-    XrefLines(XrefLines&& other) noexcept { take(other); }
-    XrefLines& operator=(const XrefLines& other) {
-        if (this != &other) {
-            release();
-            assign(other.begin(), other.size());
-        }
-        return *this;
-    }
-    XrefLines& operator=(XrefLines&& other) noexcept {
-        if (this != &other) {
-            release();
-            take(other);
-        }
-        return *this;
-    }
-    ~XrefLines() { release(); }
+    // Records name as standing on line, a line not below those recorded
+    // before; a name standing several times on one line is recorded once.
+    void add(std::string_view name, int line);
 
-    // Replaces the lines with count lines from first, held to measure.
-    void assign(const XrefLine* first, std::size_t count);
-    void push_back(XrefLine line);
+    std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
+    bool empty() const { return names_.empty(); }
+    std::string_view name(std::uint32_t i) const { return {text_.data() + names_[i].offset, names_[i].size}; }
+    std::uint32_t hash(std::uint32_t i) const { return names_[i].hash; }
+    std::uint32_t line_count(std::uint32_t i) const { return names_[i].count; }
+    // The lines of name i, ascending, in place of what lines held.
+    void lines_of(std::uint32_t i, std::vector<int>& lines) const;
+    // The numbers of the names in name order.
+    std::vector<std::uint32_t> names_in_order() const;
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    XrefLine* begin() { return data(); }
-    XrefLine* end() { return data() + size_; }
-    const XrefLine* begin() const { return data(); }
-    const XrefLine* end() const { return data() + size_; }
-    XrefLine& back() { return data()[size_ - 1]; }
-    const XrefLine& back() const { return data()[size_ - 1]; }
-    const XrefLine& operator[](std::size_t i) const { return data()[i]; }
+    void clear();
 
 private:
-    static constexpr std::uint32_t IN_PLACE = 2;
-    bool on_heap() const { return capacity_ > IN_PLACE; }
-    XrefLine* data() { return on_heap() ? heap_ : in_place_; }
-    const XrefLine* data() const { return on_heap() ? heap_ : in_place_; }
-    void release();
-    void take(XrefLines& other) noexcept;
-
-    std::uint32_t size_ = 0;
-    std::uint32_t capacity_ = IN_PLACE;
-    union {
-        XrefLine in_place_[IN_PLACE];
-        XrefLine* heap_;
+    struct Name {
+        std::uint32_t offset;  // in text_
+        std::uint32_t size;
+        std::uint32_t hash;
+        std::uint32_t first;  // the oldest use in uses_
+        std::uint32_t last;   // the newest
+        std::uint32_t count;
     };
-};
+    struct Use {
+        int line;
+        std::uint32_t next;  // the next use of the same name
+    };
 
-// The uses of a name in one processing of one source file.  The file is
-// the driver's per-file copy of the name and is compared by identity, so a
-// file given twice on the command line gives two entries.
-struct XrefFile {
-    const std::string* file;
-    XrefLines lines;  // ascending; the newest at the back
-};
-
-// The uses of one name.
-struct XrefNode {
-    std::vector<XrefFile> files;  // in the order of first use; the newest at the back
+    std::string text_;
+    std::vector<Name> names_;
+    std::vector<Use> uses_;
+    XrefNameIndex index_;
 };
 
 class XrefTree {
 public:
-    // Unsigned byte order, as std::string compares.
-    using Nodes = std::map<std::string, XrefNode, std::less<>>;
+    bool empty() const { return names_.size() == 0; }
+    std::size_t size() const { return names_.size(); }
 
-    bool empty() const { return nodes_.empty(); }
-    // Every node in name order, for the outputs that read the tree without
-    // releasing it (written before the .XRF report takes the nodes out).
-    const Nodes& nodes() const { return nodes_; }
-    std::size_t size() const { return nodes_.size(); }
+    // Gives every name of file one place of file_name, after its places of
+    // the files added before.  file_name is the driver's copy of the
+    // source's name, kept to the end of the run; places compare files by
+    // the identity of that copy, so a file given twice has two places.
+    void add_file(const FileXref& file, const std::string& file_name);
 
-    // The node of name, made empty when the name is new.
-    XrefNode& node_for(std::string_view name);
-
-    // Takes the node with the lowest name out of the tree (which must not
-    // be empty); the caller owns it from then on.
-    Nodes::node_type take_first() {
-        index_.erase(nodes_.begin()->first);
-        return nodes_.extract(nodes_.begin());
+    // The numbers of the names in name order.
+    std::vector<std::uint32_t> names_in_order() const;
+    std::string_view name(std::uint32_t number) const { return {names_[number].text, names_[number].size}; }
+    // The number of name, or XrefNameIndex::NONE when no file added uses it.
+    std::uint32_t find(std::string_view name) const {
+        return index_.find(xref_name_hash(name), [&](std::uint32_t i) { return this->name(i) == name; });
     }
 
-    void clear() {
-        index_.clear();
-        nodes_.clear();
+    // Calls visit(file, lines) for each place of the name numbered number,
+    // oldest first, with its lines ascending.
+    template <class Visit>
+    void for_each_place(std::uint32_t number, Visit visit) const {
+        std::vector<int> lines;
+        for (std::uint32_t p = names_[number].first; p != XrefNameIndex::NONE; p = places_[p].next) {
+            const Place& place = places_[p];
+            visit(*files_[place.file], lines_of(place, lines));
+        }
     }
+
+    // Releases everything.
+    void clear();
 
 private:
-    Nodes nodes_;
-    // The node of each name in nodes_, keyed by the map's own copy of it.
-    std::unordered_map<std::string_view, XrefNode*> index_;
-};
+    struct Name {
+        const char* text;  // in text_
+        std::uint32_t size;
+        std::uint32_t hash;
+        std::uint32_t first;  // the oldest place in places_
+        std::uint32_t last;   // the newest
+    };
+    struct Place {
+        std::uint32_t file;   // in files_
+        std::uint32_t next;   // the next place of the same name, or NONE
+        std::uint32_t count;  // of lines
+        std::uint32_t line;   // the line itself when count is 1, else the first in lines_
+    };
 
-// Records identifier as used in current_xref_file on line_counter.  A new
-// file entry is added when the name's newest entry is of another file, a
-// new line when the newest line differs; a name standing several times on
-// one line is recorded once.
-void insert_identifier(XrefTree& tree, std::string_view identifier, const std::string* current_xref_file,
-                       int line_counter);
+    std::uint32_t name_number(std::string_view name, std::uint32_t hash);
+    std::uint32_t file_number(const std::string& file_name);
+    // The place's lines where they stand, or copied into spare.
+    std::span<const int> lines_of(const Place& place, std::vector<int>& spare) const;
+
+    XrefNameArena text_;
+    XrefBlockPool<Name, 12> names_;
+    XrefBlockPool<Place, 12> places_;
+    XrefBlockPool<int, 14> lines_;
+    XrefNameIndex index_;
+    std::vector<const std::string*> files_;
+    std::unordered_map<const std::string*, std::uint32_t> file_numbers_;
+};
 
 }  // namespace quorix::analysis

@@ -117,8 +117,8 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
             r.function_xref.made = ran_to_end([&] {
                 results::CommentWatch watch(ctx);
                 auto in = platform::InputFile::from_bytes(work);
-                reports::write_function_cross_reference(ctx, watch.scanner(), source.shown, *in,
-                                                        r.function_xref.files, source.output_base, r.macro_facts);
+                reports::write_function_cross_reference(ctx, watch.scanner(), *in, r.function_xref.files,
+                                                        source.output_base, r.macro_facts);
                 xfunc_comment = watch.last_comment();
             });
         });

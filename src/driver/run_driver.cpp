@@ -9,6 +9,8 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include <utility>
+
 #include "common/culprit.hpp"
 #include "common/fatal.hpp"
 #include "common/format.hpp"
@@ -70,6 +72,35 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
     return prepared && step.made && step.files.write_to_disk(platform::disk_output_files());
 }
 
+// The work file of a source made ahead whose bytes are not on disk yet:
+// every step that reads it was made ahead, so none reads it from disk.  A
+// step done again in the turn (it failed ahead, or its files could not be
+// written) reads it from disk, and a failure then leaves it in place, so it
+// is written before any such step.
+class WorkFileOnDisk {
+public:
+    WorkFileOnDisk(const RunContext& ctx, const std::string& work_path) : ctx_(ctx), work_path_(work_path) {}
+    void leave_bytes_for_later(const platform::CapturedOutputFiles& files) { pending_ = &files; }
+    void write_now() {
+        if (pending_ == nullptr) return;
+        const platform::CapturedOutputFiles* files = std::exchange(pending_, nullptr);
+        if (!files->write_private_to_disk(platform::disk_output_files())) fatal_error(MSG_WORK_FILE, work_file_culprit(ctx_, work_path_));
+    }
+
+private:
+    const RunContext& ctx_;
+    const std::string& work_path_;
+    const platform::CapturedOutputFiles* pending_ = nullptr;
+};
+
+// Whether every step of the turn after the preprocessing was made ahead.
+bool every_step_made_ahead(const RunContext& ctx, const results::SourceResults& r) {
+    const RunOptions& o = ctx.options;
+    return (!ctx.writes(OUT_INCLUDE_TREE) || r.include_tree.made) && (!o.output(OUT_NESTING) || r.nesting.made) &&
+           (!o.output(FUNCTION_OUTPUTS) || r.functions_found) &&
+           (!o.output(OUT_FUNCTION_XREF) || r.function_xref.made) && (!o.output(OUT_XREF) || r.xref_found);
+}
+
 // The site's lines of a source preprocessed in its turn, read while its
 // work file stands (--html).
 void keep_site_lines(const RunContext& ctx, const std::string& work_path, const std::string& output_base,
@@ -85,13 +116,22 @@ void keep_site_lines(const RunContext& ctx, const std::string& work_path, const 
 // The preprocessing step: the work file (and check report) written from
 // what was made ahead, else made now.  True when made ahead.
 bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::string& output_base,
-                        TurnResults& turn) {
+                        TurnResults& turn, WorkFileOnDisk& work_file) {
     RunContext& ctx = run.ctx;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     ctx.console.write(ctx.text(MSG_PROGRESS_PREPROCESS));
     results::SourceResults& r = turn.get();
     r.work_file_made = true;
-    if (wrote_ahead(turn.prepared(), r.preprocessed)) return true;
+    if (turn.prepared() && r.preprocessed.made) {
+        using platform::CapturedOutputFiles;
+        const bool later = every_step_made_ahead(ctx, r);
+        const CapturedOutputFiles& files = r.preprocessed.files;
+        if (files.write_to_disk(platform::disk_output_files(),
+                                later ? CapturedOutputFiles::PrivateBytes::Later : CapturedOutputFiles::PrivateBytes::Now)) {
+            if (later) work_file.leave_bytes_for_later(files);
+            return true;
+        }
+    }
     preprocessor::Preprocessor preprocessor(ctx);
     read_through_run(preprocessor, run.shared_inputs());
     if (run.site_capture.enabled()) preprocessor.keep_skipped_lines();
@@ -116,9 +156,10 @@ const ConditionalGroups* metrics_groups(const RunContext& ctx, const FoundSource
 
 // The function walk, as made ahead or now.
 void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
-                            results::SourceResults& r, bool ahead) {
+                            results::SourceResults& r, bool ahead, WorkFileOnDisk& work_file) {
     ctx.console.write(ctx.text(MSG_PROGRESS_EXTRACT));
     if (ahead && r.functions_found) return;
+    work_file.write_now();
     ConditionalGroups read;
     const ConditionalGroups* groups = metrics_groups(ctx, source, r, read);
     results::find_functions_in(ctx, *analysis::open_work_file(ctx, work_path), r, groups);
@@ -126,27 +167,34 @@ void find_functions_in_turn(const RunContext& ctx, const FoundSource& source, co
 
 // The steps that read the work file on disk, for what was not made ahead.
 void analyse_in_turn(const RunContext& ctx, const FoundSource& source, const std::string& work_path,
-                     const std::string& output_base, results::SourceResults& r, bool ahead) {
+                     const std::string& output_base, results::SourceResults& r, bool ahead,
+                     WorkFileOnDisk& work_file) {
     const RunOptions& o = ctx.options;
     if (o.output(OUT_NESTING)) {
         ctx.console.write(ctx.text(MSG_PROGRESS_NESTING));
-        if (!wrote_ahead(ahead, r.nesting)) listings::write_nesting_listing(ctx, work_path, output_base);
+        if (!wrote_ahead(ahead, r.nesting)) {
+            work_file.write_now();
+            listings::write_nesting_listing(ctx, work_path, output_base);
+        }
     }
-    if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead);
+    if (o.output(FUNCTION_OUTPUTS)) find_functions_in_turn(ctx, source, work_path, r, ahead, work_file);
     std::optional<std::string> xfunc_comment;
     if (o.output(OUT_FUNCTION_XREF)) {
         ctx.console.write(ctx.text(MSG_PROGRESS_FUNCTION_XREF));
         if (!wrote_ahead(ahead, r.function_xref)) {
+            work_file.write_now();
             results::CommentWatch watch(ctx);
-            reports::write_function_cross_reference(ctx, watch.scanner(), r.shown, work_path, output_base,
-                                                    r.macro_facts);
+            reports::write_function_cross_reference(ctx, watch.scanner(), work_path, output_base, r.macro_facts);
             xfunc_comment = watch.last_comment();
         }
     }
     std::optional<std::string> xref_comment;
     if (o.output(OUT_XREF)) {
         ctx.console.write(ctx.text(MSG_PROGRESS_XREF));
-        if (!ahead || !r.xref_found) xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(ctx, work_path), r);
+        if (!ahead || !r.xref_found) {
+            work_file.write_now();
+            xref_comment = results::find_xref_in(ctx, *analysis::open_work_file(ctx, work_path), r);
+        }
     }
     // Made ahead, the work file's passes found the same comment lines.
     if (!ahead) r.trailing_comment = xref_comment ? xref_comment : xfunc_comment;
@@ -166,14 +214,17 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     // What was made ahead from the work file is used only with the work
     // file it was made from.
-    const bool ahead = preprocess_in_turn(run, source, output_base, turn);
+    WorkFileOnDisk work_file(ctx, work_path);
+    const bool ahead = preprocess_in_turn(run, source, output_base, turn, work_file);
     results::SourceResults& r = turn.get();
     if (ctx.writes(OUT_INCLUDE_TREE)) {
         ctx.console.write(ctx.text(MSG_PROGRESS_INCLUDE_TREE));
-        if (!wrote_ahead(ahead, r.include_tree))
+        if (!wrote_ahead(ahead, r.include_tree)) {
+            work_file.write_now();
             listings::write_include_tree(ctx, platform::disk_output_files(), output_base, r.shown, r.includes);
+        }
     }
-    analyse_in_turn(ctx, source, work_path, output_base, r, ahead);
+    analyse_in_turn(ctx, source, work_path, output_base, r, ahead, work_file);
 
     ctx.console.write(ctx.text(MSG_PROGRESS_DONE));
     // A fatal error above leaves the work file in place.

@@ -3,6 +3,10 @@
 // export_text, so the document is UTF-8 whatever bytes the sources held.
 #include "exports/json_export.hpp"
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "common/messages.hpp"
@@ -161,14 +165,12 @@ Json declaration_list(const analysis::FunctionTable& table) {
 
 Json identifier_list(const analysis::XrefTree& tree) {
     Json out = Json::array();
-    for (const auto& [name, node] : tree.nodes()) {
+    for (std::uint32_t number : tree.names_in_order()) {
         Json uses = Json::array();
-        for (const analysis::XrefFile& f : node.files) {
-            Json lines = Json::array();
-            for (const analysis::XrefLine& l : f.lines) lines.push_back(l.line);
-            uses.push_back({{"file", export_text(*f.file)}, {"lines", std::move(lines)}});
-        }
-        out.push_back({{"name", export_text(name)}, {"uses", std::move(uses)}});
+        tree.for_each_place(number, [&uses](const std::string& file, std::span<const int> lines) {
+            uses.push_back({{"file", export_text(file)}, {"lines", Json(std::vector<int>(lines.begin(), lines.end()))}});
+        });
+        out.push_back({{"name", export_text(tree.name(number))}, {"uses", std::move(uses)}});
     }
     return out;
 }

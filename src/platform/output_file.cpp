@@ -82,6 +82,13 @@ void OutputFile::print(const char* fmt, ...) {
     va_end(args);
 }
 
+bool OutputFile::reserve(std::uint64_t size) {
+    if (file_ == nullptr || memory_target_ != nullptr || size == 0) return false;
+    const int fd = ::fileno(file_);
+    if (fd < 0 || std::fflush(file_) != 0) return false;
+    return ::posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0;
+}
+
 bool OutputFile::error() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 bool OutputFile::close() {

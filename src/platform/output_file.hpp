@@ -13,6 +13,7 @@
 
 #include <stdio.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,6 +64,12 @@ public:
             write_utf8(std::string_view(&c, 1));
     }
     void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+    // Makes the file on disk hold size bytes without writing them, so that
+    // a file that may never be read costs no writing; they read as zeros.
+    // False when the disk cannot hold them, the file may not grow so far,
+    // or the file is not on disk.
+    bool reserve(std::uint64_t size);
 
     // True once a write has failed.
     bool error() const;

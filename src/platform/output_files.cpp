@@ -35,12 +35,29 @@ std::unique_ptr<OutputFile> CapturedOutputFiles::create_private(std::string_view
     return OutputFile::in_memory(file.bytes);
 }
 
-bool CapturedOutputFiles::write_to_disk(OutputFiles& disk) const {
+bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_bytes) const {
     for (const File& file : files_) {
         // The bytes are final: they are written as they are, whatever the
         // encoding they were made in.
         std::unique_ptr<OutputFile> out =
             file.is_private ? disk.create_private(file.path) : disk.create(file.path, TextEncoding::ShiftJis);
+        if (out == nullptr) return false;
+        // A file whose room cannot be had is written now: it fails there as
+        // it would have.
+        if (file.is_private && private_bytes == PrivateBytes::Later && out->reserve(file.bytes.size())) {
+            if (!out->close()) return false;
+            continue;
+        }
+        out->write(file.bytes);
+        if (!out->close()) return false;
+    }
+    return true;
+}
+
+bool CapturedOutputFiles::write_private_to_disk(OutputFiles& disk) const {
+    for (const File& file : files_) {
+        if (!file.is_private) continue;
+        std::unique_ptr<OutputFile> out = disk.create_private(file.path);
         if (out == nullptr) return false;
         out->write(file.bytes);
         if (!out->close()) return false;

@@ -44,8 +44,15 @@ public:
 
     // Makes every file on disk, in order, and writes its bytes; false as
     // soon as a file cannot be made or its writing fails (what was written
-    // so far stays, as it would).
-    bool write_to_disk(OutputFiles& disk) const;
+    // so far stays, as it would).  With PrivateBytes::Later the private
+    // files are made with room for their bytes but not written (they read
+    // as zeros until write_private_to_disk writes them): a work file that
+    // nothing reads from disk need not be written, but a disk without room
+    // for it fails as it would.
+    enum class PrivateBytes { Now, Later };
+    bool write_to_disk(OutputFiles& disk, PrivateBytes private_bytes = PrivateBytes::Now) const;
+    // Makes the private files again, in order, now with their bytes.
+    bool write_private_to_disk(OutputFiles& disk) const;
 
 private:
     std::deque<File> files_;  // stable addresses: the open files write into them

@@ -27,21 +27,20 @@ using platform::OutputFile;
 
 class FunctionXrefWriter final : public analysis::FunctionWalker {
 public:
-    FunctionXrefWriter(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name,
-                       OutputFile& out)
+    FunctionXrefWriter(const RunContext& ctx, analysis::Scanner& scanner, OutputFile& out)
         : FunctionWalker(scanner),
           ctx_(ctx),
           out_(out),
           layout_{FUNCTION_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)},
-          xref_{scanner, &file_name, {}} {}
+          xref_{scanner, {}} {}
 
     bool found() const { return found_; }
 
 private:
-    void on_candidate() override { free_xref_tree(xref_.function_tree); }
+    void on_candidate() override { xref_.function_names.clear(); }
     void on_group_char(int c, InputFile& in) override { collect_function_identifier(xref_, c, in); }
-    void on_prototype() override { free_xref_tree(xref_.function_tree); }
-    void on_not_function() override { free_xref_tree(xref_.function_tree); }
+    void on_prototype() override { xref_.function_names.clear(); }
+    void on_not_function() override { xref_.function_names.clear(); }
     void on_definition() override {
         out_.print(ctx_.text(TXT_FUNCTION_XREF_HEAD), cut_name(candidate_name()).c_str(), resume_line());
         found_ = true;
@@ -68,11 +67,11 @@ private:
         if (in_definition_)
             write_function();
         else
-            free_xref_tree(xref_.function_tree);
+            xref_.function_names.clear();
     }
 
     void write_function() {
-        write_xref_tree(out_, xref_.function_tree, layout_);
+        write_function_xref(out_, xref_.function_names, layout_);
         in_definition_ = false;
     }
 
@@ -84,14 +83,14 @@ private:
     bool in_definition_ = false;
 };
 
-void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::string& file_name, InputFile& in,
-                  OutputFile& out, const std::string& path, const MacroFacts& facts) {
+void write_report(const RunContext& ctx, analysis::Scanner& scanner, InputFile& in, OutputFile& out,
+                  const std::string& path, const MacroFacts& facts) {
     scanner.note_line_start();
     out.write(ctx.text(TXT_REPORT_BANNER));
     out.write(ctx.text(MSG_TITLE_FUNCTION_XREF));
     out.write(RULE_LINE);
 
-    FunctionXrefWriter writer(ctx, scanner, file_name, out);
+    FunctionXrefWriter writer(ctx, scanner, out);
     if (ctx.extended.modern) writer.set_macro_facts(&facts);
     writer.walk(in);
     if (!writer.found()) out.print("\n%s", ctx.text(TXT_NO_FUNCTIONS));
@@ -101,22 +100,21 @@ void write_report(const RunContext& ctx, analysis::Scanner& scanner, const std::
 }  // namespace
 
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base, const MacroFacts& facts) {
+                                    const std::string& work_path, const std::string& output_base,
+                                    const MacroFacts& facts) {
     const std::string path = output_base + ".XRF";
     auto out = create_output_or_fail(path, MSG_OUTPUT_OPEN, report_encoding(ctx));
     auto in = analysis::open_work_file(ctx, work_path);
-    write_report(ctx, scanner, file_name, *in, *out, path, facts);
+    write_report(ctx, scanner, *in, *out, path, facts);
 }
 
-void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, platform::InputFile& in,
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner, platform::InputFile& in,
                                     platform::OutputFiles& files, const std::string& output_base,
                                     const MacroFacts& facts) {
     const std::string path = output_base + ".XRF";
     auto out = files.create(path, report_encoding(ctx));
     if (out == nullptr) fatal_error(MSG_OUTPUT_OPEN, writing_culprit(path));
-    write_report(ctx, scanner, file_name, in, *out, path, facts);
+    write_report(ctx, scanner, in, *out, path, facts);
 }
 
 }  // namespace quorix::reports

@@ -13,16 +13,14 @@
 
 namespace quorix::reports {
 
-// Writes the report of one source file from its work file.  file_name is
-// the driver's copy of the source file's name.  With --modern, facts
-// tells what the source's macros are where they are used.
+// Writes the report of one source file from its work file.  With --modern,
+// facts tells what the source's macros are where they are used.
 void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, const std::string& work_path,
-                                    const std::string& output_base, const MacroFacts& facts = {});
+                                    const std::string& work_path, const std::string& output_base,
+                                    const MacroFacts& facts = {});
 // The same from the work file in, read from its start, the report made
 // through files.
-void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner,
-                                    const std::string& file_name, platform::InputFile& in,
+void write_function_cross_reference(const RunContext& ctx, analysis::Scanner& scanner, platform::InputFile& in,
                                     platform::OutputFiles& files, const std::string& output_base,
                                     const MacroFacts& facts = {});
 

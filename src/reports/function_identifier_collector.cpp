@@ -27,8 +27,7 @@ void collect_function_identifier(FunctionXref& xref, int c, InputFile& in) {
         scanner.read_identifier(in);
         if (!scanner.is_keyword()) {
             if (Scanner::next_is_open_paren(in)) scanner.append_to_identifier(CALL_MARK);
-            analysis::insert_identifier(xref.function_tree, scanner.identifier_buffer, xref.current_xref_file,
-                                        scanner.line_counter);
+            xref.function_names.add(scanner.identifier_buffer, scanner.line_counter);
         }
         // The name's last character, or the last blank skipped before '('.
         scanner.note_passed_character(character_before_next(in));

@@ -4,8 +4,6 @@
 // tree, a name followed by '(' with the call mark "()".
 #pragma once
 
-#include <string>
-
 #include "analysis/scanner.hpp"
 #include "analysis/xref_tree.hpp"
 #include "platform/input_file.hpp"
@@ -17,8 +15,7 @@ inline constexpr const char* CALL_MARK = "()";
 
 struct FunctionXref {
     analysis::Scanner& scanner;
-    const std::string* current_xref_file;  // the driver's copy of the source file's name
-    analysis::XrefTree function_tree;      // the function being read; emptied for each candidate
+    analysis::FileXref function_names;  // the function being read; emptied for each candidate
 };
 
 // c is the character just read from in (and counted by the caller).  A

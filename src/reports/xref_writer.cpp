@@ -5,68 +5,74 @@
 // per-function continuation (four tabs, three spaces) puts it at column 35.
 #include "reports/xref_writer.hpp"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/format.hpp"
 #include "common/names.hpp"
 
 namespace quorix::reports {
 
-using analysis::XrefFile;
-using analysis::XrefLine;
-using analysis::XrefTree;
 using platform::OutputFile;
 
-void write_xref_tree(OutputFile& out, XrefTree& tree, const XrefLayout& layout) {
-    // Each node is taken out lowest name first and released once written.
-    while (!tree.empty()) {
-        XrefTree::Nodes::node_type node = tree.take_first();
-        write_xref_files(out, node.mapped().files, node.key(), layout);
-    }
-}
+namespace {
 
-void write_xref_files(OutputFile& out, std::vector<XrefFile>& files, const std::string& name,
-                      const XrefLayout& layout) {
-    // The name as the report shows it: the classic width whatever the run kept.
-    const std::string shown = cut_name(name);
-    bool first = true;
-    std::string row;
-    for (XrefFile& entry : files) {
-        row.clear();
-        if (layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE) {
-            append_padded(row, *entry.file, 11, layout.right_align);
-            row += " : ";
-        }
-        // The name is written once per identifier; later rows leave the
-        // column blank.
-        append_padded(row, first ? std::string_view(shown) : std::string_view(" "), 32, layout.right_align);
+// One row group: the name column (the name on the first row only), the
+// file column first in the run-wide report.
+void write_row(OutputFile& out, const std::string* file, std::string_view name, std::span<const int> lines,
+               const XrefLayout& layout, std::string& row) {
+    row.clear();
+    if (file != nullptr) {
+        append_padded(row, *file, 11, layout.right_align);
         row += " : ";
-        first = false;
-        out.write(row);
-        write_xref_lines(out, entry.lines, layout);
-        out.write("\n");
     }
-    files = {};
-}
-
-void write_xref_lines(OutputFile& out, analysis::XrefLines& lines, const XrefLayout& layout) {
+    // The name as the report shows it: the classic width whatever the run kept.
+    if (name.size() < static_cast<size_t>(MAX_NAME_LENGTH))
+        append_padded(row, name, 32, layout.right_align);
+    else
+        append_padded(row, cut_name(name), 32, layout.right_align);
+    row += " : ";
     const char* continuation =
         layout.references_per_line == ALL_FILES_REFERENCES_PER_LINE ? "\n\t\t\t\t\t\t " : "\n\t\t\t\t   ";
     int row_count = -1;
-    std::string text;
-    for (const XrefLine& line : lines) {
+    for (int line : lines) {
         if (++row_count == layout.references_per_line) {
-            text += continuation;
+            row += continuation;
             row_count = 0;
         }
-        text.push_back(' ');
-        append_decimal(text, line.line, 4);
+        row.push_back(' ');
+        append_decimal(row, line, 4);
     }
-    out.write(text);
-    lines = {};
+    row.push_back('\n');
+    out.write(row);
 }
 
-void free_xref_tree(XrefTree& tree) { tree.clear(); }
+}  // namespace
+
+void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout) {
+    std::string row;
+    for (std::uint32_t number : tree.names_in_order()) {
+        // Later rows of a name leave its column blank.
+        std::string_view name = tree.name(number);
+        tree.for_each_place(number, [&](const std::string& file, std::span<const int> lines) {
+            write_row(out, &file, name, lines, layout, row);
+            name = " ";
+        });
+    }
+    tree.clear();
+}
+
+void write_function_xref(OutputFile& out, analysis::FileXref& names, const XrefLayout& layout) {
+    std::string row;
+    std::vector<int> lines;
+    for (std::uint32_t i : names.names_in_order()) {
+        names.lines_of(i, lines);
+        write_row(out, nullptr, names.name(i), lines, layout, row);
+    }
+    names.clear();
+}
 
 }  // namespace quorix::reports

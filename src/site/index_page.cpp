@@ -1,6 +1,7 @@
 #include "site/index_page.hpp"
 
 #include <functional>
+#include <span>
 
 #include "site/html_text.hpp"
 #include "site/page_frame.hpp"
@@ -191,11 +192,18 @@ void write_search_data(const SiteModel& model, const std::vector<SourceRow>& row
         for (const MacroPlace& m : headers[i].macros)
             add("macro", m.name, h.base + ".html#L" + std::to_string(m.line), model.site_text(h.path));
     }
-    for (const auto& [name, node] : model.xref.nodes()) {
-        if (node.files.empty() || node.files.front().lines.empty()) continue;
-        const analysis::XrefFile& first = node.files.front();
-        const std::string href = model.place_href(first.file, first.lines.begin()->line);
-        if (!href.empty()) add("identifier", model.site_text(name), href, model.shown(*first.file));
+    for (std::uint32_t number : model.xref.names_in_order()) {
+        // The name's first place: its oldest file and first line there.
+        const std::string* file = nullptr;
+        int line = 0;
+        model.xref.for_each_place(number, [&](const std::string& f, std::span<const int> lines) {
+            if (file != nullptr || lines.empty()) return;
+            file = &f;
+            line = lines.front();
+        });
+        if (file == nullptr) continue;
+        const std::string href = model.place_href(file, line);
+        if (!href.empty()) add("identifier", model.site_text(model.xref.name(number)), href, model.shown(*file));
     }
     entries += "]";
     files.write("search.js", "window.QUORIX_SEARCH = " + entries + ";\n");

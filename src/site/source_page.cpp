@@ -256,7 +256,7 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
             return;
         }
     }
-    if (source_ != nullptr && model_.xref.nodes().find(name) != model_.xref.nodes().end()) {
+    if (source_ != nullptr && model_.xref.find(name) != analysis::XrefNameIndex::NONE) {
         out += "<var>";
         append_escaped(out, text(name));
         out += "</var>";
@@ -328,19 +328,19 @@ std::string TextRenderer::take_xref_json() {
     std::unordered_map<const std::string*, size_t> file_index;
     nlohmann::json uses = nlohmann::json::object();
     for (const std::string& name : used_names_) {
-        const analysis::XrefNode& node = model_.xref.nodes().find(name)->second;
         nlohmann::json list = nlohmann::json::array();
-        for (size_t i = 0; i < node.files.size() && i < XREF_FILES_SHOWN; ++i) {
-            const analysis::XrefFile& f = node.files[i];
-            const int s = model_.source_of(f.file);
-            if (s < 0) continue;
-            auto [it, added] = file_index.try_emplace(f.file, files.size());
-            if (added) files.push_back({model_.shown(*f.file), model_.sources()[static_cast<size_t>(s)].base});
+        size_t places = 0;
+        model_.xref.for_each_place(model_.xref.find(name), [&](const std::string& f, std::span<const int> f_lines) {
+            if (places++ >= XREF_FILES_SHOWN) return;
+            const int s = model_.source_of(&f);
+            if (s < 0) return;
+            auto [it, added] = file_index.try_emplace(&f, files.size());
+            if (added) files.push_back({model_.shown(f), model_.sources()[static_cast<size_t>(s)].base});
             nlohmann::json lines = nlohmann::json::array();
-            for (size_t j = 0; j < f.lines.size() && j < XREF_LINES_SHOWN; ++j) lines.push_back(f.lines[j].line);
-            list.push_back({it->second, std::move(lines), f.lines.size()});
-        }
-        uses[text(name)] = {node.files.size(), std::move(list)};
+            for (size_t j = 0; j < f_lines.size() && j < XREF_LINES_SHOWN; ++j) lines.push_back(f_lines[j]);
+            list.push_back({it->second, std::move(lines), f_lines.size()});
+        });
+        uses[text(name)] = {places, std::move(list)};
     }
     used_names_.clear();
     const nlohmann::json doc = {{"pageLines", LINES_PER_PAGE}, {"files", std::move(files)}, {"uses", std::move(uses)}};

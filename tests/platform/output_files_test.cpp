@@ -85,3 +85,22 @@ TEST(CapturedOutputFiles, StopsAtTheFirstFileTheDiskRefuses) {
     EXPECT_EQ(test::read_file("QUORIX.TMP"), "work\n");
     EXPECT_FALSE(std::filesystem::exists("B.ERR"));
 }
+
+TEST(CapturedOutputFiles, LeavesTheWorkFileUnwrittenUntilAskedButWithItsRoom) {
+    test::TempDir dir(true);
+    CapturedOutputFiles captured;
+    captured.create_private("QUORIX.TMP")->write("work\n");
+    captured.create("A.ERR", TextEncoding::ShiftJis)->write("report\n");
+    ASSERT_TRUE(captured.write_to_disk(disk_output_files(), CapturedOutputFiles::PrivateBytes::Later));
+    EXPECT_EQ(test::read_file("A.ERR"), "report\n");
+    // Made private, as large as its bytes, the bytes themselves not written.
+    struct stat st;
+    ASSERT_EQ(::stat("QUORIX.TMP", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::filesystem::file_size("QUORIX.TMP"), 5u);
+    EXPECT_EQ(test::read_file("QUORIX.TMP"), std::string(5, '\0'));
+
+    ASSERT_TRUE(captured.write_private_to_disk(disk_output_files()));
+    EXPECT_EQ(test::read_file("QUORIX.TMP"), "work\n");
+    EXPECT_EQ(test::read_file("A.ERR"), "report\n");
+}

@@ -31,7 +31,7 @@ struct FunctionCrossReference : ::testing::Test {
 
     std::string report(std::string_view work) {
         test::write_file(work_path(), work);
-        write_function_cross_reference(ctx, scanner, file_name, work_path(), dir.file("A"));
+        write_function_cross_reference(ctx, scanner, work_path(), dir.file("A"));
         return test::read_file(dir.file("A.XRF"));
     }
 };
@@ -116,11 +116,11 @@ TEST_F(FunctionCrossReference, FileEndingInsideAFunction) {
 
 TEST_F(FunctionCrossReference, Failures) {
     EXPECT_EQ(test::fatal_text_of([&] {
-                  write_function_cross_reference(ctx, scanner, file_name, work_path(), dir.file("none/A"));
+                  write_function_cross_reference(ctx, scanner, work_path(), dir.file("none/A"));
               }),
               MessageTable[MSG_OUTPUT_OPEN]);
     EXPECT_EQ(test::fatal_text_of([&] {
-                  write_function_cross_reference(ctx, scanner, file_name, dir.file("none/QUORIX.TMP"), dir.file("A"));
+                  write_function_cross_reference(ctx, scanner, dir.file("none/QUORIX.TMP"), dir.file("A"));
               }),
               MessageTable[MSG_WORK_FILE]);
 }
@@ -132,7 +132,7 @@ TEST_F(FunctionCrossReference, RunWideReportReplacesTheSameNamedOne) {
     ctx.options.combined_name = dir.file("QUORIX");
     const std::string source = "QUORIX.C";
     test::write_file(work_path(), "int main(void)\n{\n  puts(name);\n}\n");
-    write_function_cross_reference(ctx, scanner, source, work_path(), dir.file("QUORIX"));
+    write_function_cross_reference(ctx, scanner, work_path(), dir.file("QUORIX"));
     EXPECT_EQ(test::read_file(dir.file("QUORIX.XRF")), HEADING +
                                                             "\n《関数:main》   [行:   1]\n"
                                                             "name                             :     3\n"

@@ -5,6 +5,11 @@
 // pending comment alone.
 #include "results/source_results.hpp"
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/format.hpp"
@@ -68,10 +73,15 @@ TEST_F(MergeFixture, ResultsMadeInAnyOrderMergeAsOneWalkInFileOrderWould) {
     EXPECT_EQ(functions.find_function_entry("a")->comment, "the comment of a");
     // The comment left at the end of a.c is what b takes.
     EXPECT_EQ(functions.find_function_entry("b")->comment, "left at the end");
-    EXPECT_EQ(xref.nodes().at("a").files.size(), 2u);
-    EXPECT_EQ(*xref.nodes().at("a").files[1].file, "b.c");
+    std::vector<std::string> places_of_a;
+    for (std::uint32_t number : xref.names_in_order())
+        if (xref.name(number) == "a")
+            xref.for_each_place(number, [&](const std::string& file, std::span<const int>) {
+                places_of_a.push_back(file);
+            });
+    EXPECT_EQ(places_of_a, (std::vector<std::string>{"a.c", "b.c"}));
     // Merged results are released.
-    EXPECT_TRUE(a.functions.events.empty() && a.xref.names.empty());
+    EXPECT_TRUE(a.functions.events.empty() && a.xref.empty());
 }
 
 TEST_F(MergeFixture, TheSiteKeepsEachSourcesLinesBesideItsKeptEntryInFileOrder) {
