@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -173,21 +174,21 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
     }
 }
 
-// The tree's names are the first of the name table, in the tree's order.
-void write_identifiers(Writer& w, const analysis::XrefTree& tree) {
+// The tree's names are the first of the name table, in name order.
+void write_identifiers(Writer& w, const analysis::XrefTree& tree, const std::vector<std::uint32_t>& in_order) {
     Statement insert(w.db, "INSERT OR IGNORE INTO identifiers(name, source, lines) VALUES(?, ?, ?)");
     std::string lines;
     std::int64_t name_id = 0;
-    for (const auto& [name, node] : tree.nodes()) {
+    for (std::uint32_t number : in_order) {
         ++name_id;
-        for (const analysis::XrefFile& f : node.files) {
-            const std::optional<std::int64_t> source = w.source_of(f.file);
-            if (!source) continue;
+        tree.for_each_place(number, [&](const std::string& file, std::span<const int> file_lines) {
+            const std::optional<std::int64_t> source = w.source_of(&file);
+            if (!source) return;
             lines.clear();
             LineEncoder encoder(lines);
-            for (const analysis::XrefLine& l : f.lines) encoder.add(l.line);
+            for (int line : file_lines) encoder.add(line);
             insert.bind(1, name_id).bind(2, *source).bind_blob(3, lines).run();
-        }
+        });
     }
 }
 
@@ -218,8 +219,9 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     write_meta(w, ctx);
     write_files_and_sources(w);
     w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-    for (const auto& [name, node] : xref_tree.nodes()) w.names.id(name);
-    write_identifiers(w, xref_tree);
+    const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
+    for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
+    write_identifiers(w, xref_tree, in_order);
     write_functions_and_calls(w, reports::sort_by_place(table));
     write_preprocessor_rows(w, kept);
     w.names.write(w.db);
