@@ -31,14 +31,8 @@ build="${QUORIX_BUILD:-$root/build-agreement}"
 corpus="${QUORIX_CORPUS:-$here/corpus}"
 jobs="${QUORIX_JOBS:-6}"
 
-# A build folder of its own is made without the tests; a given one keeps
-# its settings and gets the benchmarks.
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DQUORIX_BENCH=ON >/dev/null
-else
-  cmake -S "$root" -B "$build" -G Ninja -DQUORIX_BENCH=ON -DQUORIX_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$jobs" --target work_file_of quorix_config >/dev/null
+. "$here/agreement_build.sh"
+build_for_agreement "$build" "$jobs" work_file_of quorix_config
 tool="$build/bench/work_file_of"
 config="$build/QUORIX.CFG"
 

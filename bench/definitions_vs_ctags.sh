@@ -19,12 +19,8 @@ which="${1:-linux}"
 count="${2:-300}"
 seed="${3:-20}"
 
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DQUORIX_BENCH=ON >/dev/null
-else
-  cmake -S "$root" -B "$build" -G Ninja -DQUORIX_BENCH=ON -DQUORIX_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j 6 --target quorix work_file_of quorix_config >/dev/null
+. "$here/agreement_build.sh"
+build_for_agreement "$build" 6 quorix work_file_of quorix_config
 quorix="$build/quorix"
 tool="$build/bench/work_file_of"
 config="$build/QUORIX.CFG"

@@ -17,12 +17,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="${QUORIX_BUILD:-$root/build-agreement}"
 corpus="${QUORIX_CORPUS:-$here/corpus}"
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DQUORIX_BENCH=ON >/dev/null
-else
-  cmake -S "$root" -B "$build" -G Ninja -DQUORIX_BENCH=ON -DQUORIX_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j 6 --target quorix work_file_of quorix_config >/dev/null
+. "$here/agreement_build.sh"
+build_for_agreement "$build" 6 quorix work_file_of quorix_config
 quorix="$build/quorix"
 config="$build/QUORIX.CFG"
 tree="$corpus/lua/src"
