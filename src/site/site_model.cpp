@@ -114,13 +114,20 @@ void SiteModel::index_lines() {
 
 namespace {
 
-// The path of the file that holds record i of list: the nearest record
-// before it one level up, or the source itself at level 1.
-const std::string& includer_of(const preprocessor::IncludeList& list, size_t i, const std::string& source_path) {
-    if (list[i].level > 1)
-        for (size_t j = i; j-- > 0;)
-            if (list[j].level < list[i].level) return list[j].found_path;
-    return source_path;
+// The record that holds each record of list (its #include stands in that
+// record's file): the nearest record before it one level up, or none
+// (-1) at level 1, where the source itself holds it.  The records still
+// open (each one level deeper than the one below it) stand on a stack, so
+// that the list is read once.
+std::vector<long> holders_of(const preprocessor::IncludeList& list) {
+    std::vector<long> holders(list.size(), -1);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < list.size(); ++i) {
+        while (!open.empty() && list[open.back()].level >= list[i].level) open.pop_back();
+        if (list[i].level > 1 && !open.empty()) holders[i] = static_cast<long>(open.back());
+        open.push_back(i);
+    }
+    return holders;
 }
 
 }  // namespace
@@ -136,25 +143,32 @@ void SiteModel::index_headers() {
         header_by_path_.emplace(p, static_cast<int>(headers_.size()));
         headers_.push_back({p, "h/" + std::to_string(headers_.size()), {}, {}, nullptr, 0});
     }
-    for (size_t si = 0; si < sources_.size(); ++si) {
-        const preprocessor::IncludeList& list = sources_[si].kept->includes;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const preprocessor::IncludeRecord& r = list[i];
-            const std::string& includer = includer_of(list, i, sources_[si].kept->path);
-            const int h = header_of_path(r.found_path);
-            if (h >= 0) {
-                HeaderInfo& header = headers_[h];
-                header.included_by.push_back({static_cast<int>(si), &includer, r.line});
-                if (header.first_list == nullptr) {
-                    header.first_list = &list;
-                    header.first_record = i;
-                }
-            }
-            if (const int by = header_of_path(includer); by >= 0 && !r.found_path.empty()) {
-                std::vector<std::string>& into = headers_[by].includes;
-                if (std::find(into.begin(), into.end(), r.found_path) == into.end()) into.push_back(r.found_path);
+    // Each header's includes so far, to keep each path once in first use order.
+    std::vector<std::unordered_set<std::string_view>> included(headers_.size());
+    for (size_t si = 0; si < sources_.size(); ++si) index_includes(static_cast<int>(si), included);
+}
+
+// The records of one source's include list: who includes each header, and
+// what each header includes.
+void SiteModel::index_includes(int source, std::vector<std::unordered_set<std::string_view>>& included) {
+    const preprocessor::IncludeList& list = sources_[source].kept->includes;
+    const std::vector<long> holders = holders_of(list);
+    std::vector<int> header_of_record(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const preprocessor::IncludeRecord& r = list[i];
+        const int h = header_of_record[i] = header_of_path(r.found_path);
+        const long holder = holders[i];
+        const std::string& includer = holder < 0 ? sources_[source].kept->path : list[holder].found_path;
+        if (h >= 0) {
+            HeaderInfo& header = headers_[h];
+            header.included_by.push_back({source, &includer, r.line});
+            if (header.first_list == nullptr) {
+                header.first_list = &list;
+                header.first_record = i;
             }
         }
+        if (const int by = holder < 0 ? -1 : header_of_record[holder]; by >= 0 && !r.found_path.empty())
+            if (included[by].insert(r.found_path).second) headers_[by].includes.push_back(r.found_path);
     }
 }
 
