@@ -175,7 +175,17 @@ std::string trimmed_drawing(std::string_view drawing) {
 
 }  // namespace
 
-bool has_graph(const SiteModel& model, const FunctionEntry* e) { return !model.graph.definitions(e).empty(); }
+bool stands_alone(const SiteModel& model, const FunctionEntry* e) {
+    for (size_t i : model.graph.calls_to(e))
+        if (exports::CallGraph::caller(model.graph.calls()[i]) != nullptr) return false;
+    for (size_t i : model.graph.calls_from(e))
+        if (model.graph.calls()[i].site->entry != nullptr) return false;
+    return true;
+}
+
+bool has_graph(const SiteModel& model, const FunctionEntry* e) {
+    return !model.graph.definitions(e).empty() && !stands_alone(model, e);
+}
 
 std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last) {
     std::vector<std::string> svg(last - first);
@@ -203,11 +213,19 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
 
 bool dot_available() { return platform::program_on_path("dot"); }
 
-std::vector<std::pair<size_t, size_t>> graph_ranges(size_t count) {
-    constexpr size_t GRAPHS_PER_RUN = 250;
+std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model) {
+    constexpr size_t DRAWINGS_PER_RUN = 400;
+    const auto& functions = model.graph.functions();
     std::vector<std::pair<size_t, size_t>> ranges;
-    for (size_t first = 0; first < count; first += GRAPHS_PER_RUN)
-        ranges.emplace_back(first, std::min(count, first + GRAPHS_PER_RUN));
+    size_t first = 0, drawings = 0;
+    for (size_t id = 0; id < functions.size(); ++id) {
+        if (has_graph(model, functions[id])) ++drawings;
+        if (drawings == DRAWINGS_PER_RUN || id + 1 == functions.size()) {
+            ranges.emplace_back(first, id + 1);
+            first = id + 1;
+            drawings = 0;
+        }
+    }
     return ranges;
 }
 

@@ -183,6 +183,75 @@ TEST_F(SiteRun, EveryPageIsValidToTidy) {
     }
 }
 
+bool dot_on_path() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
+
+// The page of the function named name (its <h1>), empty when none.
+std::string function_page(const std::map<std::string, std::string>& files, const std::string& name) {
+    for (const auto& [file, bytes] : files)
+        if (file.starts_with("f/") && bytes.find("<h1>" + name + "</h1>") != std::string::npos) return bytes;
+    return {};
+}
+
+// A function that no function calls and that calls none has no picture but
+// a note; one that calls itself, or that calls or is called, is drawn.
+TEST_F(SiteRun, DrawingOnlyWhereThereIsSomethingToDraw) {
+    std::ofstream(dir_ / "calls.c") << "int lonely(void) { return 7; }\n"
+                                       "int countdown(int n) { return n ? countdown(n - 1) : 0; }\n"
+                                       "int leaf(void) { return 1; }\n"
+                                       "int root(void) { return leaf(); }\n";
+    const RunResult r = run_program(dir_, {"-d", "--html=calls", "-oout/", "calls.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto files = site_files(dir_ / "calls");
+    const std::string lonely = function_page(files, "lonely");
+    EXPECT_NE(lonely.find("<p class=\"missing\">No function of this run calls it, and it calls none: there is "
+                          "nothing to draw.</p>"),
+              std::string::npos);
+    EXPECT_EQ(lonely.find("<svg"), std::string::npos);
+    for (const char* drawn : {"countdown", "leaf", "root"}) {
+        const std::string page = function_page(files, drawn);
+        EXPECT_EQ(page.find("nothing to draw"), std::string::npos) << drawn;
+        if (dot_on_path()) {
+            EXPECT_NE(page.find("<svg"), std::string::npos) << drawn;
+        }
+    }
+}
+
+// More functions than one run of dot draws: a chain of 1,000, each calling
+// the next.  Every page holds its own drawing, whichever run made it and
+// however many threads wrote the pages.
+TEST_F(SiteRun, ManyDrawingsSharedOutOverRunsOfDot) {
+    if (!dot_on_path()) GTEST_SKIP() << "dot is not installed";
+    constexpr int COUNT = 1000;
+    {
+        std::ofstream out(dir_ / "chain.c");
+        for (int i = COUNT - 1; i >= 0; --i) {
+            out << "int f" << i << "(void) { return ";
+            if (i + 1 < COUNT)
+                out << "f" << i + 1 << "()";
+            else
+                out << "0";
+            out << "; }\n";
+        }
+    }
+    std::map<std::string, std::string> sites[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string folder = k == 0 ? "chain1" : "chain3";
+        const RunResult r = run_program(dir_, {"-d", k == 0 ? "--jobs=1" : "--jobs=3", "--html=" + folder, "-oout/",
+                                               "chain.c"});
+        ASSERT_EQ(r.status, 0) << r.console;
+        sites[k] = site_files(dir_ / folder);
+    }
+    EXPECT_TRUE(sites[0] == sites[1]);
+    for (int i : {0, 1, 399, 400, 401, 998, 999}) {
+        const std::string page = function_page(sites[0], "f" + std::to_string(i));
+        ASSERT_FALSE(page.empty()) << i;
+        // One drawing, its graph named as in every other, its box labelled.
+        EXPECT_EQ(page.find("<svg"), page.rfind("<svg")) << i;
+        EXPECT_NE(page.find("<g id=\"graph0\""), std::string::npos) << i;
+        EXPECT_NE(page.find(">f" + std::to_string(i) + "</text>"), std::string::npos) << i;
+    }
+}
+
 // A classic run cuts names at 30 characters in its reports; the site
 // shows each name whole, as the source spells it.
 TEST_F(SiteRun, NamesWholeInAClassicRun) {
