@@ -12,9 +12,10 @@ namespace {
 constexpr std::string_view ROOT = "../";
 constexpr size_t INCLUDERS_SHOWN = 500;
 
-// A file by its path, linked to its page when the site has one.
-void append_path(std::string& out, const SiteModel& model, const std::string& path, const std::string& anchor = {}) {
-    const std::string page = model.page_of_path(path);
+// A file by its path, linked to its page (from the model) when the site
+// has one.
+void append_path(std::string& out, const SiteModel& model, const std::string& path, const std::string& page,
+                 const std::string& anchor = {}) {
     if (page.empty())
         append_escaped(out, model.site_text(path));
     else
@@ -26,7 +27,7 @@ void append_included_by(std::string& out, const SiteModel& model, const HeaderIn
     for (size_t i = 0; i < h.included_by.size() && i < INCLUDERS_SHOWN; ++i) {
         const IncludeUse& u = h.included_by[i];
         out += "<li>";
-        append_path(out, model, *u.includer_path, "#L" + std::to_string(u.line));
+        append_path(out, model, *u.includer_path, model.page_of_includer(u), "#L" + std::to_string(u.line));
         out += ":" + std::to_string(u.line);
         if (*u.includer_path != model.sources()[static_cast<size_t>(u.includer_source)].kept->path) {
             out += " (read for ";
@@ -64,7 +65,7 @@ void append_tree(std::string& out, const SiteModel& model, const HeaderInfo& h) 
             append_escaped(out, model.site_text(list[i].file_name));
             out += " (not found)";
         } else {
-            append_path(out, model, list[i].found_path);
+            append_path(out, model, list[i].found_path, model.page_of_record(h.first_source, i));
         }
     }
     if (open == 0) out += "<p>It includes no file.</p>";
@@ -91,7 +92,7 @@ TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& fil
         const int base = list[h.first_record].level;
         for (size_t i = h.first_record + 1; i < list.size() && list[i].level > base; ++i)
             if (list[i].level == base + 1 && !list[i].found_path.empty())
-                links.try_emplace(list[i].line, model.page_of_path(list[i].found_path));
+                links.try_emplace(list[i].line, model.page_of_record(h.first_source, i));
     }
     const TextSummary summary = append_header_text(model, read_whole_file(h.path), std::move(links), out);
     out += "</section>\n";

@@ -58,12 +58,16 @@ struct SourceInfo {
     // The links of each line that has any.
     std::unordered_map<int, std::vector<LineLink>> links;
     int definitions = 0;
+    std::string page;  // the page its path leads to ("s/3.html"; another source's when two share the path)
+    std::vector<int> record_headers;  // the header of each record of its include list, or -1
 };
 
 // One #include record as its includer holds it.
 struct IncludeUse {
     int includer_source = -1;  // the source whose list holds the record
     const std::string* includer_path = nullptr;  // the file the #include stands in (the source or a header)
+    int includer_header = -1;  // that file's header, or -1 (the source, or a file that is no header)
+    bool in_source = false;    // the #include stands in the source itself
     int line = 0;
 };
 
@@ -74,6 +78,7 @@ struct HeaderInfo {
     std::vector<std::string> includes;  // the paths it includes, first use order, each once
     const std::vector<preprocessor::IncludeRecord>* first_list = nullptr;  // the list of its first use
     size_t first_record = 0;                                             // and the record there
+    int first_source = -1;                                               // whose list that is
 };
 
 class SiteModel {
@@ -94,6 +99,11 @@ public:
     // empty when the run has none.
     std::string page_of_path(const std::string& path) const;
     int header_of_path(const std::string& path) const;
+    // The page of the file record of source's include list was found as,
+    // as page_of_path gives it.
+    std::string page_of_record(int source, size_t record) const;
+    // The page of the file an #include stands in, as page_of_path gives it.
+    std::string page_of_includer(const IncludeUse& use) const;
 
     // Hrefs from the site's root.
     std::string line_href(int source, int line) const;
@@ -123,7 +133,7 @@ private:
     void index_sources(const exports::KeptSources& kept, const SiteCapture& capture);
     void index_lines();
     void index_headers();
-    void index_includes(int source, std::vector<std::unordered_set<std::string_view>>& included);
+    void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included);
     void index_metrics(const metrics::MetricsList& metrics);
 
     std::vector<SourceInfo> sources_;
