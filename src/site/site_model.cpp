@@ -59,7 +59,11 @@ void SiteModel::index_sources(const exports::KeptSources& kept, const SiteCaptur
         source_by_path_.try_emplace(info.kept->path, static_cast<int>(sources_.size()));
         sources_.push_back(std::move(info));
     }
-    for (SourceInfo& info : sources_) info.page = page_of_path(info.kept->path);
+    for (SourceInfo& info : sources_) {
+        info.page = page_of_path(info.kept->path);
+        info.shown_path = site_text(info.kept->path);
+        info.shown_name = site_text(info.kept->name);
+    }
 }
 
 int SiteModel::source_of(const std::string* file) const {
@@ -87,6 +91,17 @@ std::string SiteModel::page_of_record(int source, size_t record) const {
 std::string SiteModel::page_of_includer(const IncludeUse& use) const {
     if (use.includer_header >= 0) return headers_[use.includer_header].base + ".html";
     return use.in_source ? sources_[use.includer_source].page : page_of_path(*use.includer_path);
+}
+
+std::string SiteModel::shown_record(int source, size_t record) const {
+    const SourceInfo& s = sources_[source];
+    const int h = s.record_headers[record];
+    return h >= 0 ? headers_[h].shown : site_text(s.kept->includes[record].found_path);
+}
+
+std::string SiteModel::shown_includer(const IncludeUse& use) const {
+    if (use.includer_header >= 0) return headers_[use.includer_header].shown;
+    return use.in_source ? sources_[use.includer_source].shown_path : site_text(*use.includer_path);
 }
 
 std::string SiteModel::line_href(int source, int line) const {
@@ -169,7 +184,8 @@ void SiteModel::index_headers() {
     for (int n : by_path) {
         header_of_number[n] = static_cast<int>(headers_.size());
         header_by_path_.emplace(std::string(paths[n]), static_cast<int>(headers_.size()));
-        headers_.push_back({std::string(paths[n]), "h/" + std::to_string(headers_.size()), {}, {}, nullptr, 0, -1});
+        headers_.push_back({std::string(paths[n]), "h/" + std::to_string(headers_.size()), site_text(paths[n]), {}, {},
+                            nullptr, 0, -1});
     }
     for (size_t si = 0; si < sources_.size(); ++si) {
         std::vector<int>& headers = sources_[si].record_headers;

@@ -59,6 +59,7 @@ struct SourceInfo {
     std::unordered_map<int, std::vector<LineLink>> links;
     int definitions = 0;
     std::string page;  // the page its path leads to ("s/3.html"; another source's when two share the path)
+    std::string shown_path, shown_name;  // its path and name as the site shows them
     std::vector<int> record_headers;  // the header of each record of its include list, or -1
 };
 
@@ -74,6 +75,7 @@ struct IncludeUse {
 struct HeaderInfo {
     std::string path;
     std::string base;  // "h/5"
+    std::string shown;  // the path as the site shows it
     std::vector<IncludeUse> included_by;
     std::vector<std::string> includes;  // the paths it includes, first use order, each once
     const std::vector<preprocessor::IncludeRecord>* first_list = nullptr;  // the list of its first use
@@ -104,6 +106,9 @@ public:
     std::string page_of_record(int source, size_t record) const;
     // The page of the file an #include stands in, as page_of_path gives it.
     std::string page_of_includer(const IncludeUse& use) const;
+    // The paths of those two files as the site shows them.
+    std::string shown_record(int source, size_t record) const;
+    std::string shown_includer(const IncludeUse& use) const;
 
     // Hrefs from the site's root.
     std::string line_href(int source, int line) const;
