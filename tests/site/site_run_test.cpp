@@ -252,6 +252,19 @@ TEST_F(SiteRun, ManyDrawingsSharedOutOverRunsOfDot) {
     }
 }
 
+// A page that cannot be written (a folder with a file in it stands at
+// its name) ends the run with its name, however many threads write: the
+// index page, which waits for the source pages, does not wait for ever.
+TEST_F(SiteRun, PageThatCannotBeWrittenEndsTheRun) {
+    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        fs::remove_all(dir_ / "blocked");
+        fs::create_directories(dir_ / "blocked" / "s" / "0.html" / "in");
+        const RunResult r = run_program(dir_, {"-Ec", jobs, "--html=blocked", "-oout/", "*.c"});
+        EXPECT_EQ(r.status, 1) << jobs;
+        EXPECT_NE(r.console.find("blocked/s/0.html"), std::string::npos) << jobs << r.console;
+    }
+}
+
 // A classic run cuts names at 30 characters in its reports; the site
 // shows each name whole, as the source spells it.
 TEST_F(SiteRun, NamesWholeInAClassicRun) {
