@@ -1,6 +1,7 @@
 #include "site/site_model.hpp"
 
 #include <algorithm>
+#include <future>
 #include <unordered_set>
 
 #include "metrics/metrics_lookup.hpp"
@@ -20,9 +21,12 @@ SiteModel::SiteModel(const RunContext& context, const analysis::FunctionTable& t
                      const metrics::MetricsList& metrics)
     : ctx(context), graph(table), xref(tree), keep_utf8(context.extended.modern) {
     index_sources(kept, capture);
+    // The headers touch other parts of the sources' entries than the
+    // lines and figures do: the two are made side by side.
+    std::future<void> headers = std::async(std::launch::async, [this] { index_headers(); });
     index_lines();
-    index_headers();
     index_metrics(metrics);
+    headers.get();
 }
 
 // Each definition's record, asked for in the order the JSON export asks,
