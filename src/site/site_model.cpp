@@ -19,7 +19,7 @@ std::string part_file(const std::string& base, int part) {
 SiteModel::SiteModel(const RunContext& context, const analysis::FunctionTable& table,
                      const analysis::XrefTree& tree, const exports::KeptSources& kept, const SiteCapture& capture,
                      const metrics::MetricsList& metrics)
-    : ctx(context), graph(table), xref(tree), keep_utf8(context.extended.modern) {
+    : ctx(context), graph(table), xref(tree), xref_uses(tree), keep_utf8(context.extended.modern) {
     index_sources(kept, capture);
     // The headers touch other parts of the sources' entries than the
     // lines and figures do: the two are made side by side.

@@ -20,6 +20,7 @@
 #include "exports/kept_sources.hpp"
 #include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
+#include "site/xref_uses.hpp"
 
 namespace quorix::site {
 
@@ -91,6 +92,7 @@ public:
     const RunContext& ctx;
     const exports::CallGraph graph;
     const analysis::XrefTree& xref;
+    const XrefUsesCache xref_uses;
     bool keep_utf8 = false;
 
     const std::vector<SourceInfo>& sources() const { return sources_; }

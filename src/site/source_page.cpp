@@ -17,8 +17,6 @@ namespace quorix::site {
 namespace {
 
 constexpr int TAB_WIDTH = 8;
-constexpr size_t XREF_FILES_SHOWN = 12;
-constexpr size_t XREF_LINES_SHOWN = 16;
 
 // The lines of a text, each without its line feed (and a carriage return
 // before it).
@@ -129,7 +127,7 @@ private:
     std::vector<OpenGroup> open_;
     std::vector<Piece> pieces_;
     std::unordered_map<int, std::string> include_links_;
-    std::set<std::string> used_names_;
+    std::map<std::string, std::uint32_t> used_names_;  // by name, its number in the cross-reference
     std::string part_file_;
     TextSummary summary_;
 };
@@ -256,13 +254,14 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
             return;
         }
     }
-    if (source_ != nullptr && model_.xref.find(name) != analysis::XrefNameIndex::NONE) {
-        out += "<var>";
-        append_escaped(out, text(name));
-        out += "</var>";
-        used_names_.emplace(name);
-        return;
-    }
+    if (source_ != nullptr)
+        if (const std::uint32_t number = model_.xref.find(name); number != analysis::XrefNameIndex::NONE) {
+            out += "<var>";
+            append_escaped(out, text(name));
+            out += "</var>";
+            used_names_.emplace(name, number);
+            return;
+        }
     append_escaped(out, text(name));
 }
 
@@ -327,20 +326,16 @@ std::string TextRenderer::take_xref_json() {
     nlohmann::json files = nlohmann::json::array();
     std::unordered_map<const std::string*, size_t> file_index;
     nlohmann::json uses = nlohmann::json::object();
-    for (const std::string& name : used_names_) {
+    for (const auto& [name, number] : used_names_) {
         nlohmann::json list = nlohmann::json::array();
-        size_t places = 0;
-        model_.xref.for_each_place(model_.xref.find(name), [&](const std::string& f, std::span<const int> f_lines) {
-            if (places++ >= XREF_FILES_SHOWN) return;
-            const int s = model_.source_of(&f);
-            if (s < 0) return;
-            auto [it, added] = file_index.try_emplace(&f, files.size());
-            if (added) files.push_back({model_.shown(f), model_.sources()[static_cast<size_t>(s)].base});
-            nlohmann::json lines = nlohmann::json::array();
-            for (size_t j = 0; j < f_lines.size() && j < XREF_LINES_SHOWN; ++j) lines.push_back(f_lines[j]);
-            list.push_back({it->second, std::move(lines), f_lines.size()});
-        });
-        uses[text(name)] = {places, std::move(list)};
+        const XrefUses& u = model_.xref_uses.of(model_, number);
+        for (const XrefPlace& p : u.shown) {
+            auto [it, added] = file_index.try_emplace(p.file, files.size());
+            if (added)
+                files.push_back({model_.shown(*p.file), model_.sources()[static_cast<size_t>(model_.source_of(p.file))].base});
+            list.push_back({it->second, p.lines, p.line_count});
+        }
+        uses[text(name)] = {u.places, std::move(list)};
     }
     used_names_.clear();
     const nlohmann::json doc = {{"pageLines", LINES_PER_PAGE}, {"files", std::move(files)}, {"uses", std::move(uses)}};

@@ -4,12 +4,15 @@
 // tidy (skipped where tidy is not installed).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/program_run.hpp"
 
@@ -262,6 +265,42 @@ TEST_F(SiteRun, PageThatCannotBeWrittenEndsTheRun) {
         const RunResult r = run_program(dir_, {"-Ec", jobs, "--html=blocked", "-oout/", "*.c"});
         EXPECT_EQ(r.status, 1) << jobs;
         EXPECT_NE(r.console.find("blocked/s/0.html"), std::string::npos) << jobs << r.console;
+    }
+}
+
+// The cross-reference a source page carries for its identifiers: the
+// first 12 places of a name (each with its first 16 lines and the count
+// of all) and the count of all its places.  shared_counter stands on
+// lines 1 and 2 of each of 14 sources, and on lines 1-20 of a00.c.
+TEST_F(SiteRun, WhereElseANameIsUsed) {
+    for (int i = 0; i < 14; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%02d.c", i);
+        std::ofstream out(dir_ / name);
+        out << "extern int shared_counter;\nint f" << i << "(void) { return shared_counter; }\n";
+        if (i == 0)
+            for (int line = 3; line <= 20; ++line) out << "int g" << line << "(void) { return shared_counter; }\n";
+    }
+    const RunResult r = run_program(dir_, {"-x", "--html=uses", "-oout/", "a*.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string page = read_file(dir_ / "uses" / "s" / "0.html");
+    const std::string open = "<script type=\"application/json\" id=\"xref\">";
+    const size_t at = page.find(open);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + open.size();
+    const nlohmann::json doc = nlohmann::json::parse(page.substr(from, page.find("</script>", from) - from));
+    const nlohmann::json& uses = doc.at("uses").at("shared_counter");
+    EXPECT_EQ(uses.at(0), 14);
+    const nlohmann::json& places = uses.at(1);
+    ASSERT_EQ(places.size(), 12u);
+    std::vector<int> first16;
+    for (int line = 1; line <= 16; ++line) first16.push_back(line);
+    EXPECT_EQ(places.at(0).at(1).get<std::vector<int>>(), first16);
+    EXPECT_EQ(places.at(0).at(2), 20);
+    for (size_t k = 1; k < 12; ++k) {
+        EXPECT_EQ(places.at(k).at(1).get<std::vector<int>>(), (std::vector<int>{1, 2})) << k;
+        EXPECT_EQ(places.at(k).at(2), 2) << k;
+        EXPECT_EQ(doc.at("files").at(places.at(k).at(0).get<size_t>()).at(1), "s/" + std::to_string(k)) << k;
     }
 }
 
