@@ -197,7 +197,8 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
         drawn.push_back(i);
     }
     if (drawn.empty()) return svg;
-    const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input);
+    // A drawing's SVG is about nine times as long as its DOT text.
+    const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input, input.size() * 10);
     if (!r.started || r.exit_status != 0) return svg;
     // Each drawing begins with its XML declaration.
     std::vector<size_t> starts;

@@ -4,8 +4,10 @@
 // process (no shell) over many graphs at a time, on a few processes at
 // once (each process's pages are written as soon as it ends); each
 // graph's drawing depends on its own text alone, so the site is the same
-// however the graphs are shared out.  Without dot the pages say
-// why the picture is missing.
+// however the graphs are shared out.  A function that stands alone (no
+// function calls it and it calls none) is not drawn: its page says there
+// is nothing to draw.  Without dot the pages say why the picture is
+// missing.
 #pragma once
 
 #include <string>
