@@ -116,6 +116,7 @@ private:
     // A definition of name placed on one of the few lines after number.
     const LineLink* definition_below(int number, std::string_view name) const;
     std::string text(std::string_view bytes) const { return site_text(bytes, lexer_utf8_); }
+    void append_text(std::string& out, std::string_view bytes) const { append_site_text(out, bytes, lexer_utf8_); }
 
     const SiteModel& model_;
     const SourceInfo* source_;
@@ -207,11 +208,11 @@ void TextRenderer::append_directive(std::string& out, int number, std::string_vi
     std::vector<Piece> ignored;
     lexer_.split(line, ignored);  // follows comments that open on the line
     if (d.kind != DirectiveKind::Include || link == include_links_.end() || d.operand.empty()) {
-        append_escaped(out, text(line));
+        append_text(out, line);
         return;
     }
     const size_t at = static_cast<size_t>(d.operand.data() - line.data());
-    append_escaped(out, text(line.substr(0, at)));
+    append_text(out, line.substr(0, at));
     append_link(out, root, link->second, text(d.operand), "inc");
 }
 
@@ -236,9 +237,9 @@ void TextRenderer::append_pieces(std::string& out, int number, std::string_view 
             case PieceKind::Literal: out += "<span class=\"st\">"; break;
             case PieceKind::Identifier: append_identifier(out, p.bytes, links, root); continue;
             case PieceKind::Number:
-            case PieceKind::Text: append_escaped(out, text(p.bytes)); continue;
+            case PieceKind::Text: append_text(out, p.bytes); continue;
         }
-        append_escaped(out, text(p.bytes));
+        append_text(out, p.bytes);
         out += "</span>";
     }
 }
@@ -257,12 +258,12 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
     if (source_ != nullptr)
         if (const std::uint32_t number = model_.xref.find(name); number != analysis::XrefNameIndex::NONE) {
             out += "<var>";
-            append_escaped(out, text(name));
+            append_text(out, name);
             out += "</var>";
             used_names_.emplace(name, number);
             return;
         }
-    append_escaped(out, text(name));
+    append_text(out, name);
 }
 
 void TextRenderer::append_line_link(std::string& out, std::string_view root, const std::string& href,
