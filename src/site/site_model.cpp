@@ -51,6 +51,11 @@ const metrics::FunctionMetrics* SiteModel::metrics_of(const FunctionEntry* e) co
     return definitions.empty() ? nullptr : metrics_of(definitions.front());
 }
 
+std::string SiteModel::shown(const std::string& name) const {
+    const int s = source_of(&name);
+    return s >= 0 ? sources_[s].shown_file : site_text(name);
+}
+
 std::string SiteModel::site_text(std::string_view bytes) const { return site::site_text(bytes, keep_utf8); }
 
 void SiteModel::index_sources(const exports::KeptSources& kept, const SiteCapture& capture) {
@@ -67,6 +72,7 @@ void SiteModel::index_sources(const exports::KeptSources& kept, const SiteCaptur
         info.page = page_of_path(info.kept->path);
         info.shown_path = site_text(info.kept->path);
         info.shown_name = site_text(info.kept->name);
+        info.shown_file = site_text(*info.capture->file);
     }
 }
 

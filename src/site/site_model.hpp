@@ -61,6 +61,7 @@ struct SourceInfo {
     int definitions = 0;
     std::string page;  // the page its path leads to ("s/3.html"; another source's when two share the path)
     std::string shown_path, shown_name;  // its path and name as the site shows them
+    std::string shown_file;              // the name its places give, as shown
     std::vector<int> record_headers;  // the header of each record of its include list, or -1
 };
 
@@ -132,8 +133,9 @@ public:
     const metrics::FunctionMetrics* metrics_of(const analysis::FunctionRecord* definition) const;
     const metrics::FunctionMetrics* metrics_of(const analysis::FunctionEntry* e) const;
 
-    // The shown name of a file of a place, UTF-8.
-    std::string shown(const std::string& name) const { return site_text(name); }
+    // The shown name of a file of a place, UTF-8 (made once for each
+    // source, when name is the run's copy of its name).
+    std::string shown(const std::string& name) const;
     std::string site_text(std::string_view bytes) const;
 
 private:
