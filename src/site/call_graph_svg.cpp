@@ -1,7 +1,6 @@
 #include "site/call_graph_svg.hpp"
 
 #include <algorithm>
-#include <tuple>
 #include <set>
 
 #include "platform/child_process.hpp"
@@ -18,25 +17,27 @@ namespace {
 std::vector<const FunctionEntry*> next_level(const SiteModel& model, const std::vector<const FunctionEntry*>& level,
                                              bool up, std::set<std::pair<int, int>>& edges,
                                              std::set<const FunctionEntry*>& seen) {
-    std::set<std::pair<int, const FunctionEntry*>> candidates;
-    std::vector<std::tuple<int, int, const FunctionEntry*>> calls_seen;
-    for (const FunctionEntry* f : level) {
-        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f)) {
-            const exports::Call& c = model.graph.calls()[i];
-            const FunctionEntry* other = up ? exports::CallGraph::caller(c) : c.site->entry;
-            if (other == nullptr) continue;
-            calls_seen.emplace_back(model.graph.id(up ? other : f), model.graph.id(up ? f : other), other);
-            if (!seen.contains(other)) candidates.insert({model.graph.id(other), other});
-        }
-    }
+    auto other_of = [&](size_t call) {
+        const exports::Call& c = model.graph.calls()[call];
+        return up ? exports::CallGraph::caller(c) : c.site->entry;
+    };
+    std::vector<std::pair<int, const FunctionEntry*>> candidates;
+    for (const FunctionEntry* f : level)
+        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f))
+            if (const FunctionEntry* other = other_of(i); other != nullptr && !seen.contains(other))
+                candidates.emplace_back(model.graph.id(other), other);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (candidates.size() > GRAPH_LEVEL_LIMIT) candidates.resize(GRAPH_LEVEL_LIMIT);
     std::vector<const FunctionEntry*> out;
-    for (auto [id, f] : candidates) {
-        if (out.size() == GRAPH_LEVEL_LIMIT) break;
-        out.push_back(f);
-    }
-    const std::set<const FunctionEntry*> kept(out.begin(), out.end());
-    for (auto [from, to, other] : calls_seen)
-        if (seen.contains(other) || kept.contains(other)) edges.insert({from, to});
+    for (auto [id, f] : candidates) out.push_back(f);
+    const auto kept = [&](const FunctionEntry* other) {
+        return seen.contains(other) || std::find(out.begin(), out.end(), other) != out.end();
+    };
+    for (const FunctionEntry* f : level)
+        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f))
+            if (const FunctionEntry* other = other_of(i); other != nullptr && kept(other))
+                edges.insert({model.graph.id(up ? other : f), model.graph.id(up ? f : other)});
     seen.insert(out.begin(), out.end());
     return out;
 }
