@@ -215,14 +215,19 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
 
 bool dot_available() { return platform::program_on_path("dot"); }
 
-std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model) {
-    constexpr size_t DRAWINGS_PER_RUN = 400;
+std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads) {
     const auto& functions = model.graph.functions();
+    std::vector<bool> drawn(functions.size());
+    size_t all = 0;
+    for (size_t id = 0; id < functions.size(); ++id)
+        if ((drawn[id] = has_graph(model, functions[id]))) ++all;
+    const size_t runs = 2 * std::max(1u, threads);
+    const size_t per_run = std::clamp((all + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN);
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t first = 0, drawings = 0;
     for (size_t id = 0; id < functions.size(); ++id) {
-        if (has_graph(model, functions[id])) ++drawings;
-        if (drawings == DRAWINGS_PER_RUN || id + 1 == functions.size()) {
+        if (drawn[id]) ++drawings;
+        if (drawings == per_run || id + 1 == functions.size()) {
             ranges.emplace_back(first, id + 1);
             first = id + 1;
             drawings = 0;

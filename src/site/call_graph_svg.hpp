@@ -33,8 +33,12 @@ inline constexpr std::string_view DOT_MISSING =
 // The functions (by id) whose pages one task writes and whose drawings
 // one run of dot makes: consecutive ranges that each hold about the same
 // number of drawings (a run of dot costs about as much as its drawings,
-// plus its start), so that the threads share them out evenly.
-std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model);
+// plus its start), so that the threads share them out evenly: about two
+// ranges for each thread, of at most MAX_DRAWINGS_PER_RUN drawings (few
+// starts of dot in a large run) and at least MIN_DRAWINGS_PER_RUN.
+inline constexpr size_t MIN_DRAWINGS_PER_RUN = 40;
+inline constexpr size_t MAX_DRAWINGS_PER_RUN = 400;
+std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads);
 
 // True for a function that no function of the run calls and that calls
 // none: its graph would be its own box alone, and its page says so.

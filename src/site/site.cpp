@@ -142,7 +142,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
 
     std::vector<SourceRow> rows(model.sources().size());
     std::vector<TextSummary> headers(model.headers().size());
-    const auto ranges = graph_ranges(model);
+    const auto ranges = graph_ranges(model, threads);
     const bool drawn = dot_available();
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
     // Counted down by each source and header task, also one that failed:

@@ -220,8 +220,9 @@ TEST_F(SiteRun, DrawingOnlyWhereThereIsSomethingToDraw) {
 }
 
 // More functions than one run of dot draws: a chain of 1,000, each calling
-// the next.  Every page holds its own drawing, whichever run made it and
-// however many threads wrote the pages.
+// the next, shared out over 3 runs of dot with one thread and over 6 with
+// three.  Every page holds its own drawing, the same whichever run made it
+// and however many threads wrote the pages.
 TEST_F(SiteRun, ManyDrawingsSharedOutOverRunsOfDot) {
     if (!dot_on_path()) GTEST_SKIP() << "dot is not installed";
     constexpr int COUNT = 1000;
