@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -79,8 +78,10 @@ public:
           lexer_utf8_(model.keep_utf8 && platform_valid(text)),
           lexer_(!model.ctx.options.mode(MODE_NO_NESTED_COMMENTS), lexer_utf8_) {
         if (source_ != nullptr) {
+            left_out_.assign(lines_.size() + 1, false);
             for (const preprocessor::SkippedRange& r : source_->capture->skipped)
-                for (int l = r.first; l <= r.last; ++l) left_out_.insert(l);
+                for (int l = std::max(r.first, 1); l <= r.last && l <= line_count(); ++l)
+                    left_out_[static_cast<size_t>(l)] = true;
             unit_ = indent_unit(lines_, source_->capture->depth);
         }
     }
@@ -123,7 +124,10 @@ private:
     std::vector<std::string_view> lines_;
     bool lexer_utf8_ = false;
     SourceLexer lexer_;
-    std::set<int> left_out_;
+    std::vector<bool> left_out_;  // by line number (from 1): left out by a skipped group
+    bool left_out(int number) const {
+        return number >= 0 && static_cast<size_t>(number) < left_out_.size() && left_out_[static_cast<size_t>(number)];
+    }
     int unit_ = 4;
     std::vector<OpenGroup> open_;
     std::vector<Piece> pieces_;
@@ -166,7 +170,7 @@ void TextRenderer::append_line(std::string& out, int number, std::string_view ro
         out += "<details class=\"grp\" open><summary>";
     }
     out += "<span class=\"l";
-    if (left_out_.contains(number)) out += " x";
+    if (left_out(number)) out += " x";
     if (d.kind != DirectiveKind::None) out += " pp";
     out += "\" id=\"L";
     out += std::to_string(number);
@@ -315,7 +319,7 @@ void TextRenderer::note_group(std::string& out, int number, const LineDirective&
     if (source_ != nullptr && d.kind != DirectiveKind::Endif && number < line_count()) {
         const DirectiveKind next = lexer_.directive(lines_[static_cast<size_t>(number)]).kind;
         const bool empty_group = next == DirectiveKind::Elif || next == DirectiveKind::Else || next == DirectiveKind::Endif;
-        if (left_out_.contains(number + 1))
+        if (left_out(number + 1))
             out += " &#183; left out";
         else if (!empty_group)
             out += " &#183; kept";
