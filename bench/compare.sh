@@ -309,7 +309,8 @@ if [ "$has_compile_commands" = yes ]; then
   if [ "$has_html" = yes ]; then
     row "$kcc" "quorix $all_but_t --html" k_qh
     target "Kernel compile commands, the site (--html) against the run without it" k_qh k_q 1.5
-    targets+=("| Kernel compile commands, the site's size (du) | $(( $(site_kb k_qh site) / 1024 )) MB | reported | |")
+    k_files=$(find "$scratch/case/k_qh/out/site" -type f 2>/dev/null | wc -l)
+    targets+=("| Kernel compile commands, the site's size (du) and files | $(( $(site_kb k_qh site) / 1024 )) MB, $k_files files | reported | |")
   fi
   row "$kcc" "quorix -t3" k_qt
   if [ "$has_db" = yes ]; then row "$kcc" "quorix $all_but_t --db" k_qdb k_q; else not_run "$kcc" "quorix $all_but_t --db" --db; fi

@@ -96,9 +96,10 @@ bool program_on_path(const std::string& program) {
 }
 
 ChildResult run_child(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& input) {
+                      const std::string& input, size_t output_guess) {
     ChildResult result;
     if (!program_on_path(program)) return result;
+    result.output.reserve(output_guess);
     Pipe in;
     Pipe out;
     if (!in.open() || !out.open()) return result;

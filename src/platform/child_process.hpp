@@ -16,9 +16,10 @@ struct ChildResult {
     std::string output;    // everything it wrote to its standard output
 };
 
-// Runs program (a name looked for in PATH) with arguments, feeding it input.
+// Runs program (a name looked for in PATH) with arguments, feeding it input;
+// room for output_guess bytes of its output is made at the start.
 ChildResult run_child(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& input);
+                      const std::string& input, size_t output_guess = 0);
 
 // True when program is found as an executable file in a folder of PATH.
 bool program_on_path(const std::string& program);

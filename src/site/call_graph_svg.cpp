@@ -1,7 +1,6 @@
 #include "site/call_graph_svg.hpp"
 
 #include <algorithm>
-#include <tuple>
 #include <set>
 
 #include "platform/child_process.hpp"
@@ -18,25 +17,27 @@ namespace {
 std::vector<const FunctionEntry*> next_level(const SiteModel& model, const std::vector<const FunctionEntry*>& level,
                                              bool up, std::set<std::pair<int, int>>& edges,
                                              std::set<const FunctionEntry*>& seen) {
-    std::set<std::pair<int, const FunctionEntry*>> candidates;
-    std::vector<std::tuple<int, int, const FunctionEntry*>> calls_seen;
-    for (const FunctionEntry* f : level) {
-        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f)) {
-            const exports::Call& c = model.graph.calls()[i];
-            const FunctionEntry* other = up ? exports::CallGraph::caller(c) : c.site->entry;
-            if (other == nullptr) continue;
-            calls_seen.emplace_back(model.graph.id(up ? other : f), model.graph.id(up ? f : other), other);
-            if (!seen.contains(other)) candidates.insert({model.graph.id(other), other});
-        }
-    }
+    auto other_of = [&](size_t call) {
+        const exports::Call& c = model.graph.calls()[call];
+        return up ? exports::CallGraph::caller(c) : c.site->entry;
+    };
+    std::vector<std::pair<int, const FunctionEntry*>> candidates;
+    for (const FunctionEntry* f : level)
+        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f))
+            if (const FunctionEntry* other = other_of(i); other != nullptr && !seen.contains(other))
+                candidates.emplace_back(model.graph.id(other), other);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (candidates.size() > GRAPH_LEVEL_LIMIT) candidates.resize(GRAPH_LEVEL_LIMIT);
     std::vector<const FunctionEntry*> out;
-    for (auto [id, f] : candidates) {
-        if (out.size() == GRAPH_LEVEL_LIMIT) break;
-        out.push_back(f);
-    }
-    const std::set<const FunctionEntry*> kept(out.begin(), out.end());
-    for (auto [from, to, other] : calls_seen)
-        if (seen.contains(other) || kept.contains(other)) edges.insert({from, to});
+    for (auto [id, f] : candidates) out.push_back(f);
+    const auto kept = [&](const FunctionEntry* other) {
+        return seen.contains(other) || std::find(out.begin(), out.end(), other) != out.end();
+    };
+    for (const FunctionEntry* f : level)
+        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f))
+            if (const FunctionEntry* other = other_of(i); other != nullptr && kept(other))
+                edges.insert({model.graph.id(up ? other : f), model.graph.id(up ? f : other)});
     seen.insert(out.begin(), out.end());
     return out;
 }
@@ -175,7 +176,17 @@ std::string trimmed_drawing(std::string_view drawing) {
 
 }  // namespace
 
-bool has_graph(const SiteModel& model, const FunctionEntry* e) { return !model.graph.definitions(e).empty(); }
+bool stands_alone(const SiteModel& model, const FunctionEntry* e) {
+    for (size_t i : model.graph.calls_to(e))
+        if (exports::CallGraph::caller(model.graph.calls()[i]) != nullptr) return false;
+    for (size_t i : model.graph.calls_from(e))
+        if (model.graph.calls()[i].site->entry != nullptr) return false;
+    return true;
+}
+
+bool has_graph(const SiteModel& model, const FunctionEntry* e) {
+    return !model.graph.definitions(e).empty() && !stands_alone(model, e);
+}
 
 std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last) {
     std::vector<std::string> svg(last - first);
@@ -187,7 +198,8 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
         drawn.push_back(i);
     }
     if (drawn.empty()) return svg;
-    const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input);
+    // A drawing's SVG is about nine times as long as its DOT text.
+    const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input, input.size() * 10);
     if (!r.started || r.exit_status != 0) return svg;
     // Each drawing begins with its XML declaration.
     std::vector<size_t> starts;
@@ -203,11 +215,24 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
 
 bool dot_available() { return platform::program_on_path("dot"); }
 
-std::vector<std::pair<size_t, size_t>> graph_ranges(size_t count) {
-    constexpr size_t GRAPHS_PER_RUN = 250;
+std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads) {
+    const auto& functions = model.graph.functions();
+    std::vector<bool> drawn(functions.size());
+    size_t all = 0;
+    for (size_t id = 0; id < functions.size(); ++id)
+        if ((drawn[id] = has_graph(model, functions[id]))) ++all;
+    const size_t runs = 2 * std::max(1u, threads);
+    const size_t per_run = std::clamp((all + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN);
     std::vector<std::pair<size_t, size_t>> ranges;
-    for (size_t first = 0; first < count; first += GRAPHS_PER_RUN)
-        ranges.emplace_back(first, std::min(count, first + GRAPHS_PER_RUN));
+    size_t first = 0, drawings = 0;
+    for (size_t id = 0; id < functions.size(); ++id) {
+        if (drawn[id]) ++drawings;
+        if (drawings == per_run || id + 1 == functions.size()) {
+            ranges.emplace_back(first, id + 1);
+            first = id + 1;
+            drawings = 0;
+        }
+    }
     return ranges;
 }
 

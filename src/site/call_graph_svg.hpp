@@ -4,8 +4,10 @@
 // process (no shell) over many graphs at a time, on a few processes at
 // once (each process's pages are written as soon as it ends); each
 // graph's drawing depends on its own text alone, so the site is the same
-// however the graphs are shared out.  Without dot the pages say
-// why the picture is missing.
+// however the graphs are shared out.  A function that stands alone (no
+// function calls it and it calls none) is not drawn: its page says there
+// is nothing to draw.  Without dot the pages say why the picture is
+// missing.
 #pragma once
 
 #include <string>
@@ -28,13 +30,25 @@ bool dot_available();
 inline constexpr std::string_view DOT_MISSING =
     "Graphviz (the dot program) was not found on PATH when the site was written.";
 
-// The functions (by id) that one run of dot draws: consecutive ranges of
-// a fixed length, so that the threads share them out evenly.
-std::vector<std::pair<size_t, size_t>> graph_ranges(size_t function_count);
+// The functions (by id) whose pages one task writes and whose drawings
+// one run of dot makes: consecutive ranges that each hold about the same
+// number of drawings (a run of dot costs about as much as its drawings,
+// plus its start), so that the threads share them out evenly: about two
+// ranges for each thread, of at most MAX_DRAWINGS_PER_RUN drawings (few
+// starts of dot in a large run) and at least MIN_DRAWINGS_PER_RUN.
+inline constexpr size_t MIN_DRAWINGS_PER_RUN = 40;
+inline constexpr size_t MAX_DRAWINGS_PER_RUN = 400;
+std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads);
 
-// True for a function whose page has a drawing: one defined in the run.
-// A function the run only calls has no callees, and its page lists its
-// callers.
+// True for a function that no function of the run calls and that calls
+// none: its graph would be its own box alone, and its page says so.
+bool stands_alone(const SiteModel& model, const analysis::FunctionEntry* e);
+inline constexpr std::string_view STANDS_ALONE =
+    "No function of this run calls it, and it calls none: there is nothing to draw.";
+
+// True for a function whose page has a drawing: one defined in the run
+// that does not stand alone.  A function the run only calls has no
+// callees, and its page lists its callers.
 bool has_graph(const SiteModel& model, const analysis::FunctionEntry* e);
 
 // The drawings of the functions first to last (one run of dot), by id

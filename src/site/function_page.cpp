@@ -96,6 +96,12 @@ void append_calls(std::string& out, const SiteModel& model, const FunctionEntry*
 void append_graph(std::string& out, const std::string& svg, std::string_view missing) {
     if (svg.empty() && missing.empty()) return;  // not defined in the run: the callers above say it all
     out += "<section><h2>Call graph</h2>\n";
+    if (svg.empty() && missing == STANDS_ALONE) {
+        out += "<p class=\"missing\">";
+        append_escaped(out, missing);
+        out += "</p></section>\n";
+        return;
+    }
     if (svg.empty()) {
         out += "<p class=\"missing\">No picture: ";
         append_escaped(out, missing);

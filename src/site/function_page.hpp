@@ -10,7 +10,8 @@
 namespace quorix::site {
 
 // svg: the call graph's drawing; when it is empty, missing says why (an
-// empty reason: the function has no drawing, see has_graph).
+// empty reason: the function is not defined in the run, and its page has
+// no call graph; STANDS_ALONE: there is nothing to draw).
 void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
                          SiteFiles& files);
 

@@ -12,13 +12,12 @@ namespace {
 constexpr std::string_view ROOT = "../";
 constexpr size_t INCLUDERS_SHOWN = 500;
 
-// A file by its path, linked to its page when the site has one.
-void append_path(std::string& out, const SiteModel& model, const std::string& path, const std::string& anchor = {}) {
-    const std::string page = model.page_of_path(path);
+// A file by its path as shown, linked to its page when the site has one.
+void append_path(std::string& out, const std::string& shown, const std::string& page, const std::string& anchor = {}) {
     if (page.empty())
-        append_escaped(out, model.site_text(path));
+        append_escaped(out, shown);
     else
-        append_link(out, ROOT, page + anchor, model.site_text(path));
+        append_link(out, ROOT, page + anchor, shown);
 }
 
 void append_included_by(std::string& out, const SiteModel& model, const HeaderInfo& h) {
@@ -26,11 +25,15 @@ void append_included_by(std::string& out, const SiteModel& model, const HeaderIn
     for (size_t i = 0; i < h.included_by.size() && i < INCLUDERS_SHOWN; ++i) {
         const IncludeUse& u = h.included_by[i];
         out += "<li>";
-        append_path(out, model, *u.includer_path, "#L" + std::to_string(u.line));
-        out += ":" + std::to_string(u.line);
-        if (*u.includer_path != model.sources()[static_cast<size_t>(u.includer_source)].kept->path) {
+        std::string anchor = "#L";
+        anchor += std::to_string(u.line);
+        append_path(out, model.shown_includer(u), model.page_of_includer(u), anchor);
+        out += ':';
+        out += std::to_string(u.line);
+        const SourceInfo& source = model.sources()[static_cast<size_t>(u.includer_source)];
+        if (!u.in_source && *u.includer_path != source.kept->path) {
             out += " (read for ";
-            append_escaped(out, model.shown(model.sources()[static_cast<size_t>(u.includer_source)].kept->name));
+            append_escaped(out, source.shown_name);
             out += ")";
         }
         out += "</li>\n";
@@ -64,7 +67,7 @@ void append_tree(std::string& out, const SiteModel& model, const HeaderInfo& h) 
             append_escaped(out, model.site_text(list[i].file_name));
             out += " (not found)";
         } else {
-            append_path(out, model, list[i].found_path);
+            append_path(out, model.shown_record(h.first_source, i), model.page_of_record(h.first_source, i));
         }
     }
     if (open == 0) out += "<p>It includes no file.</p>";
@@ -76,7 +79,7 @@ void append_tree(std::string& out, const SiteModel& model, const HeaderInfo& h) 
 
 TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& files) {
     const HeaderInfo& h = model.headers()[static_cast<size_t>(header)];
-    const std::string shown = model.site_text(h.path);
+    const std::string& shown = h.shown;
     std::string out;
     begin_page(out, shown, ROOT, "header");
     out += "<h1>";
@@ -91,7 +94,7 @@ TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& fil
         const int base = list[h.first_record].level;
         for (size_t i = h.first_record + 1; i < list.size() && list[i].level > base; ++i)
             if (list[i].level == base + 1 && !list[i].found_path.empty())
-                links.try_emplace(list[i].line, model.page_of_path(list[i].found_path));
+                links.try_emplace(list[i].line, model.page_of_record(h.first_source, i));
     }
     const TextSummary summary = append_header_text(model, read_whole_file(h.path), std::move(links), out);
     out += "</section>\n";

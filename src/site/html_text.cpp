@@ -40,6 +40,13 @@ void append_escaped(std::string& out, std::string_view text) {
     }
 }
 
+void append_site_text(std::string& out, std::string_view bytes, bool keep_utf8) {
+    if (keep_utf8 && platform::is_valid_utf8(bytes))
+        append_escaped(out, bytes);
+    else
+        append_escaped(out, platform::sjis_to_utf8(bytes));
+}
+
 std::string escape_html(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -20,6 +20,10 @@ std::string site_text(std::string_view bytes, bool keep_utf8);
 void append_escaped(std::string& out, std::string_view text);
 std::string escape_html(std::string_view text);
 
+// Appends site_text(bytes, keep_utf8) escaped, without a copy of bytes
+// where they are kept as they are.
+void append_site_text(std::string& out, std::string_view bytes, bool keep_utf8);
+
 // The text inside a <script type="application/json"> element: a JSON
 // document with every '<' written as \u003c, so that nothing in it can end
 // the element.

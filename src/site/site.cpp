@@ -1,8 +1,11 @@
 #include "site/site.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -75,10 +78,56 @@ void write_function_pages(const SiteModel& model, std::pair<size_t, size_t> rang
                                                : std::vector<std::string>(range.second - range.first);
     const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
     for (size_t id = range.first; id < range.second; ++id) {
-        const bool wanted = has_graph(model, model.graph.functions()[id]);
-        write_function_page(model, static_cast<int>(id), svg[id - range.first], wanted ? missing : std::string_view(),
-                            files);
+        const analysis::FunctionEntry* e = model.graph.functions()[id];
+        std::string_view reason;
+        if (has_graph(model, e))
+            reason = missing;
+        else if (!model.graph.definitions(e).empty())
+            reason = STANDS_ALONE;
+        write_function_page(model, static_cast<int>(id), svg[id - range.first], reason, files);
     }
+}
+
+// One task of the site's threads: the function pages of a range of
+// graphs, a source's pages or a header's page.
+struct SiteTask {
+    enum Kind { Graphs, Source, Header, Index, Search } kind;
+    size_t index;
+    std::uintmax_t bytes;  // a source's or header's size, for the order
+};
+
+// Counts a latch down when it goes, however its task ends.
+struct CountDown {
+    std::latch& latch;
+    ~CountDown() { latch.count_down(); }
+};
+
+// The size of a file read by its host path; 0 when it cannot be found.
+std::uintmax_t size_of(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    return ec ? 0 : bytes;
+}
+
+// The tasks, the longest first so that no long one is left for the end:
+// the drawings (each a run of dot and the pages it draws, all about as
+// long), then the sources and headers, the largest first, and last the
+// index page and the search data, which wait for the sources' and
+// headers' summaries.  The order changes only when each page is written,
+// never what it holds.
+std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
+    std::vector<SiteTask> tasks;
+    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
+    std::vector<SiteTask> texts;
+    for (size_t i = 0; i < model.sources().size(); ++i)
+        texts.push_back({SiteTask::Source, i, size_of(model.sources()[i].kept->path)});
+    for (size_t i = 0; i < model.headers().size(); ++i)
+        texts.push_back({SiteTask::Header, i, size_of(model.headers()[i].path)});
+    std::stable_sort(texts.begin(), texts.end(), [](const SiteTask& a, const SiteTask& b) { return a.bytes > b.bytes; });
+    tasks.insert(tasks.end(), texts.begin(), texts.end());
+    tasks.push_back({SiteTask::Index, 0, 0});
+    tasks.push_back({SiteTask::Search, 0, 0});
+    return tasks;
 }
 
 }  // namespace
@@ -91,26 +140,39 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     const unsigned threads = site_threads(ctx.extended);
     write_assets(files);
 
-    // One list of tasks for the threads: the drawings (the longest tasks,
-    // each a run of dot and the pages it draws) first, then the sources and
-    // the headers.
     std::vector<SourceRow> rows(model.sources().size());
     std::vector<TextSummary> headers(model.headers().size());
-    const auto ranges = graph_ranges(model.graph.functions().size());
+    const auto ranges = graph_ranges(model, threads);
     const bool drawn = dot_available();
-    for_each_index(ranges.size() + rows.size() + headers.size(), threads, [&](size_t task) {
-        if (task < ranges.size()) return write_function_pages(model, ranges[task], drawn, files);
-        task -= ranges.size();
-        if (task < rows.size()) {
-            rows[task].messages = report_messages(model.sources()[task].capture->error_report, ctx.extended.utf8);
-            rows[task].text = write_source_pages(model, static_cast<int>(task), rows[task].messages, files);
+    const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
+    // Counted down by each source and header task, also one that failed:
+    // the index and search tasks come after all of them, so every one has
+    // been taken by a thread once those wait.
+    std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + headers.size()));
+    for_each_index(tasks.size(), threads, [&](size_t t) {
+        const size_t i = tasks[t].index;
+        switch (tasks[t].kind) {
+        case SiteTask::Graphs:
+            return write_function_pages(model, ranges[i], drawn, files);
+        case SiteTask::Source: {
+            CountDown done(texts_left);
+            rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
+            rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
             return;
         }
-        task -= rows.size();
-        headers[task] = write_header_page(model, static_cast<int>(task), files);
+        case SiteTask::Header: {
+            CountDown done(texts_left);
+            headers[i] = write_header_page(model, static_cast<int>(i), files);
+            return;
+        }
+        case SiteTask::Index:
+            texts_left.wait();
+            return write_index_page(model, rows, files);
+        case SiteTask::Search:
+            texts_left.wait();
+            return write_search_data(model, rows, headers, files);
+        }
     });
-    write_index_page(model, rows, files);
-    write_search_data(model, rows, headers, files);
 }
 
 }  // namespace quorix::site

@@ -1,6 +1,7 @@
 #include "site/site_model.hpp"
 
 #include <algorithm>
+#include <future>
 #include <unordered_set>
 
 #include "metrics/metrics_lookup.hpp"
@@ -18,11 +19,14 @@ std::string part_file(const std::string& base, int part) {
 SiteModel::SiteModel(const RunContext& context, const analysis::FunctionTable& table,
                      const analysis::XrefTree& tree, const exports::KeptSources& kept, const SiteCapture& capture,
                      const metrics::MetricsList& metrics)
-    : ctx(context), graph(table), xref(tree), keep_utf8(context.extended.modern) {
+    : ctx(context), graph(table), xref(tree), xref_uses(tree), keep_utf8(context.extended.modern) {
     index_sources(kept, capture);
+    // The headers touch other parts of the sources' entries than the
+    // lines and figures do: the two are made side by side.
+    std::future<void> headers = std::async(std::launch::async, [this] { index_headers(); });
     index_lines();
-    index_headers();
     index_metrics(metrics);
+    headers.get();
 }
 
 // Each definition's record, asked for in the order the JSON export asks,
@@ -47,6 +51,11 @@ const metrics::FunctionMetrics* SiteModel::metrics_of(const FunctionEntry* e) co
     return definitions.empty() ? nullptr : metrics_of(definitions.front());
 }
 
+std::string SiteModel::shown(const std::string& name) const {
+    const int s = source_of(&name);
+    return s >= 0 ? sources_[s].shown_file : site_text(name);
+}
+
 std::string SiteModel::site_text(std::string_view bytes) const { return site::site_text(bytes, keep_utf8); }
 
 void SiteModel::index_sources(const exports::KeptSources& kept, const SiteCapture& capture) {
@@ -58,6 +67,12 @@ void SiteModel::index_sources(const exports::KeptSources& kept, const SiteCaptur
         by_file_.emplace(s.file, static_cast<int>(sources_.size()));
         source_by_path_.try_emplace(info.kept->path, static_cast<int>(sources_.size()));
         sources_.push_back(std::move(info));
+    }
+    for (SourceInfo& info : sources_) {
+        info.page = page_of_path(info.kept->path);
+        info.shown_path = site_text(info.kept->path);
+        info.shown_name = site_text(info.kept->name);
+        info.shown_file = site_text(*info.capture->file);
     }
 }
 
@@ -75,6 +90,28 @@ std::string SiteModel::page_of_path(const std::string& path) const {
     if (auto it = source_by_path_.find(path); it != source_by_path_.end()) return sources_[it->second].base + ".html";
     if (const int h = header_of_path(path); h >= 0) return headers_[h].base + ".html";
     return {};
+}
+
+std::string SiteModel::page_of_record(int source, size_t record) const {
+    const SourceInfo& s = sources_[source];
+    const int h = s.record_headers[record];
+    return h >= 0 ? headers_[h].base + ".html" : page_of_path(s.kept->includes[record].found_path);
+}
+
+std::string SiteModel::page_of_includer(const IncludeUse& use) const {
+    if (use.includer_header >= 0) return headers_[use.includer_header].base + ".html";
+    return use.in_source ? sources_[use.includer_source].page : page_of_path(*use.includer_path);
+}
+
+std::string SiteModel::shown_record(int source, size_t record) const {
+    const SourceInfo& s = sources_[source];
+    const int h = s.record_headers[record];
+    return h >= 0 ? headers_[h].shown : site_text(s.kept->includes[record].found_path);
+}
+
+std::string SiteModel::shown_includer(const IncludeUse& use) const {
+    if (use.includer_header >= 0) return headers_[use.includer_header].shown;
+    return use.in_source ? sources_[use.includer_source].shown_path : site_text(*use.includer_path);
 }
 
 std::string SiteModel::line_href(int source, int line) const {
@@ -114,47 +151,86 @@ void SiteModel::index_lines() {
 
 namespace {
 
-// The path of the file that holds record i of list: the nearest record
-// before it one level up, or the source itself at level 1.
-const std::string& includer_of(const preprocessor::IncludeList& list, size_t i, const std::string& source_path) {
-    if (list[i].level > 1)
-        for (size_t j = i; j-- > 0;)
-            if (list[j].level < list[i].level) return list[j].found_path;
-    return source_path;
+// The record that holds each record of list (its #include stands in that
+// record's file): the nearest record before it one level up, or none
+// (-1) at level 1, where the source itself holds it.  The records still
+// open (each one level deeper than the one below it) stand on a stack, so
+// that the list is read once.
+std::vector<long> holders_of(const preprocessor::IncludeList& list) {
+    std::vector<long> holders(list.size(), -1);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < list.size(); ++i) {
+        while (!open.empty() && list[open.back()].level >= list[i].level) open.pop_back();
+        if (list[i].level > 1 && !open.empty()) holders[i] = static_cast<long>(open.back());
+        open.push_back(i);
+    }
+    return holders;
 }
 
 }  // namespace
 
+// The headers are the files the sources' include lists found that are no
+// source of the run, in path order.  Each record's path is looked up once:
+// the paths by first use give each a number, and the headers' numbers
+// follow from them.
 void SiteModel::index_headers() {
-    std::unordered_set<std::string_view> seen;
-    for (const SourceInfo& s : sources_)
-        for (const preprocessor::IncludeRecord& r : s.kept->includes)
-            if (!r.found_path.empty() && !source_by_path_.contains(r.found_path)) seen.insert(r.found_path);
-    std::vector<std::string> paths(seen.begin(), seen.end());
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& p : paths) {
-        header_by_path_.emplace(p, static_cast<int>(headers_.size()));
-        headers_.push_back({p, "h/" + std::to_string(headers_.size()), {}, {}, nullptr, 0});
-    }
+    std::unordered_map<std::string_view, int> number;  // by path, in first use order
+    std::vector<std::string_view> paths;
+    std::vector<std::vector<int>> numbers(sources_.size());
     for (size_t si = 0; si < sources_.size(); ++si) {
         const preprocessor::IncludeList& list = sources_[si].kept->includes;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const preprocessor::IncludeRecord& r = list[i];
-            const std::string& includer = includer_of(list, i, sources_[si].kept->path);
-            const int h = header_of_path(r.found_path);
-            if (h >= 0) {
-                HeaderInfo& header = headers_[h];
-                header.included_by.push_back({static_cast<int>(si), &includer, r.line});
-                if (header.first_list == nullptr) {
-                    header.first_list = &list;
-                    header.first_record = i;
-                }
-            }
-            if (const int by = header_of_path(includer); by >= 0 && !r.found_path.empty()) {
-                std::vector<std::string>& into = headers_[by].includes;
-                if (std::find(into.begin(), into.end(), r.found_path) == into.end()) into.push_back(r.found_path);
+        numbers[si].reserve(list.size());
+        for (const preprocessor::IncludeRecord& r : list) {
+            auto [it, added] = number.try_emplace(r.found_path, static_cast<int>(paths.size()));
+            if (added) paths.push_back(r.found_path);
+            numbers[si].push_back(it->second);
+        }
+    }
+    std::vector<int> by_path;  // path numbers of the headers, by path
+    for (size_t n = 0; n < paths.size(); ++n)
+        if (!paths[n].empty() && !source_by_path_.contains(std::string(paths[n]))) by_path.push_back(static_cast<int>(n));
+    std::sort(by_path.begin(), by_path.end(), [&](int a, int b) { return paths[a] < paths[b]; });
+    std::vector<int> header_of_number(paths.size(), -1);
+    for (int n : by_path) {
+        header_of_number[n] = static_cast<int>(headers_.size());
+        header_by_path_.emplace(std::string(paths[n]), static_cast<int>(headers_.size()));
+        headers_.push_back({std::string(paths[n]), "h/" + std::to_string(headers_.size()), site_text(paths[n]), {}, {},
+                            nullptr, 0, -1});
+    }
+    for (size_t si = 0; si < sources_.size(); ++si) {
+        std::vector<int>& headers = sources_[si].record_headers;
+        headers.reserve(numbers[si].size());
+        for (int n : numbers[si]) headers.push_back(header_of_number[n]);
+    }
+    // Each header's includes so far (by path number), to keep each path once
+    // in first use order.
+    std::vector<std::unordered_set<int>> included(headers_.size());
+    for (size_t si = 0; si < sources_.size(); ++si) index_includes(static_cast<int>(si), numbers[si], included);
+}
+
+// The records of one source's include list (with their path numbers): who
+// includes each header, and what each header includes.
+void SiteModel::index_includes(int source, const std::vector<int>& numbers,
+                               std::vector<std::unordered_set<int>>& included) {
+    const preprocessor::IncludeList& list = sources_[source].kept->includes;
+    const std::vector<int>& headers = sources_[source].record_headers;
+    const std::vector<long> holders = holders_of(list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const preprocessor::IncludeRecord& r = list[i];
+        const long holder = holders[i];
+        const int by = holder < 0 ? -1 : headers[holder];
+        if (const int h = headers[i]; h >= 0) {
+            HeaderInfo& header = headers_[h];
+            const std::string& includer = holder < 0 ? sources_[source].kept->path : list[holder].found_path;
+            header.included_by.push_back({source, &includer, by, holder < 0, r.line});
+            if (header.first_list == nullptr) {
+                header.first_list = &list;
+                header.first_record = i;
+                header.first_source = source;
             }
         }
+        if (by >= 0 && !r.found_path.empty() && included[by].insert(numbers[i]).second)
+            headers_[by].includes.push_back(r.found_path);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/function_table.hpp"
@@ -19,6 +20,7 @@
 #include "exports/kept_sources.hpp"
 #include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
+#include "site/xref_uses.hpp"
 
 namespace quorix::site {
 
@@ -57,22 +59,30 @@ struct SourceInfo {
     // The links of each line that has any.
     std::unordered_map<int, std::vector<LineLink>> links;
     int definitions = 0;
+    std::string page;  // the page its path leads to ("s/3.html"; another source's when two share the path)
+    std::string shown_path, shown_name;  // its path and name as the site shows them
+    std::string shown_file;              // the name its places give, as shown
+    std::vector<int> record_headers;  // the header of each record of its include list, or -1
 };
 
 // One #include record as its includer holds it.
 struct IncludeUse {
     int includer_source = -1;  // the source whose list holds the record
     const std::string* includer_path = nullptr;  // the file the #include stands in (the source or a header)
+    int includer_header = -1;  // that file's header, or -1 (the source, or a file that is no header)
+    bool in_source = false;    // the #include stands in the source itself
     int line = 0;
 };
 
 struct HeaderInfo {
     std::string path;
     std::string base;  // "h/5"
+    std::string shown;  // the path as the site shows it
     std::vector<IncludeUse> included_by;
     std::vector<std::string> includes;  // the paths it includes, first use order, each once
     const std::vector<preprocessor::IncludeRecord>* first_list = nullptr;  // the list of its first use
     size_t first_record = 0;                                             // and the record there
+    int first_source = -1;                                               // whose list that is
 };
 
 class SiteModel {
@@ -83,6 +93,7 @@ public:
     const RunContext& ctx;
     const exports::CallGraph graph;
     const analysis::XrefTree& xref;
+    const XrefUsesCache xref_uses;
     bool keep_utf8 = false;
 
     const std::vector<SourceInfo>& sources() const { return sources_; }
@@ -93,6 +104,14 @@ public:
     // empty when the run has none.
     std::string page_of_path(const std::string& path) const;
     int header_of_path(const std::string& path) const;
+    // The page of the file record of source's include list was found as,
+    // as page_of_path gives it.
+    std::string page_of_record(int source, size_t record) const;
+    // The page of the file an #include stands in, as page_of_path gives it.
+    std::string page_of_includer(const IncludeUse& use) const;
+    // The paths of those two files as the site shows them.
+    std::string shown_record(int source, size_t record) const;
+    std::string shown_includer(const IncludeUse& use) const;
 
     // Hrefs from the site's root.
     std::string line_href(int source, int line) const;
@@ -114,14 +133,16 @@ public:
     const metrics::FunctionMetrics* metrics_of(const analysis::FunctionRecord* definition) const;
     const metrics::FunctionMetrics* metrics_of(const analysis::FunctionEntry* e) const;
 
-    // The shown name of a file of a place, UTF-8.
-    std::string shown(const std::string& name) const { return site_text(name); }
+    // The shown name of a file of a place, UTF-8 (made once for each
+    // source, when name is the run's copy of its name).
+    std::string shown(const std::string& name) const;
     std::string site_text(std::string_view bytes) const;
 
 private:
     void index_sources(const exports::KeptSources& kept, const SiteCapture& capture);
     void index_lines();
     void index_headers();
+    void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included);
     void index_metrics(const metrics::MetricsList& metrics);
 
     std::vector<SourceInfo> sources_;

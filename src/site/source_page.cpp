@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +16,6 @@ namespace quorix::site {
 namespace {
 
 constexpr int TAB_WIDTH = 8;
-constexpr size_t XREF_FILES_SHOWN = 12;
-constexpr size_t XREF_LINES_SHOWN = 16;
 
 // The lines of a text, each without its line feed (and a carriage return
 // before it).
@@ -81,8 +78,10 @@ public:
           lexer_utf8_(model.keep_utf8 && platform_valid(text)),
           lexer_(!model.ctx.options.mode(MODE_NO_NESTED_COMMENTS), lexer_utf8_) {
         if (source_ != nullptr) {
+            left_out_.assign(lines_.size() + 1, false);
             for (const preprocessor::SkippedRange& r : source_->capture->skipped)
-                for (int l = r.first; l <= r.last; ++l) left_out_.insert(l);
+                for (int l = std::max(r.first, 1); l <= r.last && l <= line_count(); ++l)
+                    left_out_[static_cast<size_t>(l)] = true;
             unit_ = indent_unit(lines_, source_->capture->depth);
         }
     }
@@ -118,18 +117,22 @@ private:
     // A definition of name placed on one of the few lines after number.
     const LineLink* definition_below(int number, std::string_view name) const;
     std::string text(std::string_view bytes) const { return site_text(bytes, lexer_utf8_); }
+    void append_text(std::string& out, std::string_view bytes) const { append_site_text(out, bytes, lexer_utf8_); }
 
     const SiteModel& model_;
     const SourceInfo* source_;
     std::vector<std::string_view> lines_;
     bool lexer_utf8_ = false;
     SourceLexer lexer_;
-    std::set<int> left_out_;
+    std::vector<bool> left_out_;  // by line number (from 1): left out by a skipped group
+    bool left_out(int number) const {
+        return number >= 0 && static_cast<size_t>(number) < left_out_.size() && left_out_[static_cast<size_t>(number)];
+    }
     int unit_ = 4;
     std::vector<OpenGroup> open_;
     std::vector<Piece> pieces_;
     std::unordered_map<int, std::string> include_links_;
-    std::set<std::string> used_names_;
+    std::map<std::string, std::uint32_t> used_names_;  // by name, its number in the cross-reference
     std::string part_file_;
     TextSummary summary_;
 };
@@ -167,7 +170,7 @@ void TextRenderer::append_line(std::string& out, int number, std::string_view ro
         out += "<details class=\"grp\" open><summary>";
     }
     out += "<span class=\"l";
-    if (left_out_.contains(number)) out += " x";
+    if (left_out(number)) out += " x";
     if (d.kind != DirectiveKind::None) out += " pp";
     out += "\" id=\"L";
     out += std::to_string(number);
@@ -209,11 +212,11 @@ void TextRenderer::append_directive(std::string& out, int number, std::string_vi
     std::vector<Piece> ignored;
     lexer_.split(line, ignored);  // follows comments that open on the line
     if (d.kind != DirectiveKind::Include || link == include_links_.end() || d.operand.empty()) {
-        append_escaped(out, text(line));
+        append_text(out, line);
         return;
     }
     const size_t at = static_cast<size_t>(d.operand.data() - line.data());
-    append_escaped(out, text(line.substr(0, at)));
+    append_text(out, line.substr(0, at));
     append_link(out, root, link->second, text(d.operand), "inc");
 }
 
@@ -238,9 +241,9 @@ void TextRenderer::append_pieces(std::string& out, int number, std::string_view 
             case PieceKind::Literal: out += "<span class=\"st\">"; break;
             case PieceKind::Identifier: append_identifier(out, p.bytes, links, root); continue;
             case PieceKind::Number:
-            case PieceKind::Text: append_escaped(out, text(p.bytes)); continue;
+            case PieceKind::Text: append_text(out, p.bytes); continue;
         }
-        append_escaped(out, text(p.bytes));
+        append_text(out, p.bytes);
         out += "</span>";
     }
 }
@@ -256,14 +259,15 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
             return;
         }
     }
-    if (source_ != nullptr && model_.xref.find(name) != analysis::XrefNameIndex::NONE) {
-        out += "<var>";
-        append_escaped(out, text(name));
-        out += "</var>";
-        used_names_.emplace(name);
-        return;
-    }
-    append_escaped(out, text(name));
+    if (source_ != nullptr)
+        if (const std::uint32_t number = model_.xref.find(name); number != analysis::XrefNameIndex::NONE) {
+            out += "<var>";
+            append_text(out, name);
+            out += "</var>";
+            used_names_.emplace(name, number);
+            return;
+        }
+    append_text(out, name);
 }
 
 void TextRenderer::append_line_link(std::string& out, std::string_view root, const std::string& href,
@@ -315,7 +319,7 @@ void TextRenderer::note_group(std::string& out, int number, const LineDirective&
     if (source_ != nullptr && d.kind != DirectiveKind::Endif && number < line_count()) {
         const DirectiveKind next = lexer_.directive(lines_[static_cast<size_t>(number)]).kind;
         const bool empty_group = next == DirectiveKind::Elif || next == DirectiveKind::Else || next == DirectiveKind::Endif;
-        if (left_out_.contains(number + 1))
+        if (left_out(number + 1))
             out += " &#183; left out";
         else if (!empty_group)
             out += " &#183; kept";
@@ -327,20 +331,16 @@ std::string TextRenderer::take_xref_json() {
     nlohmann::json files = nlohmann::json::array();
     std::unordered_map<const std::string*, size_t> file_index;
     nlohmann::json uses = nlohmann::json::object();
-    for (const std::string& name : used_names_) {
+    for (const auto& [name, number] : used_names_) {
         nlohmann::json list = nlohmann::json::array();
-        size_t places = 0;
-        model_.xref.for_each_place(model_.xref.find(name), [&](const std::string& f, std::span<const int> f_lines) {
-            if (places++ >= XREF_FILES_SHOWN) return;
-            const int s = model_.source_of(&f);
-            if (s < 0) return;
-            auto [it, added] = file_index.try_emplace(&f, files.size());
-            if (added) files.push_back({model_.shown(f), model_.sources()[static_cast<size_t>(s)].base});
-            nlohmann::json lines = nlohmann::json::array();
-            for (size_t j = 0; j < f_lines.size() && j < XREF_LINES_SHOWN; ++j) lines.push_back(f_lines[j]);
-            list.push_back({it->second, std::move(lines), f_lines.size()});
-        });
-        uses[text(name)] = {places, std::move(list)};
+        const XrefUses& u = model_.xref_uses.of(model_, number);
+        for (const XrefPlace& p : u.shown) {
+            auto [it, added] = file_index.try_emplace(p.file, files.size());
+            if (added)
+                files.push_back({model_.shown(*p.file), model_.sources()[static_cast<size_t>(model_.source_of(p.file))].base});
+            list.push_back({it->second, p.lines, p.line_count});
+        }
+        uses[text(name)] = {u.places, std::move(list)};
     }
     used_names_.clear();
     const nlohmann::json doc = {{"pageLines", LINES_PER_PAGE}, {"files", std::move(files)}, {"uses", std::move(uses)}};

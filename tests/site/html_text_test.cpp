@@ -42,6 +42,24 @@ TEST(SiteText, ShiftJisIsConvertedAndUtf8KeptOnlyWhenAsked) {
     EXPECT_NE(site_text(utf8, false), utf8);  // the classic run reads Shift-JIS
 }
 
+TEST(SiteText, AppendedEscapedAsConverted) {
+    const std::string sjis = "<\x93\xfa\x96\x7b>";  // <日本> in Shift-JIS
+    const std::string utf8 = "<\xE6\x97\xA5\xE6\x9C\xAC>";
+    const std::string html = "&lt;\xE6\x97\xA5\xE6\x9C\xAC&gt;";
+    for (const std::string& bytes : {sjis, utf8})
+        for (bool keep : {false, true}) {
+            std::string out = "before ";
+            append_site_text(out, bytes, keep);
+            EXPECT_EQ(out, "before " + escape_html(site_text(bytes, keep))) << bytes << keep;
+        }
+    std::string kept;
+    append_site_text(kept, utf8, true);
+    EXPECT_EQ(kept, html);
+    std::string converted;
+    append_site_text(converted, sjis, false);
+    EXPECT_EQ(converted, html);
+}
+
 TEST(SiteCapture, BraceDepthBeforeEachLine) {
     // Comment text (before the comment-end mark, or a whole '#' line)
     // holds no braces; a stray '}' does not go below 0.

@@ -4,12 +4,15 @@
 // tidy (skipped where tidy is not installed).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/program_run.hpp"
 
@@ -180,6 +183,125 @@ TEST_F(SiteRun, EveryPageIsValidToTidy) {
         const std::string command = "tidy -errors -q '" + (dir_ / ("site2/" + name)).string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << name;
+    }
+}
+
+bool dot_on_path() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
+
+// The page of the function named name (its <h1>), empty when none.
+std::string function_page(const std::map<std::string, std::string>& files, const std::string& name) {
+    for (const auto& [file, bytes] : files)
+        if (file.starts_with("f/") && bytes.find("<h1>" + name + "</h1>") != std::string::npos) return bytes;
+    return {};
+}
+
+// A function that no function calls and that calls none has no picture but
+// a note; one that calls itself, or that calls or is called, is drawn.
+TEST_F(SiteRun, DrawingOnlyWhereThereIsSomethingToDraw) {
+    std::ofstream(dir_ / "calls.c") << "int lonely(void) { return 7; }\n"
+                                       "int countdown(int n) { return n ? countdown(n - 1) : 0; }\n"
+                                       "int leaf(void) { return 1; }\n"
+                                       "int root(void) { return leaf(); }\n";
+    const RunResult r = run_program(dir_, {"-d", "--html=calls", "-oout/", "calls.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto files = site_files(dir_ / "calls");
+    const std::string lonely = function_page(files, "lonely");
+    EXPECT_NE(lonely.find("<p class=\"missing\">No function of this run calls it, and it calls none: there is "
+                          "nothing to draw.</p>"),
+              std::string::npos);
+    EXPECT_EQ(lonely.find("<svg"), std::string::npos);
+    for (const char* drawn : {"countdown", "leaf", "root"}) {
+        const std::string page = function_page(files, drawn);
+        EXPECT_EQ(page.find("nothing to draw"), std::string::npos) << drawn;
+        if (dot_on_path()) {
+            EXPECT_NE(page.find("<svg"), std::string::npos) << drawn;
+        }
+    }
+}
+
+// More functions than one run of dot draws: a chain of 1,000, each calling
+// the next, shared out over 3 runs of dot with one thread and over 6 with
+// three.  Every page holds its own drawing, the same whichever run made it
+// and however many threads wrote the pages.
+TEST_F(SiteRun, ManyDrawingsSharedOutOverRunsOfDot) {
+    if (!dot_on_path()) GTEST_SKIP() << "dot is not installed";
+    constexpr int COUNT = 1000;
+    {
+        std::ofstream out(dir_ / "chain.c");
+        for (int i = COUNT - 1; i >= 0; --i) {
+            out << "int f" << i << "(void) { return ";
+            if (i + 1 < COUNT)
+                out << "f" << i + 1 << "()";
+            else
+                out << "0";
+            out << "; }\n";
+        }
+    }
+    std::map<std::string, std::string> sites[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string folder = k == 0 ? "chain1" : "chain3";
+        const RunResult r = run_program(dir_, {"-d", k == 0 ? "--jobs=1" : "--jobs=3", "--html=" + folder, "-oout/",
+                                               "chain.c"});
+        ASSERT_EQ(r.status, 0) << r.console;
+        sites[k] = site_files(dir_ / folder);
+    }
+    EXPECT_TRUE(sites[0] == sites[1]);
+    for (int i : {0, 1, 399, 400, 401, 998, 999}) {
+        const std::string page = function_page(sites[0], "f" + std::to_string(i));
+        ASSERT_FALSE(page.empty()) << i;
+        // One drawing, its graph named as in every other, its box labelled.
+        EXPECT_EQ(page.find("<svg"), page.rfind("<svg")) << i;
+        EXPECT_NE(page.find("<g id=\"graph0\""), std::string::npos) << i;
+        EXPECT_NE(page.find(">f" + std::to_string(i) + "</text>"), std::string::npos) << i;
+    }
+}
+
+// A page that cannot be written (a folder with a file in it stands at
+// its name) ends the run with its name, however many threads write: the
+// index page, which waits for the source pages, does not wait for ever.
+TEST_F(SiteRun, PageThatCannotBeWrittenEndsTheRun) {
+    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        fs::remove_all(dir_ / "blocked");
+        fs::create_directories(dir_ / "blocked" / "s" / "0.html" / "in");
+        const RunResult r = run_program(dir_, {"-Ec", jobs, "--html=blocked", "-oout/", "*.c"});
+        EXPECT_EQ(r.status, 1) << jobs;
+        EXPECT_NE(r.console.find("blocked/s/0.html"), std::string::npos) << jobs << r.console;
+    }
+}
+
+// The cross-reference a source page carries for its identifiers: the
+// first 12 places of a name (each with its first 16 lines and the count
+// of all) and the count of all its places.  shared_counter stands on
+// lines 1 and 2 of each of 14 sources, and on lines 1-20 of a00.c.
+TEST_F(SiteRun, WhereElseANameIsUsed) {
+    for (int i = 0; i < 14; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%02d.c", i);
+        std::ofstream out(dir_ / name);
+        out << "extern int shared_counter;\nint f" << i << "(void) { return shared_counter; }\n";
+        if (i == 0)
+            for (int line = 3; line <= 20; ++line) out << "int g" << line << "(void) { return shared_counter; }\n";
+    }
+    const RunResult r = run_program(dir_, {"-x", "--html=uses", "-oout/", "a*.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string page = read_file(dir_ / "uses" / "s" / "0.html");
+    const std::string open = "<script type=\"application/json\" id=\"xref\">";
+    const size_t at = page.find(open);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + open.size();
+    const nlohmann::json doc = nlohmann::json::parse(page.substr(from, page.find("</script>", from) - from));
+    const nlohmann::json& uses = doc.at("uses").at("shared_counter");
+    EXPECT_EQ(uses.at(0), 14);
+    const nlohmann::json& places = uses.at(1);
+    ASSERT_EQ(places.size(), 12u);
+    std::vector<int> first16;
+    for (int line = 1; line <= 16; ++line) first16.push_back(line);
+    EXPECT_EQ(places.at(0).at(1).get<std::vector<int>>(), first16);
+    EXPECT_EQ(places.at(0).at(2), 20);
+    for (size_t k = 1; k < 12; ++k) {
+        EXPECT_EQ(places.at(k).at(1).get<std::vector<int>>(), (std::vector<int>{1, 2})) << k;
+        EXPECT_EQ(places.at(k).at(2), 2) << k;
+        EXPECT_EQ(doc.at("files").at(places.at(k).at(0).get<size_t>()).at(1), "s/" + std::to_string(k)) << k;
     }
 }
 
