@@ -120,35 +120,14 @@ bool InputFolders::has_listing(std::string_view core_folder) {
 }
 
 std::optional<std::string> InputFolders::resolve(std::string_view core_path) {
-    {
-        std::shared_lock shared(mutex_);
-        if (guard_ != nullptr) guard_->before_lookup(core_path);
-        auto known = resolved_.find(core_path);
-        if (known != resolved_.end()) return known->second;
-    }
-    // The file system is looked at with no lock held, so that the workers
-    // of a run, which all start with the same headers, do not wait for
-    // each other's lookups; only a folder's first reading is made alone.
+    std::lock_guard lock(mutex_);
+    if (guard_ != nullptr) guard_->before_lookup(core_path);
+    std::string key(core_path);
+    auto known = resolved_.find(key);
+    if (known != resolved_.end()) return known->second;
     std::optional<std::string> answer = resolve_uncached(core_path);
-    std::lock_guard lock(mutex_);
-    // Another thread may have answered it in between: the first answer
-    // stays.
-    return resolved_.emplace(std::string(core_path), std::move(answer)).first->second;
-}
-
-bool InputFolders::was_passed(const std::string& host_path) {
-    std::shared_lock shared(mutex_);
-    return passed_paths_.contains(host_path);
-}
-
-void InputFolders::note_passed(const std::string& host_path) {
-    std::lock_guard lock(mutex_);
-    passed_paths_.insert(host_path);
-}
-
-std::string InputFolders::find_listed_ignoring_case(const std::string& host_folder, const std::string& name) {
-    std::lock_guard lock(mutex_);
-    return find_ignoring_case(host_folder, name);
+    resolved_.emplace(std::move(key), answer);
+    return answer;
 }
 
 std::optional<std::string> InputFolders::resolve_uncached(std::string_view core_path) {
@@ -172,13 +151,10 @@ std::optional<std::string> InputFolders::resolve_uncached(std::string_view core_
             resolved += component;
         } else {
             std::string candidate = resolved + component;
-            if (!was_passed(candidate)) {
-                if (!exists(candidate)) {
-                    std::string found = find_listed_ignoring_case(resolved, component);
-                    if (found.empty()) return std::nullopt;
-                    candidate = resolved + found;
-                }
-                if (!last) note_passed(candidate);
+            if (!exists(candidate)) {
+                std::string found = find_ignoring_case(resolved, component);
+                if (found.empty()) return std::nullopt;
+                candidate = resolved + found;
             }
             resolved = candidate;
         }

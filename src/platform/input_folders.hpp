@@ -26,11 +26,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -111,31 +109,15 @@ private:
     std::string find_ignoring_case(const std::string& host_folder, const std::string& name);
     bool is_regular(const std::string& host_folder, Entry& entry);
     static bool is_folder(const std::string& host_folder, const Entry& entry);
-    // These four take the lock themselves.
     std::optional<std::string> resolve_uncached(std::string_view core_path);
-    bool was_passed(const std::string& host_path);
-    void note_passed(const std::string& host_path);
-    std::string find_listed_ignoring_case(const std::string& host_folder, const std::string& name);
 
     std::unordered_map<std::string, Listing*> by_spelling_;  // host folder as written
     std::map<FolderId, Listing> by_folder_;
     std::vector<std::unique_ptr<Listing>> unreadable_;       // folders that could not be read
-    struct PathHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
-    };
-    std::unordered_map<std::string, std::optional<std::string>, PathHash, std::equal_to<>> resolved_;
+    std::unordered_map<std::string, std::optional<std::string>> resolved_;
     std::map<FolderId, std::string> left_out_;
-    // The paths found on the way to names that do not exist as written
-    // (the folders of a missing header): like a listing, one found stays
-    // found, so that the many names looked up in the same folders do not
-    // look at each of them again.
-    std::unordered_set<std::string> passed_paths_;
 
-    // Held while the memory is read (shared: the lookups it answers, most
-    // of those of a run, on every worker at once) or changed or a folder
-    // read (alone); never while a lookup looks at the file system.
-    std::shared_mutex mutex_;
+    std::mutex mutex_;  // held through every call
     Guard* guard_ = nullptr;
     Listing unkept_;    // a listing the guard did not keep, for the call that read it
 };
