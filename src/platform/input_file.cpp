@@ -123,6 +123,11 @@ std::unique_ptr<InputFile> InputFile::from_bytes(std::string_view raw, bool read
     return std::unique_ptr<InputFile>(new InputFile(std::string(raw), read_error));
 }
 
+std::unique_ptr<InputFile> InputFile::viewing(std::string_view raw) {
+    if (raw.find_first_of("\r\x1a") != std::string_view::npos) return from_bytes(raw);
+    return std::unique_ptr<InputFile>(new InputFile(raw));
+}
+
 bool InputFile::read_piece(std::string& out, std::size_t max_bytes) {
     out.clear();
     while (out.size() < max_bytes) {
