@@ -78,7 +78,11 @@ std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind
 
 std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind, InputFolders& folders,
                                            TextCache& cache) {
-    std::optional<std::string> host = folders.resolve(core_path);
+    return open_found(folders.resolve(core_path), kind, cache);
+}
+
+std::unique_ptr<InputFile> InputFile::open_found(const std::optional<std::string>& host, InputKind kind,
+                                                 TextCache& cache) {
     if (!host) return nullptr;
     if (kind != InputKind::Header) return open_host(*host, kind);
     if (std::shared_ptr<const std::string> kept = cache.find(*host))

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // first open reads it, later ones share it).
     static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind, InputFolders& folders,
                                            TextCache& cache);
+    // The same for a path InputFolders::resolve answered already (none:
+    // the file does not exist).
+    static std::unique_ptr<InputFile> open_found(const std::optional<std::string>& host_path, InputKind kind,
+                                                 TextCache& cache);
 
     // Standard input, read to its end.
     static std::unique_ptr<InputFile> open_standard_input();
