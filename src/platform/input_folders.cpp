@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 #include "platform/directory.hpp"
@@ -43,7 +42,8 @@ SpinningMutex::SpinningMutex() {
 SpinningMutex::~SpinningMutex() { ::pthread_mutex_destroy(&mutex_); }
 
 void SpinningMutex::lock() {
-    if (::pthread_mutex_lock(&mutex_) != 0) throw std::system_error(errno, std::generic_category());
+    if (const int failed = ::pthread_mutex_lock(&mutex_); failed != 0)
+        throw std::system_error(failed, std::generic_category());
 }
 
 void SpinningMutex::unlock() { ::pthread_mutex_unlock(&mutex_); }
