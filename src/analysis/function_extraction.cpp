@@ -312,13 +312,14 @@ private:
 // in the file's turn.
 void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>& definitions,
                             const SourceHeaders& headers) {
+    HeaderPrototypes::Lookup lookup(*headers.prototypes, scanner, headers.paths);
     for (FunctionRecord* d : definitions) {
         FunctionEntry& e = *d->entry;
         if (e.scope != nullptr) continue;
         const bool own = e.prototype_declared &&
                          !(*e.prototype_file == *e.definition_file && e.prototype_line == e.definition_line);
         if (own) continue;
-        const HeaderPrototype* p = headers.prototypes->find(scanner, headers.paths, e.name);
+        const HeaderPrototype* p = lookup.find(e.name);
         if (p == nullptr) continue;
         e.prototype_file = p->file;
         e.prototype_line = p->line;

@@ -13,8 +13,7 @@ namespace {
 // The prototypes of one header text.
 class PrototypeCollector final : public FunctionWalker {
 public:
-    PrototypeCollector(Scanner& scanner, const std::string* path,
-                       std::unordered_map<std::string, HeaderPrototype>& into)
+    PrototypeCollector(Scanner& scanner, const std::string* path, HeaderPrototypes::Prototypes& into)
         : FunctionWalker(scanner), path_(path), into_(into) {}
 
 private:
@@ -23,7 +22,7 @@ private:
     }
 
     const std::string* path_;
-    std::unordered_map<std::string, HeaderPrototype>& into_;
+    HeaderPrototypes::Prototypes& into_;
 };
 
 // Passes over a literal that opened with quote at i; returns the index
@@ -102,12 +101,12 @@ const HeaderPrototypes::Header& HeaderPrototypes::header(Scanner& scanner, const
     return it->second;
 }
 
-const HeaderPrototype* HeaderPrototypes::find(Scanner& scanner, const std::vector<std::string>& headers,
-                                              std::string_view name) {
-    for (const std::string& path : headers) {
-        const Header& h = header(scanner, path);
-        auto it = h.prototypes.find(std::string(name));
-        if (it != h.prototypes.end()) return &it->second;
+const HeaderPrototype* HeaderPrototypes::Lookup::find(std::string_view name) {
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        if (i == reached_.size()) reached_.push_back(&run_.header(scanner_, paths_[i]));
+        const Prototypes& prototypes = reached_[i]->prototypes;
+        auto it = prototypes.find(name);
+        if (it != prototypes.end()) return &it->second;
     }
     return nullptr;
 }

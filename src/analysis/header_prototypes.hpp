@@ -10,7 +10,9 @@
 // found under, which is also the file the prototype's place names.
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,15 +29,44 @@ struct HeaderPrototype {
 };
 
 class HeaderPrototypes {
+    struct Header;
+
 public:
-    // The prototype of name in the first of the headers (paths, in include
-    // order) that declares it, or null.  Headers not read before are read
-    // now with scanner, whose pending comment is left as it was.
-    const HeaderPrototype* find(Scanner& scanner, const std::vector<std::string>& headers, std::string_view name);
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // The prototypes of one header, by name.
+    using Prototypes = std::unordered_map<std::string, HeaderPrototype, NameHash, std::equal_to<>>;
+
+    // The prototypes of the headers of one source (paths, in include
+    // order), for the many names of the source looked up in them: each
+    // header is found in the run's memory once, when a lookup first reaches
+    // it, and read then when no source read it before.
+    class Lookup {
+    public:
+        Lookup(HeaderPrototypes& run, Scanner& scanner, const std::vector<std::string>& headers)
+            : run_(run), scanner_(scanner), paths_(headers) {}
+        // The prototype of name in the first of the headers that declares
+        // it, or null.  Headers are read with the scanner, whose pending
+        // comment is left as it was.
+        const HeaderPrototype* find(std::string_view name);
+
+    private:
+        HeaderPrototypes& run_;
+        Scanner& scanner_;
+        const std::vector<std::string>& paths_;
+        std::vector<const Header*> reached_;  // the headers of the first paths, as lookups reached them
+    };
+
+    // The same for one name.
+    const HeaderPrototype* find(Scanner& scanner, const std::vector<std::string>& headers, std::string_view name) {
+        return Lookup(*this, scanner, headers).find(name);
+    }
 
 private:
     struct Header {
-        std::unordered_map<std::string, HeaderPrototype> prototypes;
+        Prototypes prototypes;
     };
     const Header& header(Scanner& scanner, const std::string& path);
 

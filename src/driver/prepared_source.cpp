@@ -1,6 +1,8 @@
 #include "driver/prepared_source.hpp"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "listings/conditional_listing.hpp"
 #include "listings/include_tree.hpp"
 #include "listings/nesting_listing.hpp"
+#include "platform/file_times.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
 #include "reports/function_cross_reference.hpp"
@@ -21,6 +24,17 @@ using results::SourceResults;
 
 // From this size on the steps that read the work file run side by side.
 constexpr std::size_t SIDE_BY_SIDE_BYTES = 512 * 1024;
+// From this size of the source on the conditional listing, which reads the
+// source alone, runs beside the preprocessing.  A thread of its own is worth
+// its start only for a large source: the sources of a run of many small
+// ones keep every processor busy as they are.
+constexpr std::int64_t LISTING_BESIDE_BYTES = 256 * 1024;
+
+bool lists_beside(const SourceToPrepare& source) {
+    const std::optional<platform::FileStamp> stamp =
+        platform::file_stamp(platform::host_path(platform::listed_file_path(source.folder, source.name)));
+    return stamp && stamp->size >= LISTING_BESIDE_BYTES;
+}
 
 // Runs step and tells whether it ran to its end.
 bool ran_to_end(const std::function<void()>& step) {
@@ -101,14 +115,14 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
     if (steps.nesting)
         run.push_back([&] {
             r.nesting.made = ran_to_end([&] {
-                auto in = platform::InputFile::from_bytes(work);
+                auto in = platform::InputFile::viewing(work);
                 listings::write_nesting_listing(ctx, *in, r.nesting.files, source.output_base);
             });
         });
     if (steps.functions && metrics.ahead)
         run.push_back([&] {
             if (!ran_to_end([&] {
-                    results::find_functions_in(ctx, *platform::InputFile::from_bytes(work), r, metrics.groups);
+                    results::find_functions_in(ctx, *platform::InputFile::viewing(work), r, metrics.groups);
                 }))
                 r.functions_found = false;
         });
@@ -116,7 +130,7 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
         run.push_back([&] {
             r.function_xref.made = ran_to_end([&] {
                 results::CommentWatch watch(ctx);
-                auto in = platform::InputFile::from_bytes(work);
+                auto in = platform::InputFile::viewing(work);
                 reports::write_function_cross_reference(ctx, watch.scanner(), *in, r.function_xref.files,
                                                         source.output_base, r.macro_facts);
                 xfunc_comment = watch.last_comment();
@@ -124,7 +138,7 @@ std::vector<std::function<void()>> work_file_steps(const RunContext& ctx, const 
         });
     if (steps.xref)
         run.push_back([&] {
-            if (!ran_to_end([&] { xref_comment = results::find_xref_in(ctx, *platform::InputFile::from_bytes(work), r); }))
+            if (!ran_to_end([&] { xref_comment = results::find_xref_in(ctx, *platform::InputFile::viewing(work), r); }))
                 r.xref_found = false;
         });
     return run;
@@ -176,11 +190,12 @@ SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs, 
         return r;
     }
     // The conditional listing reads the source alone: it runs beside the
-    // preprocessing.
+    // preprocessing when the source is large.
     std::vector<std::function<void()>> first;
-    if (ctx.options.output(OUT_CONDITIONALS)) first.push_back([&] { list_conditionals(ctx, source, r); });
+    const bool listing = ctx.options.output(OUT_CONDITIONALS);
+    if (listing) first.push_back([&] { list_conditionals(ctx, source, r); });
     first.push_back([&] { preprocess(ctx, inputs, source, r); });
-    run_steps(first, true);
+    run_steps(first, listing && lists_beside(source));
     // A fatal error, a refused lookup, no memory: the source's turn
     // preprocesses it again and meets the same end, if any, for real.
     if (r.preprocessed.made) analyse_work_file(ctx, source, r);

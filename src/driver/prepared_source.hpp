@@ -1,9 +1,10 @@
 // A source made ahead of its turn on a worker: every per-file step that
 // reads only the source and its work file runs as it would in the source's
 // turn, into the source's results (results/source_results.hpp) in memory.
-// The conditional-compilation listing reads the source, on a thread of its
-// own beside the preprocessor, which reads through the run's shared inputs
-// and makes its work file and check report; the include tree listing is made from the include list; and the
+// The conditional-compilation listing reads the source (on a thread of its
+// own beside the preprocessor when the source is large); the preprocessor
+// reads through the run's shared inputs and makes its work file and check
+// report; the include tree listing is made from the include list; and the
 // steps that each read the work file on their own (the nesting listing,
 // the function walk, the per-function cross-reference, the identifiers)
 // read it from memory, side by side on threads of their own when the work

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "common/limits.hpp"
 #include "platform/input_file.hpp"
@@ -28,9 +32,17 @@ bool is_run_written_name(std::string_view core_path) {
 }
 
 void read_through_run(preprocessor::Preprocessor& preprocessor, const SharedInputs& inputs) {
-    preprocessor.set_input_opener([inputs](const std::string& path, platform::InputKind kind) {
+    // A source looks the same paths up again and again (every #include
+    // tries the same folders); the run's memory gives a path the same
+    // answer every time, so the source keeps the answers it had, and the
+    // workers, which share that memory, seldom wait for each other at it.
+    using Answers = std::unordered_map<std::string, std::optional<std::string>>;
+    auto answers = std::make_shared<Answers>();
+    preprocessor.set_input_opener([inputs, answers](const std::string& path, platform::InputKind kind) {
         if (is_run_written_name(path)) return platform::InputFile::open(path, kind, inputs.folders);
-        return platform::InputFile::open(path, kind, inputs.folders, inputs.header_texts);
+        auto known = answers->find(path);
+        if (known == answers->end()) known = answers->emplace(path, inputs.folders.resolve(path)).first;
+        return platform::InputFile::open_found(known->second, kind, inputs.header_texts);
     });
     preprocessor.set_guarded_headers(&inputs.guarded_headers);
 }

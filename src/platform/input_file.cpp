@@ -78,7 +78,11 @@ std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind
 
 std::unique_ptr<InputFile> InputFile::open(std::string_view core_path, InputKind kind, InputFolders& folders,
                                            TextCache& cache) {
-    std::optional<std::string> host = folders.resolve(core_path);
+    return open_found(folders.resolve(core_path), kind, cache);
+}
+
+std::unique_ptr<InputFile> InputFile::open_found(const std::optional<std::string>& host, InputKind kind,
+                                                 TextCache& cache) {
     if (!host) return nullptr;
     if (kind != InputKind::Header) return open_host(*host, kind);
     if (std::shared_ptr<const std::string> kept = cache.find(*host))
@@ -121,6 +125,11 @@ std::unique_ptr<InputFile> InputFile::open_standard_input() {
 
 std::unique_ptr<InputFile> InputFile::from_bytes(std::string_view raw, bool read_error) {
     return std::unique_ptr<InputFile>(new InputFile(std::string(raw), read_error));
+}
+
+std::unique_ptr<InputFile> InputFile::viewing(std::string_view raw) {
+    if (raw.find_first_of("\r\x1a") != std::string_view::npos) return from_bytes(raw);
+    return std::unique_ptr<InputFile>(new InputFile(raw));
 }
 
 bool InputFile::read_piece(std::string& out, std::size_t max_bytes) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // first open reads it, later ones share it).
     static std::unique_ptr<InputFile> open(std::string_view core_path, InputKind kind, InputFolders& folders,
                                            TextCache& cache);
+    // The same for a path InputFolders::resolve answered already (none:
+    // the file does not exist).
+    static std::unique_ptr<InputFile> open_found(const std::optional<std::string>& host_path, InputKind kind,
+                                                 TextCache& cache);
 
     // Standard input, read to its end.
     static std::unique_ptr<InputFile> open_standard_input();
@@ -50,6 +55,11 @@ public:
     // A file whose raw bytes are given; read_error sets the error indicator
     // as a failed read would.  Used where a test needs exact control.
     static std::unique_ptr<InputFile> from_bytes(std::string_view raw, bool read_error = false);
+    // The same file read where raw stands, which must outlast it, when
+    // text-mode translation leaves it as it is (else a translated copy, as
+    // from_bytes): the steps that each read a work file made in memory
+    // read it without a copy each.
+    static std::unique_ptr<InputFile> viewing(std::string_view raw);
 
     // The next byte (0..255), or END.
     int get() {
@@ -115,10 +125,11 @@ public:
 private:
     InputFile(std::string raw, bool read_error);
     InputFile(std::shared_ptr<const std::string> text, bool read_error, bool shared);
+    explicit InputFile(std::string_view viewed) : text_(viewed) {}
     static std::unique_ptr<InputFile> open_host(const std::string& host_path, InputKind kind);
 
-    std::shared_ptr<const std::string> storage_;
-    std::string_view text_;  // the whole of *storage_
+    std::shared_ptr<const std::string> storage_;  // null for a file viewing bytes held elsewhere
+    std::string_view text_;  // the whole of *storage_, or the bytes viewed
     std::size_t pos_ = 0;
     std::vector<int> pushback_;
     bool error_ = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/directory.hpp"
 #include "platform/paths.hpp"
@@ -29,6 +30,23 @@ std::string folder_or_current(const std::string& host_folder) { return host_fold
 bool has_wild_cards(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
 
 }  // namespace
+
+SpinningMutex::SpinningMutex() {
+    pthread_mutexattr_t kind;
+    ::pthread_mutexattr_init(&kind);
+    ::pthread_mutexattr_settype(&kind, PTHREAD_MUTEX_ADAPTIVE_NP);
+    ::pthread_mutex_init(&mutex_, &kind);
+    ::pthread_mutexattr_destroy(&kind);
+}
+
+SpinningMutex::~SpinningMutex() { ::pthread_mutex_destroy(&mutex_); }
+
+void SpinningMutex::lock() {
+    if (const int failed = ::pthread_mutex_lock(&mutex_); failed != 0)
+        throw std::system_error(failed, std::generic_category());
+}
+
+void SpinningMutex::unlock() { ::pthread_mutex_unlock(&mutex_); }
 
 void InputFolders::index_names(Listing& l) {
     l.by_lower_name.clear();
@@ -63,7 +81,7 @@ InputFolders::Listing& InputFolders::listing(const std::string& host_folder) {
         auto read = by_folder_.find(id);
         if (read != by_folder_.end()) result = &read->second;
     }
-    if (result == nullptr && guard_ != nullptr && !guard_->keeps_listing(host_folder)) {
+    if (result == nullptr && guard_.load() != nullptr && !guard_.load()->keeps_listing(host_folder)) {
         unkept_ = Listing{};
         if (exists_now) read_entries(folder, id, unkept_);
         return unkept_;
@@ -120,14 +138,23 @@ bool InputFolders::has_listing(std::string_view core_folder) {
 }
 
 std::optional<std::string> InputFolders::resolve(std::string_view core_path) {
+    Answers& shard = answers_[PathHash{}(core_path) % ANSWER_SHARDS];
+    {
+        std::lock_guard answered(shard.mutex);
+        if (Guard* guard = guard_.load()) guard->before_lookup(core_path);
+        auto known = shard.by_path.find(core_path);
+        if (known != shard.by_path.end()) return known->second;
+    }
     std::lock_guard lock(mutex_);
-    if (guard_ != nullptr) guard_->before_lookup(core_path);
-    std::string key(core_path);
-    auto known = resolved_.find(key);
-    if (known != resolved_.end()) return known->second;
+    {
+        // Another thread may have answered it meanwhile.
+        std::lock_guard answered(shard.mutex);
+        auto known = shard.by_path.find(core_path);
+        if (known != shard.by_path.end()) return known->second;
+    }
     std::optional<std::string> answer = resolve_uncached(core_path);
-    resolved_.emplace(std::move(key), answer);
-    return answer;
+    std::lock_guard answered(shard.mutex);
+    return shard.by_path.emplace(std::string(core_path), std::move(answer)).first->second;
 }
 
 std::optional<std::string> InputFolders::resolve_uncached(std::string_view core_path) {
@@ -199,7 +226,7 @@ std::vector<std::string> InputFolders::subfolders(std::string_view core_folder) 
 
 std::optional<std::string> InputFolders::find_named_file(std::string_view core_folder, std::string_view name) {
     std::lock_guard lock(mutex_);
-    if (guard_ != nullptr) guard_->before_lookup(listed_file_path(core_folder, name));
+    if (Guard* guard = guard_.load()) guard->before_lookup(listed_file_path(core_folder, name));
     std::string folder = host_path(core_folder);
     Listing& l = listing(folder);
     auto it = l.by_lower_name.find(lower_case(name));

@@ -21,7 +21,13 @@
 // listing out of the memory (see Guard).
 #pragma once
 
+#include <pthread.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +39,22 @@
 #include <vector>
 
 namespace quorix::platform {
+
+// A mutex whose waiters spin a while before they sleep: most holders of
+// the memory's locks let go within a microsecond, far sooner than a
+// sleeping waiter is woken.
+class SpinningMutex {
+public:
+    SpinningMutex();
+    ~SpinningMutex();
+    SpinningMutex(const SpinningMutex&) = delete;
+    SpinningMutex& operator=(const SpinningMutex&) = delete;
+    void lock();
+    void unlock();
+
+private:
+    pthread_mutex_t mutex_;
+};
 
 class InputFolders {
 public:
@@ -114,11 +136,25 @@ private:
     std::unordered_map<std::string, Listing*> by_spelling_;  // host folder as written
     std::map<FolderId, Listing> by_folder_;
     std::vector<std::unique_ptr<Listing>> unreadable_;       // folders that could not be read
-    std::unordered_map<std::string, std::optional<std::string>> resolved_;
+    // The answers of resolve.  The workers of a run look paths up all the
+    // time, each lookup answered from here in well under a microsecond: the
+    // answers stand in shards, each under a lock of its own, so that a
+    // thread put aside while it holds one holds up few of the others.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    struct Answers {
+        SpinningMutex mutex;  // taken after mutex_, when both are
+        std::unordered_map<std::string, std::optional<std::string>, PathHash, std::equal_to<>> by_path;
+    };
+    static constexpr std::size_t ANSWER_SHARDS = 64;
+    std::array<Answers, ANSWER_SHARDS> answers_;
     std::map<FolderId, std::string> left_out_;
 
-    std::mutex mutex_;  // held through every call
-    Guard* guard_ = nullptr;
+    // Held through every call but a lookup answered from memory.
+    SpinningMutex mutex_;
+    std::atomic<Guard*> guard_ = nullptr;
     Listing unkept_;    // a listing the guard did not keep, for the call that read it
 };
 

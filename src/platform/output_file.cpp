@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "platform/paths.hpp"
@@ -43,12 +45,30 @@ std::unique_ptr<OutputFile> OutputFile::create_private(std::string_view core_pat
     return std::unique_ptr<OutputFile>(new OutputFile(f, TextEncoding::ShiftJis));
 }
 
+namespace {
+
+// The stream of a file in memory hands each buffer it fills straight to
+// the end of the target text: no copy of the whole text is made on closing,
+// and no memory is cleared ahead of the bytes that fill it.
+ssize_t append_to_text(void* target, const char* bytes, std::size_t size) {
+    try {
+        static_cast<std::string*>(target)->append(bytes, size);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
 std::unique_ptr<OutputFile> OutputFile::in_memory(std::string& target, TextEncoding encoding) {
     target.clear();
-    std::unique_ptr<OutputFile> out(new OutputFile(nullptr, encoding));
-    out->memory_target_ = &target;
-    out->file_ = ::open_memstream(&out->memory_, &out->memory_size_);
-    if (out->file_ == nullptr) return nullptr;
+    const cookie_io_functions_t to_text{nullptr, append_to_text, nullptr, nullptr};
+    std::FILE* f = ::fopencookie(&target, "w", to_text);
+    if (f == nullptr) return nullptr;
+    std::unique_ptr<OutputFile> out(new OutputFile(f, encoding));
+    out->in_memory_ = true;
     return out;
 }
 
@@ -83,7 +103,7 @@ void OutputFile::print(const char* fmt, ...) {
 }
 
 bool OutputFile::reserve(std::uint64_t size) {
-    if (file_ == nullptr || memory_target_ != nullptr || size == 0) return false;
+    if (file_ == nullptr || in_memory_ || size == 0) return false;
     const int fd = ::fileno(file_);
     if (fd < 0 || std::fflush(file_) != 0) return false;
     return ::posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0;
@@ -100,11 +120,6 @@ bool OutputFile::close() {
     bool failed = std::ferror(file_) != 0;
     if (std::fclose(file_) != 0) failed = true;
     file_ = nullptr;
-    if (memory_target_ != nullptr) {
-        if (memory_ != nullptr) memory_target_->assign(memory_, memory_size_);
-        std::free(memory_);
-        memory_ = nullptr;
-    }
     return !failed;
 }
 

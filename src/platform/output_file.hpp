@@ -85,10 +85,7 @@ private:
     std::FILE* file_;
     TextEncoding encoding_;
     SjisDecoder decoder_;
-    // A file in memory: the stream's buffer, and where its bytes go.
-    char* memory_ = nullptr;
-    std::size_t memory_size_ = 0;
-    std::string* memory_target_ = nullptr;
+    bool in_memory_ = false;
 };
 
 }  // namespace quorix::platform

@@ -90,9 +90,12 @@ public:
 
 private:
     // The index: open addressing over a power-of-two number of slots, at
-    // most half of them used; from the start room for the macros of a
-    // source that includes today's system headers.
-    static constexpr std::size_t INITIAL_SLOTS = 16384;
+    // most half of them used, doubled as the macros come.  It starts
+    // small: a table is made for every source, most sources define far
+    // fewer macros than the headers of a kernel build, and a large first
+    // index is memory cleared (and on many systems mapped afresh) for
+    // every one of them.
+    static constexpr std::size_t INITIAL_SLOTS = 2048;
     static std::uint64_t hash(std::string_view name);
     std::size_t slot_of(std::string_view name, std::uint64_t h) const;
     void grow();

@@ -4,6 +4,8 @@
 
 #include <iterator>
 #include <span>
+#include <string_view>
+#include <unordered_set>
 
 #include "common/limits.hpp"
 #include "metrics/body_counter.hpp"
@@ -19,8 +21,12 @@ analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResult
     analysis::SourceHeaders headers;
     if (!ctx.extended.modern) return headers;
     headers.prototypes = &tables.header_prototypes;
+    // A header included again (most are, many times) comes after its first
+    // inclusion, which answers for it: each is listed once.
+    std::unordered_set<std::string_view> listed;
     for (const preprocessor::IncludeRecord& r : results.includes)
-        if (!r.found_path.empty()) headers.paths.push_back(platform::host_path(r.found_path));
+        if (!r.found_path.empty() && listed.insert(r.found_path).second)
+            headers.paths.push_back(platform::host_path(r.found_path));
     return headers;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/input_folders.hpp"
 #include "support/test_support.hpp"
@@ -97,6 +99,40 @@ TEST(InputFolderMemory, ResolvesWithoutRegardToCase) {
         {"./sUb/mAiN.c", "./Sub/Main.C"}, {"sub/other.c", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(folders.resolve(c.core), c.host) << c.core;
+}
+
+// The workers of a run look up the same headers at once, most of them
+// missing as written in all but one include folder: every thread gets the
+// answers one thread alone gets, whatever the order of the lookups.
+TEST(InputFolderMemory, LookupsFromManyThreadsAgree) {
+    test::TempDir dir(true);
+    test::write_file("inc/Sys/Types.h", "");
+    test::write_file("inc/b.h", "");
+    test::write_file("std/b.h", "");
+    struct Case {
+        const char* core;
+        std::optional<std::string> host;
+    } cases[] = {
+        {"inc/sys/types.h", "inc/Sys/Types.h"}, {"inc/SYS/TYPES.H", "inc/Sys/Types.h"},
+        {"inc/Sys/Types.h", "inc/Sys/Types.h"}, {"inc/sys/none.h", std::nullopt},
+        {"inc/none/types.h", std::nullopt},     {"INC/B.H", "inc/b.h"},
+        {"std/sys/types.h", std::nullopt},      {"Std/B.h", "std/b.h"},
+    };
+    constexpr std::size_t n = std::size(cases);
+    InputFolders folders;
+    std::vector<std::vector<std::optional<std::string>>> seen(8, std::vector<std::optional<std::string>>(n));
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < seen.size(); ++t)
+            threads.emplace_back([&, t] {
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::size_t i = t % 2 == 0 ? (k + t) % n : n - 1 - (k + t) % n;  // another order on each thread
+                    seen[t][i] = folders.resolve(cases[i].core);
+                }
+            });
+    }
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(seen[t][i], cases[i].host) << cases[i].core << " on thread " << t;
 }
 
 TEST(InputFolderMemory, TheWorkFileIsLeftOut) {

@@ -36,7 +36,11 @@ TEST(InputFile, TextModeJoinsCrLfAndStopsAtCtrlZ) {
     for (const Case& c : cases) {
         auto in = InputFile::from_bytes(c.raw);
         EXPECT_EQ(read_all(*in), c.text);
+        // Bytes read where they stand read the same.
+        EXPECT_EQ(read_all(*InputFile::viewing(c.raw)), c.text);
     }
+    const std::string plain = "int a;\n";
+    EXPECT_EQ(InputFile::viewing(plain)->text().data(), plain.data()) << "a text left as it is is not copied";
 }
 
 TEST(InputFile, PushBackPositionsAndPieces) {

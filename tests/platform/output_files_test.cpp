@@ -20,12 +20,15 @@ namespace test = quorix::test;
 namespace {
 
 // The same writes to any file: plain bytes, a character, a format, a
-// Shift-JIS text split between two writes and a lead byte left at the end.
+// Shift-JIS text split between two writes, more than a stream's buffer
+// holds, and a lead byte left at the end.
 void write_sample(OutputFile& out) {
     out.write("line \x82");
     out.write("\xa0 kana\n");
     out.put('x');
     out.print("%4d|%-3s|\n", 42, "ab");
+    for (int i = 0; i < 5000; ++i) out.print("%05d \x82\xa0 filler\n", i);
+    out.write(std::string(100000, 'z'));
     out.write("\x88");
 }
 
