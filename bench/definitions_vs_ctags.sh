@@ -2,9 +2,11 @@
 # Function definitions of --modern against ctags' on real code nobody here
 # wrote: a sample of the kernel tree's sources (300 chosen at random with a
 # fixed seed, as a whole-tree run sees them: no include folders), or Lua's
-# sources.  definitions_vs_ctags.py says how both are read and how the
-# lines #if leaves out are kept out of the comparison.  Not part of CI: it
-# needs the corpus of corpus.sh.
+# sources.  ctags runs as the tree runs it: the kernel's scripts/tags.sh
+# gives ctags a list of identifiers to ignore (-I), read from that script
+# here; a run without it is measured too.  definitions_vs_ctags.py says how
+# both tools are read and which differences the adjusted figures leave out.
+# Not part of CI: it needs the corpus of corpus.sh.
 #
 #   bench/definitions_vs_ctags.sh [linux|lua] [COUNT] [SEED]
 #
@@ -41,6 +43,18 @@ case "$which" in
 esac
 echo "$(wc -l < "$scratch/list") sources of $tree"
 
+# The identifiers the tree's own tags script passes to ctags with -I, in
+# the one place it passes them (its exuberant() step).
+ignore=""
+if [ -f "$tree/scripts/tags.sh" ]; then
+  ignore="$(sed -n '/^exuberant()/,/^}/p' "$tree/scripts/tags.sh" |
+            grep -o -- '-I [^[:space:]\\]*' | sed 's/^-I //' | paste -sd, -)"
+  echo "ctags ignores $(tr ',' '\n' <<< "$ignore" | grep -c .) identifiers, as $tree/scripts/tags.sh has it"
+fi
+ctags_run() {
+  timeout 60 ctags --options=NONE "$@" -f - --language-force=C --kinds-C=f --fields=+ne "$source" 2>/dev/null
+}
+
 # One run per source, so that a source that ends its run loses only itself.
 mkdir -p "$scratch/out" "$scratch/json"
 n=0
@@ -51,8 +65,9 @@ while IFS= read -r source; do
      --json="$scratch/json/$n.json" "$source" >/dev/null 2>&1) || echo "$source: the QUORIX run failed"
   (cd "$tree" && timeout 600 "$tool" "$config" "$source" "$scratch/work/$source.work" "$scratch/check" \
      >/dev/null 2>&1) || echo "$source: no work file"
-  (cd "$tree" && timeout 60 ctags --options=NONE -f - --language-force=C --kinds-C=f --fields=+n "$source" \
-     2>/dev/null) >> "$scratch/ctags.tags"
+  (cd "$tree" && if [ -n "$ignore" ]; then ctags_run -I "$ignore"; else ctags_run; fi) \
+    >> "$scratch/ctags.tags"
+  (cd "$tree" && ctags_run) >> "$scratch/plain.tags"
 done < "$scratch/list"
 python3 "$here/definitions_vs_ctags.py" "$scratch/list" "$scratch/json" "$scratch/ctags.tags" "$scratch/work" \
-  --tree "$tree" --show "${QUORIX_SHOW:-25}"
+  --plain "$scratch/plain.tags" --tree "$tree" --show "${QUORIX_SHOW:-25}"
