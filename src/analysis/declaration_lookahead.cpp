@@ -159,14 +159,30 @@ CandidateVerdict judge_candidate(InputFile& in, int first_letter, const Lookahea
     return verdict;
 }
 
+namespace {
+
+// An operator that no declaration holds outside its array sizes
+// (__must_hold(&lock), __releases(t->lock)); '.' only as part of "...".
+bool is_expression_operator(std::string_view group, size_t i) {
+    const char c = group[i];
+    if (c == '.') return group.substr(i > 0 ? i - 1 : 0, 3).find("..") == std::string_view::npos;
+    return std::string_view("&+-/%!~<>?|^=:").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
 bool may_be_parameter_list(std::string_view group) {
     int depth = 0;
+    int brackets = 0;
     bool item_start = false;
-    for (char ch : group) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < group.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(group[i]);
         if (c == ' ' || c == '\t' || c == '\n') continue;
         if (item_start && depth == 1 && is_digit(c)) return false;
         item_start = false;
+        if (c == '[') ++brackets;
+        else if (c == ']') --brackets;
+        else if (brackets <= 0 && is_expression_operator(group, i)) return false;
         if (c == '(') {
             if (++depth == 1) item_start = true;
         } else if (c == ')') {

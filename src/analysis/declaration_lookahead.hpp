@@ -43,7 +43,8 @@ struct LookaheadRules {
 };
 
 // Whether a parameter group text (its parentheses included) may be a
-// parameter list: none of its items starts with a digit.
+// parameter list: none of its items starts with a digit, and outside its
+// brackets it holds no operator of an expression (&, ->, + ...).
 bool may_be_parameter_list(std::string_view group);
 
 // Reads from just after the deciding letter first_letter (already read);

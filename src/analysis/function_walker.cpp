@@ -23,12 +23,25 @@ bool is_attribute_word(std::string_view word) {
     return false;
 }
 
+bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Passes over blanks and line feeds, counting the line feeds; the first
+// other character is read.
+int next_past_blanks(InputFile& in, int& lines) {
+    int c;
+    while (is_blank_or_line_feed(c = in.get()))
+        if (c == '\n') ++lines;
+    return c;
+}
+
 }  // namespace
 
 void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
     in_members_ = false;
+    last_outer_ = 0;
+    paren_after_type_ = false;
     end_declaration();
     for (;;) {
         // Away from depth 0 no candidate starts and no declaration ends:
@@ -51,9 +64,14 @@ void FunctionWalker::walk(InputFile& in) {
         if (modern_ && (depth_before == 0 || brace_depth_ == 0) && !is_identifier_start(c) && c != '#' &&
             outer_.character(c, declared_static_) && brace_depth_ == 1)
             in_members_ = true;
+        const bool after_type_paren = paren_after_type_;
+        if (modern_ && brace_depth_ == 0 && !is_blank_or_line_feed(c) && c != '#') {
+            paren_after_type_ = c == '(' && (is_identifier_char(last_outer_) || last_outer_ == '*');
+            last_outer_ = c;
+        }
         if (is_identifier_start(c) && brace_depth_ == 0) {
             in.unget(c);
-            if (!walk_candidate(in)) {
+            if (!walk_candidate(in, after_type_paren)) {
                 on_cut_short();
                 return;
             }
@@ -81,14 +99,17 @@ void FunctionWalker::resume(InputFile& in) {
     scanner_.line_counter = resume_line_;
 }
 
-bool FunctionWalker::walk_candidate(InputFile& in) {
+bool FunctionWalker::walk_candidate(InputFile& in, bool after_type_paren) {
     scanner_.read_identifier(in);
+    if (modern_) end_initializer_at_storage_class();
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
     if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
     if (modern_) {
         note_declaration_word(resume_line_);
+        // The '(' after a function-like macro opens its arguments.
+        if (is_function_like_macro(scanner_.identifier_buffer)) last_outer_ = 0;
         // An attribute before the declarator: its group holds no candidate.
         if (is_attribute_word(scanner_.identifier_buffer) && starts_candidate(in)) {
             outer_.character('(', declared_static_);
@@ -96,7 +117,8 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
             return read_group(in, WalkStage::Deciding);
         }
     }
-    if (scanner_.is_keyword() || !starts_candidate(in)) {
+    if (scanner_.is_keyword() ||
+        !(starts_candidate(in) || (after_type_paren && starts_parenthesized_candidate(in)))) {
         resume(in);
         return true;
     }
@@ -120,6 +142,7 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     } else if (modern_) {
         // The walk goes on after the body.
         end_declaration();
+        last_outer_ = '}';
         outer_.end_of_definition();
         return true;
     }
@@ -164,6 +187,14 @@ std::vector<DeclaredName> FunctionWalker::take_declared_names() {
     return names;
 }
 
+void FunctionWalker::end_initializer_at_storage_class() {
+    const std::string& word = scanner_.identifier_buffer;
+    if (in_initializer_ && (word == "static" || word == "extern" || word == "typedef")) {
+        end_declaration();
+        outer_.end_of_definition();
+    }
+}
+
 void FunctionWalker::note_declaration_word(int line) {
     const std::string& word = scanner_.identifier_buffer;
     outer_.word(word, line, scanner_.is_keyword());
@@ -180,13 +211,46 @@ bool FunctionWalker::starts_candidate(InputFile& in) {
     if (declared_typedef_ || in_initializer_ || is_function_like_macro(scanner_.identifier_buffer)) return false;
     // Blanks and line feeds may come before the '('; the lines are counted.
     int lines = 0;
-    int c;
-    while ((c = in.get()) == ' ' || c == '\t' || c == '\n')
-        if (c == '\n') ++lines;
+    const int c = next_past_blanks(in, lines);
     in.unget(c);
-    if (c != '(') return false;
+    if (c != '(' || parenthesized_name_ahead(in)) return false;
     scanner_.line_counter += lines;
     return true;
+}
+
+bool FunctionWalker::parenthesized_name_ahead(InputFile& in) {
+    const InputFile::Position start = in.tell();
+    int lines = 0;
+    int c = in.get();  // the '('
+    c = next_past_blanks(in, lines);
+    std::string word;
+    while (is_identifier_char(c)) {
+        word.push_back(static_cast<char>(c));
+        c = in.get();
+    }
+    if (is_blank_or_line_feed(c)) c = next_past_blanks(in, lines);
+    const bool closed = c == ')';
+    if (closed) c = next_past_blanks(in, lines);
+    in.seek(start);
+    return closed && c == '(' && !word.empty() && !is_digit(static_cast<unsigned char>(word[0])) &&
+           !scanner_.is_keyword(word);
+}
+
+bool FunctionWalker::starts_parenthesized_candidate(InputFile& in) {
+    if (declared_typedef_ || in_initializer_) return false;
+    const InputFile::Position start = in.tell();
+    int lines = 0;
+    if (next_past_blanks(in, lines) == ')') {
+        const int c = next_past_blanks(in, lines);
+        in.unget(c);
+        if (c == '(') {
+            outer_.character(')', declared_static_);
+            scanner_.line_counter += lines;
+            return true;
+        }
+    }
+    in.seek(start);
+    return false;
 }
 
 CandidateVerdict FunctionWalker::judge(InputFile& in, int decider) {
@@ -251,12 +315,6 @@ int FunctionWalker::find_deciding_char(InputFile& in) {
         if (c == '{' || is_identifier_start(c) || c == ';' || c == ',' || (modern_ && c == '=')) return c;
     }
 }
-
-namespace {
-
-bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-}  // namespace
 
 FunctionWalker::AttributeSkip FunctionWalker::skip_attribute(InputFile& in) {
     const InputFile::Position start = in.tell();

@@ -39,6 +39,11 @@
 // - no candidate starts in a typedef, in an initializer (after '=' at
 //   depth 0) or at a name that is a function-like macro where it stands;
 //   an object-like macro whose replacement holds static counts as static;
+// - a name in parentheses after a word or '*' and followed by a group is a
+//   candidate too (int (name)(int x) {, lua_State *(newstate)(void);), and
+//   the word before it is then no candidate (u32 (get)(void));
+// - an initializer ends at static, extern or typedef, as no initializer
+//   holds them (its ';' may stand in lines #if leaves out);
 // - the search for the deciding character passes over parenthesis groups
 //   and function-like macros with their groups; '=' decides a prototype;
 // - a deciding letter is judged by the look ahead of
@@ -132,7 +137,7 @@ protected:
 
 private:
     // Each returns false when the file ended where that ends the walk.
-    bool walk_candidate(platform::InputFile& in);
+    bool walk_candidate(platform::InputFile& in, bool after_type_paren);
     // A balanced parenthesis group, its '(' first: the candidate's
     // (characters to on_group_char) or an attribute's in the search for the
     // deciding character (to on_deciding_char).
@@ -148,9 +153,19 @@ private:
     bool comment_line(platform::InputFile& in, WalkStage stage);
     void resume(platform::InputFile& in);
     // --modern
+    // An initializer holds no storage class: at static, extern or typedef
+    // the declaration has ended without its ';' (int m = <#if lines left
+    // out> static int setup(void) {).
+    void end_initializer_at_storage_class();
     void note_declaration_word(int line);
     void member_step(int c, platform::InputFile& in);
     bool starts_candidate(platform::InputFile& in);
+    // At the '(' after a name: whether "( name ) (" follows, the name no
+    // keyword (u32 (get)(void): u32 is the return type).
+    bool parenthesized_name_ahead(platform::InputFile& in);
+    // Just after a name that stands right after a '(' that follows a word
+    // or '*': whether ") (" follows; reads the ')' when it does.
+    bool starts_parenthesized_candidate(platform::InputFile& in);
     bool is_function_like_macro(std::string_view word) const;
     CandidateVerdict judge(platform::InputFile& in, int decider);
     bool walk_definition(platform::InputFile& in, int decider);
@@ -178,6 +193,8 @@ private:
     platform::InputFile::Position group_end_ = 0;
     int group_end_line_ = 0;
     int declaration_line_ = 0;  // 0 until the declaration's first name
+    int last_outer_ = 0;        // --modern: the last character at depth 0 but blanks
+    bool paren_after_type_ = false;  // --modern: it is a '(' after a word or '*'
 };
 
 }  // namespace quorix::analysis

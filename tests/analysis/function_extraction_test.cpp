@@ -414,7 +414,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "g@2", "", {}},
         ModernCase{"a call in an initializer", "int x = f(1);\nint g(void) { }\n", "g@2", "", {}},
         ModernCase{"an initialized macro declaration", "DEFINE_PER_CPU(int, x) = { 0 };\nint g(void) { }\n",
-                   "g@2", "DEFINE_PER_CPU@1", {}}),
+                   "g@2", "DEFINE_PER_CPU@1", {}},
+        ModernCase{"names in parentheses",
+                   "int (paren)(int x) { return x; }\nstate *(newstate) (void);\n"
+                   "static u32 (\n  get\n)\n(void) { }\nint (*fp)(int);\n",
+                   "paren@1 get@4", "newstate@2", {}},
+        ModernCase{"a macro use before a name in parentheses", "DECLARE(x)(y);\nint (z)(void) { }\n", "z@2", "",
+                   {"DECLARE"}},
+        ModernCase{"attribute macros with expressions before the name",
+                   "static void __releases(t->lock) __acquires(&t->lock)\nrel(struct k *k)\n{\n}\n", "rel@2", "",
+                   {"__releases", "__acquires"}},
+        ModernCase{"an initializer whose end is left out",
+                   "static enum { A, B } mode __ro_after_init =\n\nstatic int setup(char *s)\n{\n}\n", "setup@3",
+                   "", {}},
+        ModernCase{"a call in parentheses in an initializer", "int v = (f)(1);\ntypedef int (t)(int);\n", "", "",
+                   {}}),
     [](const ::testing::TestParamInfo<ModernCase>& info) {
         std::string name;
         for (const char* p = info.param.title; *p != '\0'; ++p) name += std::isalnum(*p) ? *p : '_';
