@@ -34,6 +34,11 @@ from a list of names or places:
   ctags tags nothing.  ctags follows only the first branch of a group that
   it meets inside what it takes for one statement, and of some groups at
   the outer level, so it never reads those lines.
+- head over lines #if leaves out: a ctags function QUORIX does not find,
+  whose head (the lines after its name's up to the '{' of its body) holds
+  a branch of an #if group with text but no live line.  ctags has read
+  that head from text the preprocessor takes out (NOKPROBE_SYMBOL(f)
+  followed by a definition under #ifdef CONFIG_PCI).
 
 Every left-out difference is printed with its reason, so that each can be
 read by hand.  Exits 1 when an adjusted figure is below --bar (99.9).
@@ -98,15 +103,19 @@ def live_lines(work_folder, source, cache):
 DIRECTIVE = re.compile(rb"^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|else|endif)\b")
 
 
-def later_branches(path):
-    """The (first, last) lines of every #elif and #else branch of the
-    source, from its directive line to the line before the next directive
-    of its group.  Lines inside a block comment are no directives."""
+def read_lines(path):
     try:
         with open(path, "rb") as f:
-            text = f.read().split(b"\n")
+            return f.read().split(b"\n")
     except OSError:
         return []
+
+
+def branches_of(text):
+    """The (first, last, later) of every branch of every #if group of the
+    source: from its directive line to the line before the next directive
+    of its group; later is true for #elif and #else branches.  Lines inside
+    a block comment are no directives."""
     branches, open_groups, in_comment = [], [], False
     for number, line in enumerate(text, 1):
         if not in_comment:
@@ -114,15 +123,45 @@ def later_branches(path):
             if m:
                 word = m.group(1)
                 if word.startswith(b"if"):
-                    open_groups.append(None)
+                    open_groups.append((number, False))
                 elif open_groups:
-                    if open_groups[-1] is not None:
-                        branches.append((open_groups[-1], number - 1))
-                    open_groups[-1] = None if word == b"endif" else number
-                    if word == b"endif":
-                        open_groups.pop()
+                    first, later = open_groups.pop()
+                    branches.append((first, number - 1, later))
+                    if word != b"endif":
+                        open_groups.append((number, True))
         in_comment = comment_state(line, in_comment)
     return branches
+
+
+def head_end(text, line):
+    """The line of the first '{' from the given line on, outside comments,
+    strings and directive lines (None when there is none)."""
+    in_comment = False
+    for number in range(line, len(text) + 1):
+        code = text[number - 1]
+        if not in_comment and DIRECTIVE.match(code):
+            continue
+        i, quote = 0, None
+        while i < len(code):
+            c = code[i:i + 2]
+            if in_comment:
+                if c == b"*/":
+                    in_comment, i = False, i + 1
+            elif quote:
+                if code[i:i + 1] == b"\\":
+                    i += 1
+                elif code[i:i + 1] == quote:
+                    quote = None
+            elif c == b"/*":
+                in_comment, i = True, i + 1
+            elif c == b"//":
+                break
+            elif code[i:i + 1] in (b'"', b"'"):
+                quote = code[i:i + 1]
+            elif code[i:i + 1] == b"{":
+                return number
+            i += 1
+    return None
 
 
 def comment_state(line, in_comment):
@@ -174,21 +213,53 @@ def merged_pairs(ctags_all, ours):
     return tags, hidden
 
 
-def unread_branches(candidates, ctags_all, tree):
+class Sources:
+    """Each source's lines and #if branches, read once."""
+
+    def __init__(self, tree):
+        self.tree, self.cache = tree, {}
+
+    def get(self, source):
+        if source not in self.cache:
+            text = read_lines(os.path.join(self.tree, source))
+            self.cache[source] = (text, branches_of(text))
+        return self.cache[source]
+
+
+def unread_branches(candidates, ctags_all, sources):
     """The definitions that lie in an #elif/#else branch holding no tag of
     ctags'."""
-    tag_lines, cache, left = {}, {}, set()
+    tag_lines, left = {}, set()
     for t in ctags_all:
         tag_lines.setdefault(t[0], []).append(t[2])
     for lines in tag_lines.values():
         lines.sort()
     for q in candidates:
-        if q[0] not in cache:
-            cache[q[0]] = later_branches(os.path.join(tree, q[0]))
         lines = tag_lines.get(q[0], [])
-        for first, last in cache[q[0]]:
-            if first <= q[2] <= last and bisect.bisect_left(lines, first) == bisect.bisect_right(lines, last):
+        for first, last, later in sources.get(q[0])[1]:
+            if later and first <= q[2] <= last and \
+                    bisect.bisect_left(lines, first) == bisect.bisect_right(lines, last):
                 left.add(q)
+                break
+    return left
+
+
+def heads_over_left_out(candidates, sources, live):
+    """The ctags functions whose head, from the line after the name's to
+    the line of the body's '{', holds a branch that #if leaves out: a
+    branch with text but no live line."""
+    left = set()
+    for t in candidates:
+        text, branches = sources.get(t[0])
+        end = head_end(text, t[2])
+        if end is None:
+            continue
+        lines = live(t[0])
+        for first, last, _ in branches:
+            if first <= end and last > t[2] and \
+                    any(text[n - 1].strip() for n in range(first + 1, last + 1)) and \
+                    not any(n in lines for n in range(first, last + 1)):
+                left.add(t)
                 break
     return left
 
@@ -238,12 +309,15 @@ def main():
           f"not compared)")
     print(f"raw: {figures(len(found), len(theirs), len(ours))[0]}")
 
+    sources = Sources(a.tree)
     merged_tags, merged_hidden = merged_pairs(ctags_all, ours)
-    unread = unread_branches(ours - theirs - merged_hidden, ctags_all, a.tree)
-    left_theirs = merged_tags & theirs
+    unread = unread_branches(ours - theirs - merged_hidden, ctags_all, sources)
+    over = heads_over_left_out(theirs - ours - merged_tags, sources, lambda s: live_lines(a.work, s, cache))
+    left_theirs = (merged_tags & theirs) | over
     left_ours = merged_hidden | unread
-    print(f"left out: {len(left_theirs)} ctags functions that hold {len(merged_hidden)} definitions of QUORIX's "
-          f"(merged), {len(unread)} definitions of QUORIX's in #elif/#else branches ctags does not read")
+    print(f"left out: {len(merged_tags & theirs)} ctags functions that hold {len(merged_hidden)} definitions of "
+          f"QUORIX's (merged), {len(unread)} definitions of QUORIX's in #elif/#else branches ctags does not read, "
+          f"{len(over)} ctags functions whose head holds lines #if leaves out")
     text, recall, precision = figures(len(found), len(theirs) - len(left_theirs), len(ours) - len(left_ours))
     print(f"adjusted: {text}")
 
@@ -253,6 +327,7 @@ def main():
          lambda t: f" (to line {ctags_all[t]}{'' if t in theirs else ', a line #if leaves out'})")
     show("left out, merged: QUORIX definitions inside them", merged_hidden, a.show)
     show("left out, unread branch: QUORIX definitions", unread, a.show)
+    show("left out, head over lines #if leaves out: ctags functions", over, a.show)
     return 0 if recall >= a.bar and precision >= a.bar else 1
 
 

@@ -11,7 +11,8 @@
 #   bench/definitions_vs_ctags.sh [linux|lua] [COUNT] [SEED]
 #
 # QUORIX_BUILD names the build folder (build-agreement by default, made
-# with the benchmarks' work_file_of helper); QUORIX_CORPUS the corpus folder.
+# with the benchmarks' work_file_of helper); QUORIX_CORPUS the corpus folder;
+# QUORIX_SHOW how many differences of each kind are listed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -27,8 +28,14 @@ quorix="$build/quorix"
 tool="$build/bench/work_file_of"
 config="$build/QUORIX.CFG"
 
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+# QUORIX_KEEP names an empty folder that keeps the runs' files for a look.
+if [ -n "${QUORIX_KEEP:-}" ]; then
+  scratch="$QUORIX_KEEP"
+  mkdir -p "$scratch"
+else
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+fi
 ulimit -f 4000000  # no peer's output grows without bound
 
 case "$which" in

@@ -50,13 +50,16 @@ public:
         return w;
     }
     // After its '(' has been read: false when the text ended inside it.
-    bool skip_group() {
+    // The group's text, its parentheses included, goes to text if given.
+    bool skip_group(std::string* text = nullptr) {
+        if (text != nullptr) *text = "(";
         int depth = 1;
         while (depth > 0) {
             const int c = get();
             if (c == InputFile::END) return false;
             if (c == '(') ++depth;
             else if (c == ')') --depth;
+            if (text != nullptr) text->push_back(static_cast<char>(c));
         }
         return true;
     }
@@ -88,10 +91,15 @@ struct Judge {
         declaration_empty = false;
         const int next = r.next_non_blank();
         if (next == '(') {
-            if (!r.skip_group()) return CandidateVerdict::NotFunction;
+            std::string group;
+            if (!r.skip_group(&group)) return CandidateVerdict::NotFunction;
             // An attribute and its operand, unless the candidate's group
-            // cannot have been a parameter list.
-            if (rules.is_attribute(w) || (!type_seen && rules.group_may_be_parameters)) return std::nullopt;
+            // cannot have been a parameter list, or only names things
+            // where this one declares parameters (__acquires(q) f(int t)).
+            if (rules.is_attribute(w)) return std::nullopt;
+            if (!type_seen && rules.group_may_be_parameters &&
+                (rules.group_declares || !declares_parameters(group, rules.is_keyword)))
+                return std::nullopt;
             // A declarator with its own parameter list: the candidate stood
             // before the real declaration.
             return declarations == 0 ? CandidateVerdict::NotFunction : CandidateVerdict::Prototype;
@@ -170,6 +178,28 @@ bool is_expression_operator(std::string_view group, size_t i) {
 }
 
 }  // namespace
+
+bool declares_parameters(std::string_view group, const std::function<bool(std::string_view)>& is_keyword) {
+    int depth = 0;
+    int words = 0;  // in the item so far
+    size_t i = 0;
+    while (i < group.size()) {
+        const unsigned char c = static_cast<unsigned char>(group[i]);
+        if (is_identifier_start(c)) {
+            size_t j = i;
+            while (j < group.size() && is_identifier_char(static_cast<unsigned char>(group[j]))) ++j;
+            if (depth == 1 && (++words > 1 || is_keyword(group.substr(i, j - i)))) return true;
+            i = j;
+            continue;
+        }
+        if (c == '*' && depth == 1) return true;
+        if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (c == ',' && depth == 1) words = 0;
+        ++i;
+    }
+    return false;
+}
 
 bool may_be_parameter_list(std::string_view group) {
     int depth = 0;

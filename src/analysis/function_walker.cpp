@@ -261,6 +261,7 @@ CandidateVerdict FunctionWalker::judge(InputFile& in, int decider) {
     rules.is_attribute = [this](std::string_view w) { return is_attribute_word(w) || is_function_like_macro(w); };
     rules.parameter_names = old_style_parameters(group_text_, rules.is_keyword);
     rules.group_may_be_parameters = may_be_parameter_list(group_text_);
+    rules.group_declares = declares_parameters(group_text_, rules.is_keyword);
     return judge_candidate(in, decider, rules);
 }
 
