@@ -101,7 +101,11 @@ void FunctionWalker::resume(InputFile& in) {
 
 bool FunctionWalker::walk_candidate(InputFile& in, bool after_type_paren) {
     scanner_.read_identifier(in);
-    if (modern_) end_initializer_at_storage_class();
+    if (modern_) {
+        end_initializer_at_storage_class();
+        typed_before_word_ = declaration_typed_;
+        if (types_declaration(scanner_.identifier_buffer)) declaration_typed_ = true;
+    }
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
     if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
@@ -195,6 +199,14 @@ void FunctionWalker::end_initializer_at_storage_class() {
     }
 }
 
+bool FunctionWalker::types_declaration(std::string_view word) const {
+    for (std::string_view w : {"static", "extern", "inline", "__inline", "__inline__", "register", "auto",
+                               "_Thread_local", "const", "volatile", "restrict", "__restrict", "_Noreturn",
+                               "__extension__", "typedef"})
+        if (word == w) return false;
+    return facts_ == nullptr || facts_->at(word, scanner_.line_counter).kind != MacroFacts::Kind::ObjectLike;
+}
+
 void FunctionWalker::note_declaration_word(int line) {
     const std::string& word = scanner_.identifier_buffer;
     outer_.word(word, line, scanner_.is_keyword());
@@ -213,7 +225,7 @@ bool FunctionWalker::starts_candidate(InputFile& in) {
     int lines = 0;
     const int c = next_past_blanks(in, lines);
     in.unget(c);
-    if (c != '(' || parenthesized_name_ahead(in)) return false;
+    if (c != '(' || (!typed_before_word_ && parenthesized_name_ahead(in))) return false;
     scanner_.line_counter += lines;
     return true;
 }

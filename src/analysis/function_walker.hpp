@@ -41,7 +41,8 @@
 //   an object-like macro whose replacement holds static counts as static;
 // - a name in parentheses after a word or '*' and followed by a group is a
 //   candidate too (int (name)(int x) {, lua_State *(newstate)(void);), and
-//   the word before it is then no candidate (u32 (get)(void));
+//   the word before it is then no candidate where no type came before it
+//   (u32 (get)(void), but int HANDLER(name)(int x) names HANDLER);
 // - an initializer ends at static, extern or typedef, as no initializer
 //   holds them (its ';' may stand in lines #if leaves out);
 // - the search for the deciding character passes over parenthesis groups
@@ -169,8 +170,11 @@ private:
     bool is_function_like_macro(std::string_view word) const;
     CandidateVerdict judge(platform::InputFile& in, int decider);
     bool walk_definition(platform::InputFile& in, int decider);
+    // Whether a word of a declaration gives it a type: any but storage
+    // classes, specifiers, qualifiers and object-like macros.
+    bool types_declaration(std::string_view word) const;
     void end_declaration() {
-        declared_static_ = declared_typedef_ = in_initializer_ = false;
+        declared_static_ = declared_typedef_ = in_initializer_ = declaration_typed_ = false;
         declaration_line_ = 0;
     }
 
@@ -195,6 +199,8 @@ private:
     int declaration_line_ = 0;  // 0 until the declaration's first name
     int last_outer_ = 0;        // --modern: the last character at depth 0 but blanks
     bool paren_after_type_ = false;  // --modern: it is a '(' after a word or '*'
+    bool declaration_typed_ = false;  // --modern: a word of this declaration gave it a type
+    bool typed_before_word_ = false;  // --modern: one did before the word just read
 };
 
 }  // namespace quorix::analysis

@@ -419,6 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "int (paren)(int x) { return x; }\nstate *(newstate) (void);\n"
                    "static u32 (\n  get\n)\n(void) { }\nint (*fp)(int);\n",
                    "paren@1 get@4", "newstate@2", {}},
+        ModernCase{"a name in parentheses after a type or not",
+                   "static int HANDLER(M)(struct b *attrs)\n{\n}\nextern num (check)(state *L);\n", "HANDLER@1",
+                   "check@4", {}},
         ModernCase{"a macro use before a name in parentheses", "DECLARE(x)(y);\nint (z)(void) { }\n", "z@2", "",
                    {"DECLARE"}},
         ModernCase{"attribute macros with expressions before the name",
