@@ -202,9 +202,10 @@ void FunctionWalker::end_initializer_at_storage_class() {
 bool FunctionWalker::types_declaration(std::string_view word) const {
     for (std::string_view w : {"static", "extern", "inline", "__inline", "__inline__", "register", "auto",
                                "_Thread_local", "const", "volatile", "restrict", "__restrict", "_Noreturn",
-                               "__extension__", "typedef"})
+                               "__extension__", "typedef", "__restrict__", "__const", "__volatile__",
+                               "_Atomic", "_Alignas", "__attribute__", "__attribute", "__declspec"})
         if (word == w) return false;
-    return facts_ == nullptr || facts_->at(word, scanner_.line_counter).kind != MacroFacts::Kind::ObjectLike;
+    return scanner_.is_keyword(word);
 }
 
 void FunctionWalker::note_declaration_word(int line) {

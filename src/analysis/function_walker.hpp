@@ -41,8 +41,9 @@
 //   an object-like macro whose replacement holds static counts as static;
 // - a name in parentheses after a word or '*' and followed by a group is a
 //   candidate too (int (name)(int x) {, lua_State *(newstate)(void);), and
-//   the word before it is then no candidate where no type came before it
-//   (u32 (get)(void), but int HANDLER(name)(int x) names HANDLER);
+//   the word before it is then no candidate where no type keyword came
+//   before it (u32 (get)(void), but int HANDLER(name)(int x) names
+//   HANDLER);
 // - an initializer ends at static, extern or typedef, as no initializer
 //   holds them (its ';' may stand in lines #if leaves out);
 // - the search for the deciding character passes over parenthesis groups
@@ -170,8 +171,9 @@ private:
     bool is_function_like_macro(std::string_view word) const;
     CandidateVerdict judge(platform::InputFile& in, int decider);
     bool walk_definition(platform::InputFile& in, int decider);
-    // Whether a word of a declaration gives it a type: any but storage
-    // classes, specifiers, qualifiers and object-like macros.
+    // Whether a word of a declaration surely gives it a type: a keyword
+    // but the storage classes, specifiers and qualifiers (a word that is
+    // no keyword may be a macro: LUA_API lua_Number (tonumber)(int i)).
     bool types_declaration(std::string_view word) const;
     void end_declaration() {
         declared_static_ = declared_typedef_ = in_initializer_ = declaration_typed_ = false;

@@ -351,7 +351,7 @@ class ModernDefinitions : public ExtractionFixture, public ::testing::WithParamI
 protected:
     ModernDefinitions() {
         ctx.extended.modern = true;
-        for (const char* w : {"extern", "typedef", "struct", "bool"}) ctx.keywords.add(w);
+        for (const char* w : {"extern", "typedef", "struct", "bool", "int"}) ctx.keywords.add(w);
     }
     // The definitions and the prototypes of the run as "name@line ...".
     static std::pair<std::string, std::string> found(const FunctionTable& run) {
@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "static u32 (\n  get\n)\n(void) { }\nint (*fp)(int);\n",
                    "paren@1 get@4", "newstate@2", {}},
         ModernCase{"a name in parentheses after a type or not",
-                   "static int HANDLER(M)(struct b *attrs)\n{\n}\nextern num (check)(state *L);\n", "HANDLER@1",
+                   "static int HANDLER(M)(struct b *attrs)\n{\n}\nAPI num (check)(state *L);\n", "HANDLER@1",
                    "check@4", {}},
         ModernCase{"a macro use before a name in parentheses", "DECLARE(x)(y);\nint (z)(void) { }\n", "z@2", "",
                    {"DECLARE"}},
