@@ -15,8 +15,8 @@ at WORK_FOLDER/<path>.work.
 A definition is a (file, name, line of the name).  ctags reads the text
 without preprocessing, so it also tags the definitions that #if leaves
 out; those are never compared: a ctags definition counts only when the
-line of its name is live, that is not empty in QUORIX's work file, where
-every line an #if group leaves out (and every directive line) is empty.
+line of its name is live, that is, holds code in QUORIX's work file, where
+every line an #if group leaves out (and every directive line) holds none.
 That gives the raw figures: recall (ctags' live definitions QUORIX finds)
 and precision (QUORIX's definitions ctags finds).
 
@@ -86,13 +86,19 @@ def ctags_definitions(path):
     return found
 
 
+COMMENT_TEXT = re.compile(rb"#[^\xff]*(\xff|$)")
+
+
 def live_lines(work_folder, source, cache):
+    """The lines of the work file that hold code: comment text ('#' up to
+    the comment-end mark or the end of the line) is no code, and a comment
+    at the start of a line that #if leaves out keeps its text there."""
     if source not in cache:
         lines = set()
         try:
             with open(os.path.join(work_folder, source + ".work"), "rb") as f:
                 for number, text in enumerate(f.read().split(b"\n"), 1):
-                    if text.strip():
+                    if COMMENT_TEXT.sub(b"", text).strip():
                         lines.add(number)
         except OSError:
             pass

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Function definitions of --modern against ctags' on real code nobody here
 # wrote: a sample of the kernel tree's sources (300 chosen at random with a
-# fixed seed, as a whole-tree run sees them: no include folders), or Lua's
-# sources.  ctags runs as the tree runs it: the kernel's scripts/tags.sh
+# fixed seed, as a whole-tree run sees them: no include folders), Lua's
+# sources or SQLite's one source.  ctags runs as the tree runs it: the kernel's scripts/tags.sh
 # gives ctags a list of identifiers to ignore (-I), read from that script
 # here; a run without it is measured too.  definitions_vs_ctags.py says how
 # both tools are read and which differences the adjusted figures leave out.
 # Not part of CI: it needs the corpus of corpus.sh.
 #
-#   bench/definitions_vs_ctags.sh [linux|lua] [COUNT] [SEED]
+#   bench/definitions_vs_ctags.sh [linux|lua|sqlite] [COUNT] [SEED]
 #
 # QUORIX_BUILD names the build folder (build-agreement by default, made
 # with the benchmarks' work_file_of helper); QUORIX_CORPUS the corpus folder;
@@ -46,6 +46,9 @@ case "$which" in
   lua)
     tree="$corpus/lua/src"
     (cd "$tree" && ls *.c) > "$scratch/list" ;;
+  sqlite)
+    tree="$corpus/sqlite"
+    echo sqlite3.c > "$scratch/list" ;;
   *) echo "unknown sample: $which" >&2; exit 2 ;;
 esac
 echo "$(wc -l < "$scratch/list") sources of $tree"
