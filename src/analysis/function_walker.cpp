@@ -101,19 +101,13 @@ void FunctionWalker::resume(InputFile& in) {
 
 bool FunctionWalker::walk_candidate(InputFile& in, bool after_type_paren) {
     scanner_.read_identifier(in);
-    if (modern_) {
-        end_initializer_at_storage_class();
-        typed_before_word_ = declaration_typed_;
-        if (types_declaration(scanner_.identifier_buffer)) declaration_typed_ = true;
-    }
+    if (modern_) end_initializer_at_storage_class();
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
     if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
     if (modern_) {
         note_declaration_word(resume_line_);
-        // The '(' after a function-like macro opens its arguments.
-        if (is_function_like_macro(scanner_.identifier_buffer)) last_outer_ = 0;
         // An attribute before the declarator: its group holds no candidate.
         if (is_attribute_word(scanner_.identifier_buffer) && starts_candidate(in)) {
             outer_.character('(', declared_static_);
@@ -210,6 +204,10 @@ bool FunctionWalker::types_declaration(std::string_view word) const {
 
 void FunctionWalker::note_declaration_word(int line) {
     const std::string& word = scanner_.identifier_buffer;
+    typed_before_word_ = declaration_typed_;
+    if (types_declaration(word)) declaration_typed_ = true;
+    // The '(' after a function-like macro opens its arguments.
+    if (is_function_like_macro(word)) last_outer_ = 0;
     outer_.word(word, line, scanner_.is_keyword());
     if (word == "typedef") declared_typedef_ = true;
     if (facts_ != nullptr && facts_->makes_static(word, line)) declared_static_ = true;
