@@ -83,12 +83,17 @@ struct Judge {
     bool type_seen = false;     // a word or '*' that may be part of a type, in this declaration
     bool names_parameter = false;  // this declaration mentions a parameter
     bool declaration_empty = true;
+    int tag_words = 0;          // struct, union or enum (1), then its tag (2), just read
 
     bool old_style() const { return !rules.parameter_names.empty(); }
 
     // A word of the text; its verdict when it decides one.
     std::optional<CandidateVerdict> on_word(const std::string& w) {
         declaration_empty = false;
+        tag_words = w == "struct" || w == "union" || w == "enum" ? 1 : tag_words == 1 ? 2 : 0;
+        // No definition's head holds a typedef: the candidate stood
+        // before one (ACPI_MODULE_NAME("x") typedef struct h {...} H;).
+        if (w == "typedef" && declarations == 0 && !old_style()) return CandidateVerdict::NotFunction;
         const int next = r.next_non_blank();
         if (next == '(') {
             std::string group;
@@ -129,6 +134,8 @@ struct Judge {
             const int c = r.next_non_blank();
             std::optional<CandidateVerdict> verdict;
             if (c == InputFile::END) return CandidateVerdict::NotFunction;
+            if (c == '{' && tag_words > 0) return CandidateVerdict::NotFunction;  // a tag's body
+            if (!is_identifier_start(c)) tag_words = 0;
             if (is_identifier_start(c)) {
                 verdict = on_word(r.word(c));
             } else if (c == '(') {

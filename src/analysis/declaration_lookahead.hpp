@@ -15,8 +15,9 @@
 // - ';', ',' or '=' first (kf(int) __ksym;): a prototype, unless the
 //   parameter list is a list of names and declarations of them follow up
 //   to a '{' (an old-style definition);
-// - the end of the file first (module_init(a) module_exit(b)): no
-//   function.
+// - the end of the file first (module_init(a) module_exit(b)), a typedef
+//   or the body of a struct, union or enum (ACPI_MODULE_NAME("x") followed
+//   by typedef struct h { ... } H;): no function.
 #pragma once
 
 #include <functional>

@@ -108,8 +108,10 @@ bool FunctionWalker::walk_candidate(InputFile& in, bool after_type_paren) {
     resume_line_ = scanner_.line_counter;
     if (modern_) {
         note_declaration_word(resume_line_);
-        // An attribute before the declarator: its group holds no candidate.
-        if (is_attribute_word(scanner_.identifier_buffer) && starts_candidate(in)) {
+        // An attribute before the declarator, or a function-like macro:
+        // its group holds no candidate and starts no initializer.
+        const std::string& word = scanner_.identifier_buffer;
+        if ((is_attribute_word(word) && starts_candidate(in)) || (is_function_like_macro(word) && group_follows(in))) {
             outer_.character('(', declared_static_);
             outer_.character(')', declared_static_);
             return read_group(in, WalkStage::Deciding);
@@ -206,8 +208,6 @@ void FunctionWalker::note_declaration_word(int line) {
     const std::string& word = scanner_.identifier_buffer;
     typed_before_word_ = declaration_typed_;
     if (types_declaration(word)) declaration_typed_ = true;
-    // The '(' after a function-like macro opens its arguments.
-    if (is_function_like_macro(word)) last_outer_ = 0;
     outer_.word(word, line, scanner_.is_keyword());
     if (word == "typedef") declared_typedef_ = true;
     if (facts_ != nullptr && facts_->makes_static(word, line)) declared_static_ = true;
@@ -225,6 +225,19 @@ bool FunctionWalker::starts_candidate(InputFile& in) {
     const int c = next_past_blanks(in, lines);
     in.unget(c);
     if (c != '(' || (!typed_before_word_ && parenthesized_name_ahead(in))) return false;
+    scanner_.line_counter += lines;
+    return true;
+}
+
+bool FunctionWalker::group_follows(InputFile& in) {
+    const InputFile::Position start = in.tell();
+    int lines = 0;
+    const int c = next_past_blanks(in, lines);
+    in.unget(c);
+    if (c != '(') {
+        in.seek(start);
+        return false;
+    }
     scanner_.line_counter += lines;
     return true;
 }

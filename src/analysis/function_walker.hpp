@@ -37,7 +37,9 @@
 // With --modern the walk reads today's C:
 // - blanks, tabs and line feeds may stand between a name and its '(';
 // - no candidate starts in a typedef, in an initializer (after '=' at
-//   depth 0) or at a name that is a function-like macro where it stands;
+//   depth 0) or at a name that is a function-like macro where it stands,
+//   whose group is passed over like an attribute's (a '=' in it,
+//   ATOMIC_FETCH_OP(xor, ^=), starts no initializer);
 //   an object-like macro whose replacement holds static counts as static;
 // - a name in parentheses after a word or '*' and followed by a group is a
 //   candidate too (int (name)(int x) {, lua_State *(newstate)(void);), and
@@ -162,6 +164,8 @@ private:
     void note_declaration_word(int line);
     void member_step(int c, platform::InputFile& in);
     bool starts_candidate(platform::InputFile& in);
+    // Whether a '(' follows, after blanks and line feeds (counted then).
+    bool group_follows(platform::InputFile& in);
     // At the '(' after a name: whether "( name ) (" follows, the name no
     // keyword (u32 (get)(void): u32 is the return type).
     bool parenthesized_name_ahead(platform::InputFile& in);

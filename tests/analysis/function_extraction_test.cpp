@@ -398,6 +398,12 @@ INSTANTIATE_TEST_SUITE_P(
         ModernCase{"a line feed before the parameters", "int nl\n(void) { return 0; }\n", "nl@1", "", {}},
         ModernCase{"a macro then a declaration", "ACPI_MODULE_NAME()\nstatic int x;\nint f(void) { }\n", "f@3",
                    "", {"ACPI_MODULE_NAME"}},
+        ModernCase{"a macro then a type's definition",
+                   "ACPI_MODULE_NAME()\ntypedef struct h {\n  int n;\n} H;\nX()\nstruct t { int a; };\n"
+                   "int f(void) { }\n",
+                   "f@7", "", {"ACPI_MODULE_NAME", "X"}},
+        ModernCase{"a macro use whose arguments hold an assignment",
+                   "OP(xor, ^=)\n#undef OP\nint xchg(int *v, int n)\n{\n}\n", "xchg@3", "", {"OP"}},
         ModernCase{"macro uses at the end of the file", "int f(void) { }\nmodule_init(a)\nmodule_exit(b)\n", "f@1",
                    "", {"module_init", "module_exit"}},
         ModernCase{"an attribute with numbers", "static char * __printf(7, 8)\nmake(const char *fmt, ...)\n{ }\n",
