@@ -2,11 +2,12 @@
 # Function definitions of --modern against ctags' on real code nobody here
 # wrote: a sample of the kernel tree's sources (300 chosen at random with a
 # fixed seed, as a whole-tree run sees them: no include folders), Lua's
-# sources or SQLite's one source.  ctags runs as the tree runs it: the kernel's scripts/tags.sh
-# gives ctags a list of identifiers to ignore (-I), read from that script
-# here; a run without it is measured too.  definitions_vs_ctags.py says how
-# both tools are read and which differences the adjusted figures leave out.
-# Not part of CI: it needs the corpus of corpus.sh.
+# sources or SQLite's one source.  ctags runs as the tree runs it: the
+# kernel's scripts/tags.sh gives ctags a list of identifiers to ignore
+# (-I), read from that script here; a run without it is measured too.
+# definitions_vs_ctags.py says how both tools are read and which
+# differences the adjusted figures leave out.  Not part of CI: it needs
+# the corpus of corpus.sh.
 #
 #   bench/definitions_vs_ctags.sh [linux|lua|sqlite] [COUNT] [SEED]
 #
