@@ -50,13 +50,16 @@ public:
         return w;
     }
     // After its '(' has been read: false when the text ended inside it.
-    bool skip_group() {
+    // The group's text, its parentheses included, goes to text if given.
+    bool skip_group(std::string* text = nullptr) {
+        if (text != nullptr) *text = "(";
         int depth = 1;
         while (depth > 0) {
             const int c = get();
             if (c == InputFile::END) return false;
             if (c == '(') ++depth;
             else if (c == ')') --depth;
+            if (text != nullptr) text->push_back(static_cast<char>(c));
         }
         return true;
     }
@@ -80,18 +83,28 @@ struct Judge {
     bool type_seen = false;     // a word or '*' that may be part of a type, in this declaration
     bool names_parameter = false;  // this declaration mentions a parameter
     bool declaration_empty = true;
+    int tag_words = 0;          // struct, union or enum (1), then its tag (2), just read
 
     bool old_style() const { return !rules.parameter_names.empty(); }
 
     // A word of the text; its verdict when it decides one.
     std::optional<CandidateVerdict> on_word(const std::string& w) {
         declaration_empty = false;
+        tag_words = w == "struct" || w == "union" || w == "enum" ? 1 : tag_words == 1 ? 2 : 0;
+        // No definition's head holds a typedef: the candidate stood
+        // before one (ACPI_MODULE_NAME("x") typedef struct h {...} H;).
+        if (w == "typedef" && declarations == 0 && !old_style()) return CandidateVerdict::NotFunction;
         const int next = r.next_non_blank();
         if (next == '(') {
-            if (!r.skip_group()) return CandidateVerdict::NotFunction;
+            std::string group;
+            if (!r.skip_group(&group)) return CandidateVerdict::NotFunction;
             // An attribute and its operand, unless the candidate's group
-            // cannot have been a parameter list.
-            if (rules.is_attribute(w) || (!type_seen && rules.group_may_be_parameters)) return std::nullopt;
+            // cannot have been a parameter list, or only names things
+            // where this one declares parameters (__acquires(q) f(int t)).
+            if (rules.is_attribute(w)) return std::nullopt;
+            if (!type_seen && rules.group_may_be_parameters &&
+                (rules.group_declares || !declares_parameters(group, rules.is_keyword)))
+                return std::nullopt;
             // A declarator with its own parameter list: the candidate stood
             // before the real declaration.
             return declarations == 0 ? CandidateVerdict::NotFunction : CandidateVerdict::Prototype;
@@ -121,6 +134,8 @@ struct Judge {
             const int c = r.next_non_blank();
             std::optional<CandidateVerdict> verdict;
             if (c == InputFile::END) return CandidateVerdict::NotFunction;
+            if (c == '{' && tag_words > 0) return CandidateVerdict::NotFunction;  // a tag's body
+            if (!is_identifier_start(c)) tag_words = 0;
             if (is_identifier_start(c)) {
                 verdict = on_word(r.word(c));
             } else if (c == '(') {
@@ -159,14 +174,52 @@ CandidateVerdict judge_candidate(InputFile& in, int first_letter, const Lookahea
     return verdict;
 }
 
+namespace {
+
+// An operator that no declaration holds outside its array sizes
+// (__must_hold(&lock), __releases(t->lock)); '.' only as part of "...".
+bool is_expression_operator(std::string_view group, size_t i) {
+    const char c = group[i];
+    if (c == '.') return group.substr(i > 0 ? i - 1 : 0, 3).find("..") == std::string_view::npos;
+    return std::string_view("&+-/%!~<>?|^=:").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool declares_parameters(std::string_view group, const std::function<bool(std::string_view)>& is_keyword) {
+    int depth = 0;
+    int words = 0;  // in the item so far
+    size_t i = 0;
+    while (i < group.size()) {
+        const unsigned char c = static_cast<unsigned char>(group[i]);
+        if (is_identifier_start(c)) {
+            size_t j = i;
+            while (j < group.size() && is_identifier_char(static_cast<unsigned char>(group[j]))) ++j;
+            if (depth == 1 && (++words > 1 || is_keyword(group.substr(i, j - i)))) return true;
+            i = j;
+            continue;
+        }
+        if (c == '*' && depth == 1) return true;
+        if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (c == ',' && depth == 1) words = 0;
+        ++i;
+    }
+    return false;
+}
+
 bool may_be_parameter_list(std::string_view group) {
     int depth = 0;
+    int brackets = 0;
     bool item_start = false;
-    for (char ch : group) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < group.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(group[i]);
         if (c == ' ' || c == '\t' || c == '\n') continue;
         if (item_start && depth == 1 && is_digit(c)) return false;
         item_start = false;
+        if (c == '[') ++brackets;
+        else if (c == ']') --brackets;
+        else if (brackets <= 0 && is_expression_operator(group, i)) return false;
         if (c == '(') {
             if (++depth == 1) item_start = true;
         } else if (c == ')') {

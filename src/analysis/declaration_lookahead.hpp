@@ -9,12 +9,15 @@
 //   by a declaration): the candidate is a macro that stands before the real
 //   declaration, which the walk finds next;
 // - only attribute-like words, with or without their groups, then '{'
-//   (lockit(int *l) __acquires(l) {): a definition;
+//   (lockit(int *l) __acquires(l) {): a definition; but where the
+//   candidate's group only names things and a later group declares
+//   parameters (__acquires(q) f(int t) {), the candidate is a macro;
 // - ';', ',' or '=' first (kf(int) __ksym;): a prototype, unless the
 //   parameter list is a list of names and declarations of them follow up
 //   to a '{' (an old-style definition);
-// - the end of the file first (module_init(a) module_exit(b)): no
-//   function.
+// - the end of the file first (module_init(a) module_exit(b)), a typedef
+//   or the body of a struct, union or enum (ACPI_MODULE_NAME("x") followed
+//   by typedef struct h { ... } H;): no function.
 #pragma once
 
 #include <functional>
@@ -40,10 +43,19 @@ struct LookaheadRules {
     // The candidate's group may be a parameter list: no item of it is a
     // number (__printf(7, 8) is an attribute of what follows).
     bool group_may_be_parameters = true;
+    // The candidate's group declares parameters (declares_parameters).
+    bool group_declares = true;
 };
 
+// Whether a group text (its parentheses included) surely declares
+// parameters: an item of it holds two words, a keyword or a '*'
+// ((int *l), (void)); a list of plain names ((lock)) may be a macro's
+// arguments.
+bool declares_parameters(std::string_view group, const std::function<bool(std::string_view)>& is_keyword);
+
 // Whether a parameter group text (its parentheses included) may be a
-// parameter list: none of its items starts with a digit.
+// parameter list: none of its items starts with a digit, and outside its
+// brackets it holds no operator of an expression (&, ->, + ...).
 bool may_be_parameter_list(std::string_view group);
 
 // Reads from just after the deciding letter first_letter (already read);

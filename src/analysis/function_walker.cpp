@@ -23,12 +23,25 @@ bool is_attribute_word(std::string_view word) {
     return false;
 }
 
+bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Passes over blanks and line feeds, counting the line feeds; the first
+// other character is read.
+int next_past_blanks(InputFile& in, int& lines) {
+    int c;
+    while (is_blank_or_line_feed(c = in.get()))
+        if (c == '\n') ++lines;
+    return c;
+}
+
 }  // namespace
 
 void FunctionWalker::walk(InputFile& in) {
     scanner_.line_counter = 1;
     brace_depth_ = 0;
     in_members_ = false;
+    last_outer_ = 0;
+    paren_after_type_ = false;
     end_declaration();
     for (;;) {
         // Away from depth 0 no candidate starts and no declaration ends:
@@ -51,9 +64,14 @@ void FunctionWalker::walk(InputFile& in) {
         if (modern_ && (depth_before == 0 || brace_depth_ == 0) && !is_identifier_start(c) && c != '#' &&
             outer_.character(c, declared_static_) && brace_depth_ == 1)
             in_members_ = true;
+        const bool after_type_paren = paren_after_type_;
+        if (modern_ && brace_depth_ == 0 && !is_blank_or_line_feed(c) && c != '#') {
+            paren_after_type_ = c == '(' && (is_identifier_char(last_outer_) || last_outer_ == '*');
+            last_outer_ = c;
+        }
         if (is_identifier_start(c) && brace_depth_ == 0) {
             in.unget(c);
-            if (!walk_candidate(in)) {
+            if (!walk_candidate(in, after_type_paren)) {
                 on_cut_short();
                 return;
             }
@@ -81,22 +99,26 @@ void FunctionWalker::resume(InputFile& in) {
     scanner_.line_counter = resume_line_;
 }
 
-bool FunctionWalker::walk_candidate(InputFile& in) {
+bool FunctionWalker::walk_candidate(InputFile& in, bool after_type_paren) {
     scanner_.read_identifier(in);
+    if (modern_) end_initializer_at_storage_class();
     if (scanner_.identifier_buffer == "static") declared_static_ = true;
     if (declaration_line_ == 0) declaration_line_ = scanner_.line_counter;
     resume_position_ = in.tell();
     resume_line_ = scanner_.line_counter;
     if (modern_) {
         note_declaration_word(resume_line_);
-        // An attribute before the declarator: its group holds no candidate.
-        if (is_attribute_word(scanner_.identifier_buffer) && starts_candidate(in)) {
+        // An attribute before the declarator, or a function-like macro:
+        // its group holds no candidate and starts no initializer.
+        const std::string& word = scanner_.identifier_buffer;
+        if ((is_attribute_word(word) && starts_candidate(in)) || (is_function_like_macro(word) && group_follows(in))) {
             outer_.character('(', declared_static_);
             outer_.character(')', declared_static_);
             return read_group(in, WalkStage::Deciding);
         }
     }
-    if (scanner_.is_keyword() || !starts_candidate(in)) {
+    if (scanner_.is_keyword() ||
+        !(starts_candidate(in) || (after_type_paren && starts_parenthesized_candidate(in)))) {
         resume(in);
         return true;
     }
@@ -120,6 +142,7 @@ bool FunctionWalker::walk_candidate(InputFile& in) {
     } else if (modern_) {
         // The walk goes on after the body.
         end_declaration();
+        last_outer_ = '}';
         outer_.end_of_definition();
         return true;
     }
@@ -164,8 +187,27 @@ std::vector<DeclaredName> FunctionWalker::take_declared_names() {
     return names;
 }
 
+void FunctionWalker::end_initializer_at_storage_class() {
+    const std::string& word = scanner_.identifier_buffer;
+    if (in_initializer_ && (word == "static" || word == "extern" || word == "typedef")) {
+        end_declaration();
+        outer_.end_of_definition();
+    }
+}
+
+bool FunctionWalker::types_declaration(std::string_view word) const {
+    for (std::string_view w : {"static", "extern", "inline", "__inline", "__inline__", "register", "auto",
+                               "_Thread_local", "const", "volatile", "restrict", "__restrict", "_Noreturn",
+                               "__extension__", "typedef", "__restrict__", "__const", "__volatile__",
+                               "_Atomic", "_Alignas", "__attribute__", "__attribute", "__declspec"})
+        if (word == w) return false;
+    return scanner_.is_keyword(word);
+}
+
 void FunctionWalker::note_declaration_word(int line) {
     const std::string& word = scanner_.identifier_buffer;
+    typed_before_word_ = declaration_typed_;
+    if (types_declaration(word)) declaration_typed_ = true;
     outer_.word(word, line, scanner_.is_keyword());
     if (word == "typedef") declared_typedef_ = true;
     if (facts_ != nullptr && facts_->makes_static(word, line)) declared_static_ = true;
@@ -180,13 +222,59 @@ bool FunctionWalker::starts_candidate(InputFile& in) {
     if (declared_typedef_ || in_initializer_ || is_function_like_macro(scanner_.identifier_buffer)) return false;
     // Blanks and line feeds may come before the '('; the lines are counted.
     int lines = 0;
-    int c;
-    while ((c = in.get()) == ' ' || c == '\t' || c == '\n')
-        if (c == '\n') ++lines;
+    const int c = next_past_blanks(in, lines);
     in.unget(c);
-    if (c != '(') return false;
+    if (c != '(' || (!typed_before_word_ && parenthesized_name_ahead(in))) return false;
     scanner_.line_counter += lines;
     return true;
+}
+
+bool FunctionWalker::group_follows(InputFile& in) {
+    const InputFile::Position start = in.tell();
+    int lines = 0;
+    const int c = next_past_blanks(in, lines);
+    in.unget(c);
+    if (c != '(') {
+        in.seek(start);
+        return false;
+    }
+    scanner_.line_counter += lines;
+    return true;
+}
+
+bool FunctionWalker::parenthesized_name_ahead(InputFile& in) {
+    const InputFile::Position start = in.tell();
+    int lines = 0;
+    int c = in.get();  // the '('
+    c = next_past_blanks(in, lines);
+    std::string word;
+    while (is_identifier_char(c)) {
+        word.push_back(static_cast<char>(c));
+        c = in.get();
+    }
+    if (is_blank_or_line_feed(c)) c = next_past_blanks(in, lines);
+    const bool closed = c == ')';
+    if (closed) c = next_past_blanks(in, lines);
+    in.seek(start);
+    return closed && c == '(' && !word.empty() && !is_digit(static_cast<unsigned char>(word[0])) &&
+           !scanner_.is_keyword(word);
+}
+
+bool FunctionWalker::starts_parenthesized_candidate(InputFile& in) {
+    if (declared_typedef_ || in_initializer_) return false;
+    const InputFile::Position start = in.tell();
+    int lines = 0;
+    if (next_past_blanks(in, lines) == ')') {
+        const int c = next_past_blanks(in, lines);
+        in.unget(c);
+        if (c == '(') {
+            outer_.character(')', declared_static_);
+            scanner_.line_counter += lines;
+            return true;
+        }
+    }
+    in.seek(start);
+    return false;
 }
 
 CandidateVerdict FunctionWalker::judge(InputFile& in, int decider) {
@@ -197,6 +285,7 @@ CandidateVerdict FunctionWalker::judge(InputFile& in, int decider) {
     rules.is_attribute = [this](std::string_view w) { return is_attribute_word(w) || is_function_like_macro(w); };
     rules.parameter_names = old_style_parameters(group_text_, rules.is_keyword);
     rules.group_may_be_parameters = may_be_parameter_list(group_text_);
+    rules.group_declares = declares_parameters(group_text_, rules.is_keyword);
     return judge_candidate(in, decider, rules);
 }
 
@@ -251,12 +340,6 @@ int FunctionWalker::find_deciding_char(InputFile& in) {
         if (c == '{' || is_identifier_start(c) || c == ';' || c == ',' || (modern_ && c == '=')) return c;
     }
 }
-
-namespace {
-
-bool is_blank_or_line_feed(int c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-}  // namespace
 
 FunctionWalker::AttributeSkip FunctionWalker::skip_attribute(InputFile& in) {
     const InputFile::Position start = in.tell();

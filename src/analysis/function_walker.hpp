@@ -37,8 +37,17 @@
 // With --modern the walk reads today's C:
 // - blanks, tabs and line feeds may stand between a name and its '(';
 // - no candidate starts in a typedef, in an initializer (after '=' at
-//   depth 0) or at a name that is a function-like macro where it stands;
+//   depth 0) or at a name that is a function-like macro where it stands,
+//   whose group is passed over like an attribute's (a '=' in it,
+//   ATOMIC_FETCH_OP(xor, ^=), starts no initializer);
 //   an object-like macro whose replacement holds static counts as static;
+// - a name in parentheses after a word or '*' and followed by a group is a
+//   candidate too (int (name)(int x) {, lua_State *(newstate)(void);), and
+//   the word before it is then no candidate where no type keyword came
+//   before it (u32 (get)(void), but int HANDLER(name)(int x) names
+//   HANDLER);
+// - an initializer ends at static, extern or typedef, as no initializer
+//   holds them (its ';' may stand in lines #if leaves out);
 // - the search for the deciding character passes over parenthesis groups
 //   and function-like macros with their groups; '=' decides a prototype;
 // - a deciding letter is judged by the look ahead of
@@ -132,7 +141,7 @@ protected:
 
 private:
     // Each returns false when the file ended where that ends the walk.
-    bool walk_candidate(platform::InputFile& in);
+    bool walk_candidate(platform::InputFile& in, bool after_type_paren);
     // A balanced parenthesis group, its '(' first: the candidate's
     // (characters to on_group_char) or an attribute's in the search for the
     // deciding character (to on_deciding_char).
@@ -148,14 +157,30 @@ private:
     bool comment_line(platform::InputFile& in, WalkStage stage);
     void resume(platform::InputFile& in);
     // --modern
+    // An initializer holds no storage class: at static, extern or typedef
+    // the declaration has ended without its ';' (int m = <#if lines left
+    // out> static int setup(void) {).
+    void end_initializer_at_storage_class();
     void note_declaration_word(int line);
     void member_step(int c, platform::InputFile& in);
     bool starts_candidate(platform::InputFile& in);
+    // Whether a '(' follows, after blanks and line feeds (counted then).
+    bool group_follows(platform::InputFile& in);
+    // At the '(' after a name: whether "( name ) (" follows, the name no
+    // keyword (u32 (get)(void): u32 is the return type).
+    bool parenthesized_name_ahead(platform::InputFile& in);
+    // Just after a name that stands right after a '(' that follows a word
+    // or '*': whether ") (" follows; reads the ')' when it does.
+    bool starts_parenthesized_candidate(platform::InputFile& in);
     bool is_function_like_macro(std::string_view word) const;
     CandidateVerdict judge(platform::InputFile& in, int decider);
     bool walk_definition(platform::InputFile& in, int decider);
+    // Whether a word of a declaration surely gives it a type: a keyword
+    // but the storage classes, specifiers and qualifiers (a word that is
+    // no keyword may be a macro: LUA_API lua_Number (tonumber)(int i)).
+    bool types_declaration(std::string_view word) const;
     void end_declaration() {
-        declared_static_ = declared_typedef_ = in_initializer_ = false;
+        declared_static_ = declared_typedef_ = in_initializer_ = declaration_typed_ = false;
         declaration_line_ = 0;
     }
 
@@ -178,6 +203,10 @@ private:
     platform::InputFile::Position group_end_ = 0;
     int group_end_line_ = 0;
     int declaration_line_ = 0;  // 0 until the declaration's first name
+    int last_outer_ = 0;        // --modern: the last character at depth 0 but blanks
+    bool paren_after_type_ = false;  // --modern: it is a '(' after a word or '*'
+    bool declaration_typed_ = false;  // --modern: a word of this declaration gave it a type
+    bool typed_before_word_ = false;  // --modern: one did before the word just read
 };
 
 }  // namespace quorix::analysis

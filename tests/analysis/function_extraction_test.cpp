@@ -351,7 +351,7 @@ class ModernDefinitions : public ExtractionFixture, public ::testing::WithParamI
 protected:
     ModernDefinitions() {
         ctx.extended.modern = true;
-        for (const char* w : {"extern", "typedef", "struct", "bool"}) ctx.keywords.add(w);
+        for (const char* w : {"extern", "typedef", "struct", "bool", "int"}) ctx.keywords.add(w);
     }
     // The definitions and the prototypes of the run as "name@line ...".
     static std::pair<std::string, std::string> found(const FunctionTable& run) {
@@ -398,6 +398,12 @@ INSTANTIATE_TEST_SUITE_P(
         ModernCase{"a line feed before the parameters", "int nl\n(void) { return 0; }\n", "nl@1", "", {}},
         ModernCase{"a macro then a declaration", "ACPI_MODULE_NAME()\nstatic int x;\nint f(void) { }\n", "f@3",
                    "", {"ACPI_MODULE_NAME"}},
+        ModernCase{"a macro then a type's definition",
+                   "ACPI_MODULE_NAME()\ntypedef struct h {\n  int n;\n} H;\nX()\nstruct t { int a; };\n"
+                   "int f(void) { }\n",
+                   "f@7", "", {"ACPI_MODULE_NAME", "X"}},
+        ModernCase{"a macro use whose arguments hold an assignment",
+                   "OP(xor, ^=)\n#undef OP\nint xchg(int *v, int n)\n{\n}\n", "xchg@3", "", {"OP"}},
         ModernCase{"macro uses at the end of the file", "int f(void) { }\nmodule_init(a)\nmodule_exit(b)\n", "f@1",
                    "", {"module_init", "module_exit"}},
         ModernCase{"an attribute with numbers", "static char * __printf(7, 8)\nmake(const char *fmt, ...)\n{ }\n",
@@ -414,7 +420,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "g@2", "", {}},
         ModernCase{"a call in an initializer", "int x = f(1);\nint g(void) { }\n", "g@2", "", {}},
         ModernCase{"an initialized macro declaration", "DEFINE_PER_CPU(int, x) = { 0 };\nint g(void) { }\n",
-                   "g@2", "DEFINE_PER_CPU@1", {}}),
+                   "g@2", "DEFINE_PER_CPU@1", {}},
+        ModernCase{"names in parentheses",
+                   "int (paren)(int x) { return x; }\nstate *(newstate) (void);\n"
+                   "static u32 (\n  get\n)\n(void) { }\nint (*fp)(int);\n",
+                   "paren@1 get@4", "newstate@2", {}},
+        ModernCase{"a name in parentheses after a type or not",
+                   "static int HANDLER(M)(struct b *attrs)\n{\n}\nAPI num (check)(state *L);\n", "HANDLER@1",
+                   "check@4", {}},
+        ModernCase{"a macro use before a name in parentheses", "DECLARE(x)(y);\nint (z)(void) { }\n", "z@2", "",
+                   {"DECLARE"}},
+        ModernCase{"attribute macros with expressions before the name",
+                   "static void __releases(t->lock) __acquires(&t->lock)\nrel(struct k *k)\n{\n}\n", "rel@2", "",
+                   {"__releases", "__acquires"}},
+        ModernCase{"an attribute macro naming a lock before the name",
+                   "static void __acquires(q)\nstop(struct s *s, int t)\n{\n}\nint kr(a) __cold(b) { }\n",
+                   "stop@2 kr@5", "", {"__acquires", "__cold"}},
+        ModernCase{"an initializer whose end is left out",
+                   "static enum { A, B } mode __ro_after_init =\n\nstatic int setup(char *s)\n{\n}\n", "setup@3",
+                   "", {}},
+        ModernCase{"a call in parentheses in an initializer", "int v = (f)(1);\ntypedef int (t)(int);\n", "", "",
+                   {}}),
     [](const ::testing::TestParamInfo<ModernCase>& info) {
         std::string name;
         for (const char* p = info.param.title; *p != '\0'; ++p) name += std::isalnum(*p) ? *p : '_';

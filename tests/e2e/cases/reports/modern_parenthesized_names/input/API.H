@@ -1,0 +1,3 @@
+typedef unsigned num;
+extern int (api_get)(int n);
+extern num (api_num)(void);
