@@ -306,7 +306,11 @@ bool FunctionWalker::read_group(InputFile& in, WalkStage stage) {
             --depth;
         if (stage == WalkStage::Group) {
             if (modern_) group_text_.push_back(static_cast<char>(c));
+            const InputFile::Position after_c = in.tell();
             on_group_char(c, in);
+            // A hook may read on past c (a whole name): the judge still
+            // sees the group's text as it stands.
+            if (modern_ && in.tell() > after_c) group_text_.append(in.text().substr(after_c, in.tell() - after_c));
         } else
             on_deciding_char(c);
     } while (depth > 0);

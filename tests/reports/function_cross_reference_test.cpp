@@ -148,5 +148,24 @@ TEST_F(FunctionCrossReference, RunWideReportReplacesTheSameNamedOne) {
                   "QUORIX.C    : puts                             :     3\n");
 }
 
+// --modern: the report names the function the definitions report names,
+// also where a macro with an expression stands between the parameter list
+// and the body (the report's own reading of the names must not hide the
+// group's words from the walk).
+TEST_F(FunctionCrossReference, ModernNamesTheFunctionBeforeATrailingMacro) {
+    ctx.extended.modern = true;
+    EXPECT_EQ(report("static void trap(void)\n"
+                     "\t__releases(&cur->lock)\n"
+                     "{\n"
+                     "\tput(cur);\n"
+                     "}\n"),
+              HEADING +
+                  "\n《関数:trap》   [行:   1]\n"
+                  "__releases()                     :     2\n"
+                  "cur                              :     2    4\n"
+                  "lock                             :     2\n"
+                  "put()                            :     4\n");
+}
+
 }  // namespace
 }  // namespace quorix::reports
