@@ -72,6 +72,18 @@ public:
 
     const std::vector<MainDefinition>& main_definitions() const { return main_definitions_; }
 
+    // The changes of each name, for results stored apart from the run, and
+    // their taking back: a name's changes in the order met, and the main
+    // source's definitions in order.
+    template <class Visit>
+    void for_each_name(Visit visit) const {
+        for (const auto& [name, changes] : changes_) visit(name, changes);
+    }
+    void restore_changes(std::string name, std::vector<Change> changes) {
+        changes_[std::move(name)] = std::move(changes);
+    }
+    void restore_main_definition(std::string name, int line) { main_definitions_.push_back({std::move(name), line}); }
+
 private:
     // Whether a replacement holds the word static, itself or through an
     // object-like macro in force that does.

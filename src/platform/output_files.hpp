@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/output_file.hpp"
 
@@ -41,6 +42,9 @@ public:
     // The files made so far, in order; a file's bytes are complete once the
     // maker has closed it.
     const std::deque<File>& files() const { return files_; }
+    // A file made before, whole, taken back (results stored by an earlier
+    // run): as if made and closed now.
+    void add_made(File file) { files_.push_back(std::move(file)); }
 
     // Makes every file on disk, in order, and writes its bytes; false as
     // soon as a file cannot be made or its writing fails (what was written
