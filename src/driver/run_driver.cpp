@@ -542,7 +542,8 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
+                       run.stored_results);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 

@@ -29,8 +29,14 @@ bool is_run_written_name(std::string_view core_path) {
 
 void read_through_run(preprocessor::Preprocessor& preprocessor, const SharedInputs& inputs) {
     preprocessor.set_input_opener([inputs](const std::string& path, platform::InputKind kind) {
-        if (is_run_written_name(path)) return platform::InputFile::open(path, kind, inputs.folders);
-        return platform::InputFile::open(path, kind, inputs.folders, inputs.header_texts);
+        std::unique_ptr<platform::InputFile> file =
+            is_run_written_name(path) ? platform::InputFile::open(path, kind, inputs.folders)
+                                      : platform::InputFile::open(path, kind, inputs.folders, inputs.header_texts);
+        if (inputs.lookups != nullptr) {
+            inputs.lookups->push_back(path);
+            inputs.lookups->push_back(file != nullptr ? inputs.folders.resolve(path).value_or(std::string()) : std::string());
+        }
+        return file;
     });
     preprocessor.set_guarded_headers(&inputs.guarded_headers);
 }

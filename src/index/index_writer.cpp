@@ -214,9 +214,10 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
 }
 
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
-               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept) {
+               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, const StoredResults& stored) {
     w.db.exec(table_statements());
     write_meta(w, ctx);
+    stored.write(w.db, w.captured);
     write_files_and_sources(w);
     w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
     const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
@@ -248,7 +249,8 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
 }
 
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures) {
+                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
+                 const StoredResults& stored) {
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return;
     // Looked at again: another run may have written it meanwhile.
@@ -267,7 +269,7 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
         db.exec("PRAGMA cache_size = -65536");
         db.exec("BEGIN IMMEDIATE");
         Writer w{db, captured, {}, {}, metrics::MetricsLookup(figures)};
-        write_all(w, ctx, table, xref_tree, kept);
+        write_all(w, ctx, table, xref_tree, kept, stored);
         db.exec("COMMIT");
         // Folds the log into the database file when no reader holds it.
         sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
