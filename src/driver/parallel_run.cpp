@@ -80,9 +80,8 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     if (run_.stored_results.active()) {
         p.record.key = index::source_key(found.shown, platform::host_path(platform::listed_file_path(found.folder, found.name)),
                                          index::settings_text(found.settings));
-        if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record.key, run_.input_folders)) {
+        if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
             p.results = std::move(*stored);
-            p.record.reused = true;
             return p;
         }
         inputs.lookups = &p.record.lookups;

@@ -213,20 +213,25 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
     }
 }
 
+// The files and sources, with the facts of this run; what the run found
+// in them when it differs from what the index holds.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
                const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, const StoredResults& stored) {
-    w.db.exec(table_statements());
+    const bool same_results = stored.same_run();
+    w.db.exec(same_results ? source_table_statements() : table_statements());
     write_meta(w, ctx);
     stored.write(w.db, w.captured);
     write_files_and_sources(w);
-    w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-    const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
-    for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
-    write_identifiers(w, xref_tree, in_order);
-    write_functions_and_calls(w, reports::sort_by_place(table));
-    write_preprocessor_rows(w, kept);
-    w.names.write(w.db);
-    w.db.exec(index_statements());
+    if (!same_results) {
+        w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
+        const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
+        for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
+        write_identifiers(w, xref_tree, in_order);
+        write_functions_and_calls(w, reports::sort_by_place(table));
+        write_preprocessor_rows(w, kept);
+        w.names.write(w.db);
+    }
+    w.db.exec(same_results ? source_index_statements() : index_statements());
     w.db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
               "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION));
 }

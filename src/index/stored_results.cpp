@@ -128,59 +128,66 @@ void StoredResults::open(const std::string& db_path, const std::string& settings
 
 void StoredResults::load(Database& db) {
     {
-        Statement meta(db, "SELECT key, value FROM meta WHERE key IN ('results_settings', 'run', 'run_started')");
+        Statement meta(db,
+                       "SELECT key, value FROM meta WHERE key IN ('results_settings', 'run', 'run_started', 'sources')");
         bool same = false;
         while (meta.step()) {
             const std::string key = meta.text(0);
             if (key == "results_settings") same = meta.blob(1) == settings_;
             if (key == "run") previous_run_ = number_of(meta.text(1));
             if (key == "run_started") trusted_before_ns_ = number_of(meta.text(1)) - CLOCK_TICK_NS;
+            if (key == "sources") previous_sources_ = meta.blob(1);
         }
         if (!same) return;
     }
     Statement rows(db,
                    "SELECT r.key, r.results, i.lookups, i.files FROM stored_results r JOIN stored_inputs i "
                    "ON i.key = r.key");
-    while (rows.step()) {
-        std::optional<std::vector<std::string>> lookups = results::decode_texts(rows.blob(2));
-        std::optional<std::vector<std::string>> files = results::decode_texts(rows.blob(3));
-        if (!lookups || !files || lookups->size() % 2 != 0 || files->size() % 4 != 0) continue;
-        stored_[rows.text(0)] = Stored{rows.blob(1), std::move(*lookups), std::move(*files)};
-    }
+    while (rows.step()) stored_[rows.text(0)] = Stored{rows.blob(1), rows.blob(2), rows.blob(3)};
 }
 
-std::optional<results::SourceResults> StoredResults::reuse(const std::string& key, platform::InputFolders& folders) {
-    auto it = stored_.find(key);
+std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders) {
+    auto it = stored_.find(record.key);
     if (it == stored_.end()) return std::nullopt;
     try {
-        if (!files_are_the_same(it->second) || !lookups_answer_the_same(it->second, folders)) return std::nullopt;
-        return results::decode_results(it->second.results);
+        std::optional<std::vector<std::string>> files = results::decode_texts(it->second.files);
+        if (!files || files->size() % 4 != 0 || !files_are_the_same(*files)) return std::nullopt;
+        const std::optional<std::vector<std::string>> lookups = results::decode_texts(it->second.lookups);
+        if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
+        std::optional<results::SourceResults> results = results::decode_results(it->second.results);
+        if (!results) return std::nullopt;
+        record.reused = true;
+        if (std::string now = results::encode_texts(*files); now != it->second.files) record.files_now = std::move(now);
+        return results;
     } catch (...) {
         // A lookup left to the source's turn, no memory: it is redone.
         return std::nullopt;
     }
 }
 
-bool StoredResults::lookups_answer_the_same(const Stored& stored, platform::InputFolders& folders) const {
-    for (std::size_t i = 0; i + 1 < stored.lookups.size(); i += 2) {
-        const std::optional<std::string> found = folders.resolve(stored.lookups[i]);
-        if (found.value_or(std::string()) != stored.lookups[i + 1]) return false;
+bool StoredResults::lookups_answer_the_same(const std::vector<std::string>& lookups,
+                                            platform::InputFolders& folders) const {
+    for (std::size_t i = 0; i + 1 < lookups.size(); i += 2) {
+        const std::optional<std::string> found = folders.resolve(lookups[i]);
+        if (found.value_or(std::string()) != lookups[i + 1]) return false;
     }
     return true;
 }
 
-bool StoredResults::files_are_the_same(const Stored& stored) {
-    for (std::size_t i = 0; i + 3 < stored.files.size(); i += 4)
-        if (!same_bytes(stored.files[i], number_of(stored.files[i + 1]), number_of(stored.files[i + 2]),
-                        stored.files[i + 3]))
-            return false;
+bool StoredResults::files_are_the_same(std::vector<std::string>& files) {
+    for (std::size_t i = 0; i + 3 < files.size(); i += 4) {
+        std::optional<platform::FileStamp> now;
+        if (!same_bytes(files[i], number_of(files[i + 1]), number_of(files[i + 2]), files[i + 3], now)) return false;
+        files[i + 1] = std::to_string(now->size);
+        files[i + 2] = std::to_string(now->mtime_ns);
+    }
     return true;
 }
 
 bool StoredResults::same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime,
-                               const std::string& hash) {
+                               const std::string& hash, std::optional<platform::FileStamp>& stamp) {
     if (hash.empty()) return false;  // it could not be read then
-    const std::optional<platform::FileStamp> stamp = platform::file_stamp(path);
+    stamp = platform::file_stamp(path);
     if (!stamp) return false;
     if (same_stamp(*stamp, size, mtime) && mtime < trusted_before_ns_) return true;
     {
@@ -197,6 +204,19 @@ bool StoredResults::same_bytes(const std::string& path, std::int64_t size, std::
 
 void StoredResults::keep(SourceRecord record, std::size_t captured_source) {
     kept_.push_back(Kept{std::move(record), captured_source});
+}
+
+std::string StoredResults::sources_list() const {
+    std::string keys;
+    for (const Kept& k : kept_) keys += k.record.key + '\0';
+    return sha256(keys);
+}
+
+bool StoredResults::same_run() const {
+    if (!active_ || stored_.empty() || sources_list() != previous_sources_) return false;
+    for (const Kept& k : kept_)
+        if (!k.record.reused) return false;
+    return true;
 }
 
 namespace {
@@ -244,6 +264,7 @@ void StoredResults::write(Database& db, const CapturedRun& captured) const {
     meta.bind(1, "results_settings").bind_blob(2, settings_).run();
     meta.bind(1, "run").bind(2, std::to_string(run)).run();
     meta.bind(1, "run_started").bind(2, std::to_string(started_ns_)).run();
+    meta.bind(1, "sources").bind_blob(2, sources_list()).run();
 
     std::unordered_set<std::string> keys;
     for (const Kept& k : kept_) keys.insert(k.record.key);
@@ -256,12 +277,9 @@ void StoredResults::write(Database& db, const CapturedRun& captured) const {
     Statement inputs(db, "INSERT OR REPLACE INTO stored_inputs(key, lookups, files) VALUES(?, ?, ?)");
     Statement files_now(db, "UPDATE stored_inputs SET files = ? WHERE key = ?");
     for (const Kept& k : kept_) {
-        const std::vector<std::string> files = files_of(captured, facts, k.captured_source);
         if (k.record.reused) {
             // Same bytes, maybe a new time: kept so the next run need not hash the file again.
-            auto it = stored_.find(k.record.key);
-            if (it != stored_.end() && it->second.files != files)
-                files_now.bind_blob(1, results::encode_texts(files)).bind(2, k.record.key).run();
+            if (!k.record.files_now.empty()) files_now.bind_blob(1, k.record.files_now).bind(2, k.record.key).run();
             continue;
         }
         if (k.record.results.empty()) {
@@ -269,6 +287,7 @@ void StoredResults::write(Database& db, const CapturedRun& captured) const {
             drop_inputs.bind(1, k.record.key).run();
             continue;
         }
+        const std::vector<std::string> files = files_of(captured, facts, k.captured_source);
         results.bind(1, k.record.key).bind(2, run).bind_blob(3, k.record.results).run();
         inputs.bind(1, k.record.key).bind_blob(2, results::encode_texts(k.record.lookups));
         inputs.bind_blob(3, results::encode_texts(files)).run();

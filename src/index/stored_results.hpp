@@ -35,6 +35,7 @@
 #include "common/run_context.hpp"
 #include "index/source_capture.hpp"
 #include "index/sqlite_db.hpp"
+#include "platform/file_times.hpp"
 #include "platform/input_folders.hpp"
 #include "results/source_results.hpp"
 
@@ -50,6 +51,9 @@ struct SourceRecord {
     // Each lookup: the path asked for, then the host path of the file read
     // (empty: none was).
     std::vector<std::string> lookups;
+    // Taken back: the files read with their facts now, as stored, when a
+    // file's size or time changed but not its bytes; else empty.
+    std::string files_now;
 };
 
 // The key of a source: its name as shown, its host path and its settings.
@@ -73,13 +77,20 @@ public:
     void open(const std::string& db_path, const std::string& settings);
     bool active() const { return active_; }
 
-    // From any thread: the stored results of the source key names when
-    // they may stand for it now; nullopt otherwise.
-    std::optional<results::SourceResults> reuse(const std::string& key, platform::InputFolders& folders);
+    // From any thread: the stored results of the source record.key names
+    // when they may stand for it now (record is then marked as taken back);
+    // nullopt otherwise.
+    std::optional<results::SourceResults> reuse(SourceRecord& record, platform::InputFolders& folders);
 
     // On the turn thread, once the source's turn ended well: the record
     // of the source numbered captured_source in the captured run.
     void keep(SourceRecord record, std::size_t captured_source);
+
+    // Whether this run took back the stored results of every source, of
+    // the very sources of the run that stored them, in the same order: the
+    // run-wide tables are then those that run made, and so are the rows
+    // of the index made from them.
+    bool same_run() const;
 
     // Inside the index's transaction, after the meta rows: the stored
     // results as this run leaves them.  Sources no longer in the run lose
@@ -87,10 +98,11 @@ public:
     void write(Database& db, const CapturedRun& captured) const;
 
 private:
+    // As read; the lists are decoded by the worker that checks them.
     struct Stored {
         std::string results;
-        std::vector<std::string> lookups;
-        std::vector<std::string> files;  // path, size, time, SHA-256 of each file read
+        std::string lookups;
+        std::string files;  // path, size, time, SHA-256 of each file read
     };
     struct Kept {
         SourceRecord record;
@@ -98,13 +110,17 @@ private:
     };
 
     void load(Database& db);
-    bool lookups_answer_the_same(const Stored& stored, platform::InputFolders& folders) const;
-    bool files_are_the_same(const Stored& stored);
-    bool same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime, const std::string& hash);
+    bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
+    // Whether every file has the bytes it had; files gets the facts of now.
+    bool files_are_the_same(std::vector<std::string>& files);
+    std::string sources_list() const;
+    bool same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime, const std::string& hash,
+                    std::optional<platform::FileStamp>& now);
 
     bool active_ = false;
     std::string settings_;
     std::int64_t previous_run_ = 0;
+    std::string previous_sources_;  // sources_list() of the run that stored them
     // A time kept at or after this one may have been kept before a write
     // in the same clock tick: it tells nothing.
     std::int64_t trusted_before_ns_ = 0;
