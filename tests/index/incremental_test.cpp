@@ -49,6 +49,7 @@ struct Change {
     std::function<void(const fs::path& dir)> change;
     std::vector<std::string> args;  // added in front of the run's
     std::set<std::string> redone;   // the sources the incremental run redoes
+    int status = 0;                 // of the runs after the change
 };
 
 void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }
@@ -84,6 +85,12 @@ const Change CHANGES[] = {
      {},
      {"src/a.c", "src/b.c"}},
     {"a header taken away", [](const fs::path& d) { fs::remove(d / "src/sub/local.h"); }, {}, {"src/sub/d.c"}},
+    // A source that fails is not stored: it is redone by every run.
+    {"a failing source added (--keep-going)",
+     [](const fs::path& d) { write_file(d / "src/f.c", "int before(void);\n#include \"CLOCK\"\n"); },
+     {"--keep-going"},
+     {},
+     1},
 };
 
 bool is_database(const std::string& name) { return name.starts_with("QUORIX.DB"); }
@@ -202,7 +209,7 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
         c.change(dir.path());
         fs::remove(dir.path() / "QUORIX.DB");
         const Outcome full = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args));
-        ASSERT_EQ(full.status, 0) << full.console;
+        ASSERT_EQ(full.status, c.status) << full.console;
         const std::set<std::string> sources = stored_sources(dir.path() / "QUORIX.DB").second;
 
         lay_base_tree(dir.path());
