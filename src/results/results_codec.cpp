@@ -18,6 +18,7 @@ namespace {
 constexpr std::string_view MARK = "QRSR";
 // What no stored value needs: a blob that claims more is damaged.
 constexpr std::uint64_t MAX_PLAIN_SIZE = std::uint64_t{1} << 32;
+constexpr std::uint64_t MAX_RATIO = 1040;
 
 struct Damaged {};
 
@@ -452,6 +453,9 @@ std::optional<std::string> uncompressed(std::string_view bytes) {
         const std::uint64_t size = head.number();
         if (size > MAX_PLAIN_SIZE) return std::nullopt;
         const std::string_view body = bytes.substr(MARK.size() + head.position());
+        // zlib makes at most about 1032 bytes of a byte: a length beyond
+        // that is damage, and is not to be made room for.
+        if (size > body.size() * MAX_RATIO + 64) return std::nullopt;
         std::string plain(static_cast<std::size_t>(size), '\0');
         uLongf made = static_cast<uLongf>(size);
         if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &made, reinterpret_cast<const Bytef*>(body.data()),

@@ -221,6 +221,8 @@ TEST(ResultsCodec, DamagedBlobsAreRefused) {
     other[4] = static_cast<char>(RESULTS_FORMAT_VERSION + 1);
     EXPECT_FALSE(decode_results(other));
     EXPECT_FALSE(decode_results("not a blob"));
+    // A length no body of these bytes can make: refused before room is made.
+    EXPECT_FALSE(decode_results(std::string("QRSR\x01\x96\x96\xff\xff\x0a", 10)));
     // Every byte changed in turn: answered either way, never read past.
     for (std::size_t i = 0; i < plain.size(); ++i) {
         std::string changed = plain;
