@@ -216,7 +216,8 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
 // The files and sources, with the facts of this run; what the run found
 // in them when it differs from what the index holds.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
-               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, const StoredResults& stored) {
+               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored) {
+    stored.look_again(w.db);
     const bool same_results = stored.same_run();
     w.db.exec(same_results ? source_table_statements() : table_statements());
     write_meta(w, ctx);
@@ -255,7 +256,7 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
 
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                  const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
-                 const StoredResults& stored) {
+                 StoredResults& stored) {
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return;
     // Looked at again: another run may have written it meanwhile.

@@ -32,6 +32,6 @@ void refuse_unusable_database(const ExtendedOptions& settings);
 // sources are written in the same transaction.
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                  const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
-                 const StoredResults& stored);
+                 StoredResults& stored);
 
 }  // namespace quorix::index

@@ -141,9 +141,9 @@ void StoredResults::load(Database& db) {
         if (!same) return;
     }
     Statement rows(db,
-                   "SELECT r.key, r.results, i.lookups, i.files FROM stored_results r JOIN stored_inputs i "
+                   "SELECT r.key, r.run, r.results, i.lookups, i.files FROM stored_results r JOIN stored_inputs i "
                    "ON i.key = r.key");
-    while (rows.step()) stored_[rows.text(0)] = Stored{rows.blob(1), rows.blob(2), rows.blob(3)};
+    while (rows.step()) stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), rows.blob(4)};
 }
 
 std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders) {
@@ -206,14 +206,37 @@ void StoredResults::keep(SourceRecord record, std::size_t captured_source) {
     kept_.push_back(Kept{std::move(record), captured_source});
 }
 
+// The rows of the sources taken back, as they were read.
+void StoredResults::write_taken_back(Statement& results, Statement& inputs) const {
+    for (const Kept& k : kept_) {
+        if (!k.record.reused) continue;
+        auto it = stored_.find(k.record.key);
+        if (it == stored_.end()) continue;
+        const Stored& s = it->second;
+        results.bind(1, k.record.key).bind(2, s.run).bind_blob(3, s.results).run();
+        inputs.bind(1, k.record.key).bind_blob(2, s.lookups).bind_blob(3, s.files).run();
+    }
+}
+
 std::string StoredResults::sources_list() const {
     std::string keys;
     for (const Kept& k : kept_) keys += k.record.key + '\0';
     return sha256(keys);
 }
 
+void StoredResults::look_again(Database& db) {
+    if (!active_) return;
+    std::int64_t run = 0;
+    try {
+        run = db.integer("SELECT value FROM meta WHERE key = 'run'");
+    } catch (const DatabaseError&) {
+        // No meta table: a database made but never written.
+    }
+    written_since_ = run != previous_run_;
+}
+
 bool StoredResults::same_run() const {
-    if (!active_ || stored_.empty() || sources_list() != previous_sources_) return false;
+    if (!active_ || written_since_ || stored_.empty() || sources_list() != previous_sources_) return false;
     for (const Kept& k : kept_)
         if (!k.record.reused) return false;
     return true;
@@ -256,8 +279,10 @@ CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT 
 
 void StoredResults::write(Database& db, const CapturedRun& captured) const {
     if (!active_) return;
-    // Results of other settings, or of an older version, go.
-    if (stored_.empty()) db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs;");
+    // Results of other settings, of an older version, or of another run
+    // since this one read them, go.
+    if (stored_.empty() || written_since_)
+        db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs;");
     db.exec(STORED_TABLES);
     const std::int64_t run = previous_run_ + 1;
     Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
@@ -276,6 +301,7 @@ void StoredResults::write(Database& db, const CapturedRun& captured) const {
     Statement results(db, "INSERT OR REPLACE INTO stored_results(key, run, results) VALUES(?, ?, ?)");
     Statement inputs(db, "INSERT OR REPLACE INTO stored_inputs(key, lookups, files) VALUES(?, ?, ?)");
     Statement files_now(db, "UPDATE stored_inputs SET files = ? WHERE key = ?");
+    if (written_since_) write_taken_back(results, inputs);
     for (const Kept& k : kept_) {
         if (k.record.reused) {
             // Same bytes, maybe a new time: kept so the next run need not hash the file again.

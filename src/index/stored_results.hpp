@@ -92,14 +92,22 @@ public:
     // of the index made from them.
     bool same_run() const;
 
+    // Inside the index's transaction, before anything is written: whether
+    // another run wrote the database since this one read it.  Then nothing
+    // of what it holds now is kept: the stored results are this run's
+    // alone, those it took back written again from what it read.
+    void look_again(Database& db);
+
     // Inside the index's transaction, after the meta rows: the stored
     // results as this run leaves them.  Sources no longer in the run lose
     // theirs; those taken back keep their rows.
     void write(Database& db, const CapturedRun& captured) const;
+    void write_taken_back(Statement& results, Statement& inputs) const;
 
 private:
     // As read; the lists are decoded by the worker that checks them.
     struct Stored {
+        std::int64_t run = 0;
         std::string results;
         std::string lookups;
         std::string files;  // path, size, time, SHA-256 of each file read
@@ -120,6 +128,7 @@ private:
     bool active_ = false;
     std::string settings_;
     std::int64_t previous_run_ = 0;
+    bool written_since_ = false;  // by another run, since this one read the database
     std::string previous_sources_;  // sources_list() of the run that stored them
     // A time kept at or after this one may have been kept before a write
     // in the same clock tick: it tells nothing.
