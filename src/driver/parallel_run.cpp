@@ -75,6 +75,8 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     const RunContext& ctx = run_.ctx;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const FoundSource& found = item.source;
+    const SourceToPrepare source{found.folder,     found.name,       found.shown, found.settings, work_path,
+                                 item.output_base, run_.keeps_conditionals()};
     Prepared p;
     SharedInputs inputs = run_.shared_inputs();
     if (run_.stored_results.active()) {
@@ -82,13 +84,13 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
                                          index::settings_text(found.settings));
         if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
             p.results = std::move(*stored);
+            // Stored without its conditional listing, which reads the source alone.
+            if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
             return p;
         }
         inputs.lookups = &p.record.lookups;
     }
-    p.results = prepare_source(ctx, inputs,
-                               SourceToPrepare{found.folder, found.name, found.shown, found.settings, work_path,
-                                               item.output_base, run_.keeps_conditionals()});
+    p.results = prepare_source(ctx, inputs, source);
     if (run_.stored_results.active()) prepare_to_store(p);
     return p;
 }
@@ -103,7 +105,7 @@ void ParallelRun::prepare_to_store(Prepared& p) {
             p.record.lookups.push_back(r.found_path);
             p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
         }
-        p.record.results = results::encode_results(p.results);
+        p.record.results = results::encode_results(p.results, results::ConditionalListing::LeftOut);
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.
         p.record.results.clear();

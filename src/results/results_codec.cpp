@@ -386,11 +386,13 @@ void get(Reader& r, site::SourceLines& s) {
     s.error_report = r.text();
 }
 
-void put(Writer& w, const SourceResults& s) {
+void put(Writer& w, const SourceResults& s, ConditionalListing listing) {
     w.text(s.shown);
-    for (const CapturedStep* step :
-         {&s.conditional_listing, &s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref})
-        put(w, *step);
+    if (listing == ConditionalListing::Kept)
+        put(w, s.conditional_listing);
+    else
+        put(w, CapturedStep{});
+    for (const CapturedStep* step : {&s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref}) put(w, *step);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);
@@ -442,6 +444,7 @@ std::string compressed(const std::string& plain) {
                   static_cast<uLong>(plain.size()), Z_BEST_SPEED) != Z_OK)
         throw std::bad_alloc();
     out.resize(at + size);
+    out.shrink_to_fit();  // the room compressBound asked for is the plain size
     return out;
 }
 
@@ -470,9 +473,9 @@ std::optional<std::string> uncompressed(std::string_view bytes) {
 
 }  // namespace
 
-std::string encode_results(const SourceResults& results) {
+std::string encode_results(const SourceResults& results, ConditionalListing listing) {
     Writer w;
-    put(w, results);
+    put(w, results, listing);
     return compressed(w.bytes());
 }
 

@@ -25,7 +25,12 @@ namespace quorix::results {
 // The format's version: it goes up whenever a field is added or changes.
 inline constexpr unsigned RESULTS_FORMAT_VERSION = 1;
 
-std::string encode_results(const SourceResults& results);
+// The conditional-compilation listing reads the source alone, and its
+// bytes are much of a source's results: it may be left out (its step then
+// comes back unmade, with no files) and made again from the source.
+enum class ConditionalListing { Kept, LeftOut };
+
+std::string encode_results(const SourceResults& results, ConditionalListing listing = ConditionalListing::Kept);
 std::optional<SourceResults> decode_results(std::string_view bytes);
 
 // The plain codec under the compression, for strings of any kind: a list

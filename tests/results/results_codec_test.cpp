@@ -167,6 +167,18 @@ TEST(ResultsCodec, EveryFieldComesBack) {
     EXPECT_EQ(a.site_lines.error_report, b.site_lines.error_report);
 }
 
+TEST(ResultsCodec, TheConditionalListingLeftOutComesBackUnmade) {
+    const std::optional<SourceResults> back =
+        decode_results(encode_results(full_value(), ConditionalListing::LeftOut));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->conditional_listing.made);
+    EXPECT_TRUE(back->conditional_listing.files.files().empty());
+    // The rest as it was; the groups too, which other steps read.
+    expect_same_files(full_value().preprocessed, back->preprocessed);
+    EXPECT_EQ(back->conditionals.size(), 2u);
+    EXPECT_TRUE(back->conditionals_listed);
+}
+
 TEST(ResultsCodec, AnEmptyValueComesBackEmpty) {
     const std::optional<SourceResults> back = decode_results(encode_results(SourceResults{}));
     ASSERT_TRUE(back);
