@@ -19,6 +19,8 @@ constexpr std::string_view MARK = "QRSR";
 // What no stored value needs: a blob that claims more is damaged.
 constexpr std::uint64_t MAX_PLAIN_SIZE = std::uint64_t{1} << 32;
 constexpr std::uint64_t MAX_RATIO = 1040;
+// zlib's default: a sixth smaller than its fastest, on the workers' time.
+constexpr int COMPRESSION_LEVEL = 6;
 
 struct Damaged {};
 
@@ -241,30 +243,42 @@ void get(Reader& r, std::vector<std::string>& texts) {
     for (std::string& t : texts) t = r.text();
 }
 
-void put(Writer& w, const analysis::FileFunctions::Event& e) {
-    w.number(static_cast<std::uint64_t>(e.kind));
-    w.flag(e.declared_static);
-    w.flag(e.local);
-    w.flag(e.open_paren);
-    w.integer(e.line);
-    w.integer(e.name_line);
-    w.integer(e.end_line);
+// An event as its kind and flags in one number, its line as the distance
+// from the line of the event before, the lines of its name and of its end
+// as distances from its own: events come in file order, so the numbers
+// stay small.
+constexpr std::uint64_t EVENT_STATIC = 8, EVENT_LOCAL = 16, EVENT_OPEN_PAREN = 32;
+
+void put(Writer& w, const analysis::FileFunctions::Event& e, int& previous_line) {
+    w.number(static_cast<std::uint64_t>(e.kind) | (e.declared_static ? EVENT_STATIC : 0) | (e.local ? EVENT_LOCAL : 0) |
+             (e.open_paren ? EVENT_OPEN_PAREN : 0));
+    w.integer(static_cast<std::int64_t>(e.line) - previous_line);
+    w.integer(static_cast<std::int64_t>(e.name_line) - e.line);
+    w.integer(static_cast<std::int64_t>(e.end_line) - e.line);
+    previous_line = e.line;
     w.integer(e.depth);
     w.number(e.text);
     w.number(e.spelling);
 }
+int line_from(Reader& r, int base) {
+    const std::int64_t line = base + r.integer();
+    if (line < std::numeric_limits<int>::min() || line > std::numeric_limits<int>::max()) throw Damaged{};
+    return static_cast<int>(line);
+}
 // An event's indices point into lists that are read before it.
-void get(Reader& r, const analysis::FileFunctions& f, analysis::FileFunctions::Event& e) {
+void get(Reader& r, const analysis::FileFunctions& f, analysis::FileFunctions::Event& e, int& previous_line) {
     using Kind = analysis::FileFunctions::Kind;
-    const std::uint64_t kind = r.number();
-    if (kind > static_cast<std::uint64_t>(Kind::MacroUse)) throw Damaged{};
+    const std::uint64_t bits = r.number();
+    const std::uint64_t kind = bits & 7;
+    if (kind > static_cast<std::uint64_t>(Kind::MacroUse) || (bits & ~std::uint64_t{63}) != 0) throw Damaged{};
     e.kind = static_cast<Kind>(kind);
-    e.declared_static = r.flag();
-    e.local = r.flag();
-    e.open_paren = r.flag();
-    e.line = r.small();
-    e.name_line = r.small();
-    e.end_line = r.small();
+    e.declared_static = (bits & EVENT_STATIC) != 0;
+    e.local = (bits & EVENT_LOCAL) != 0;
+    e.open_paren = (bits & EVENT_OPEN_PAREN) != 0;
+    e.line = line_from(r, previous_line);
+    e.name_line = line_from(r, e.line);
+    e.end_line = line_from(r, e.line);
+    previous_line = e.line;
     e.depth = r.small();
     e.text = r.index();
     e.spelling = r.index();
@@ -276,7 +290,8 @@ void put(Writer& w, const analysis::FileFunctions& f) {
     put(w, f.names);
     put(w, f.comments);
     w.number(f.events.size());
-    for (const analysis::FileFunctions::Event& e : f.events) put(w, e);
+    int previous_line = 0;
+    for (const analysis::FileFunctions::Event& e : f.events) put(w, e, previous_line);
     w.number(f.declared.size());
     for (const analysis::DeclaredName& d : f.declared) {
         w.text(d.name);
@@ -295,7 +310,8 @@ void get(Reader& r, analysis::FileFunctions& f) {
     get(r, f.names);
     get(r, f.comments);
     f.events.resize(r.count());
-    for (analysis::FileFunctions::Event& e : f.events) get(r, f, e);
+    int previous_line = 0;
+    for (analysis::FileFunctions::Event& e : f.events) get(r, f, e, previous_line);
     f.declared.resize(r.count());
     for (analysis::DeclaredName& d : f.declared) {
         d.name = r.text();
@@ -343,7 +359,12 @@ void put(Writer& w, const analysis::FileXref& x) {
         w.text(x.name(i));
         x.lines_of(i, lines);
         w.number(lines.size());
-        for (int line : lines) w.integer(line);
+        // Ascending: the first, then each one's distance from the one before.
+        int previous = 0;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k == 0) w.integer(lines[k]); else w.number(static_cast<std::uint64_t>(lines[k] - previous));
+            previous = lines[k];
+        }
     }
 }
 void get(Reader& r, analysis::FileXref& x) {
@@ -352,11 +373,12 @@ void get(Reader& r, analysis::FileXref& x) {
         const std::size_t lines = r.count();
         if (lines == 0) throw Damaged{};
         const std::uint32_t before = x.size();
-        int last = std::numeric_limits<int>::min();
-        for (std::size_t i = 0; i < lines; ++i) {
-            const int line = r.small();
-            if (line <= last) throw Damaged{};
-            last = line;
+        int line = r.small();
+        x.add(name, line);
+        for (std::size_t i = 1; i < lines; ++i) {
+            const std::uint64_t step = r.number();
+            if (step == 0 || step > static_cast<std::uint64_t>(std::numeric_limits<int>::max() - line)) throw Damaged{};
+            line += static_cast<int>(step);
             x.add(name, line);
         }
         if (x.size() != before + 1) throw Damaged{};  // a name given twice
@@ -441,7 +463,7 @@ std::string compressed(const std::string& plain) {
     const std::size_t at = out.size();
     out.resize(at + size);
     if (compress2(reinterpret_cast<Bytef*>(out.data() + at), &size, reinterpret_cast<const Bytef*>(plain.data()),
-                  static_cast<uLong>(plain.size()), Z_BEST_SPEED) != Z_OK)
+                  static_cast<uLong>(plain.size()), COMPRESSION_LEVEL) != Z_OK)
         throw std::bad_alloc();
     out.resize(at + size);
     out.shrink_to_fit();  // the room compressBound asked for is the plain size
