@@ -105,7 +105,7 @@ void ParallelRun::prepare_to_store(Prepared& p) {
             p.record.lookups.push_back(r.found_path);
             p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
         }
-        p.record.results = results::encode_results(p.results, results::ConditionalListing::LeftOut);
+        p.record.results = results::encode_results(p.results, results::Form::Lean);
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.
         p.record.results.clear();

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,10 @@ public:
         std::string path;
         bool is_private = false;  // made as create_private makes a file
         std::string bytes;        // as they stand in the file once it is closed
+        // A private file taken back without its bytes (a work file stored
+        // by an earlier run): their number.  Such a file can be made with
+        // room for them, never written.
+        std::optional<std::size_t> left_out;
     };
 
     std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) override;
@@ -55,8 +60,10 @@ public:
     // for it fails as it would.
     enum class PrivateBytes { Now, Later };
     bool write_to_disk(OutputFiles& disk, PrivateBytes private_bytes = PrivateBytes::Now) const;
-    // Makes the private files again, in order, now with their bytes.
+    // Makes the private files again, in order, now with their bytes; false
+    // for files whose bytes were left out.
     bool write_private_to_disk(OutputFiles& disk) const;
+    bool private_bytes_left_out() const;
 
 private:
     std::deque<File> files_;  // stable addresses: the open files write into them

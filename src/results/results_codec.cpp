@@ -30,6 +30,7 @@ struct Damaged {};
 #if defined(__x86_64__) && defined(__GLIBCXX__) && !defined(_GLIBCXX_DEBUG)
 static_assert(sizeof(SourceResults) == 1080);
 static_assert(sizeof(CapturedStep) == 96);
+static_assert(sizeof(platform::CapturedOutputFiles::File) == 88);
 static_assert(sizeof(analysis::FileFunctions) == 96);
 static_assert(sizeof(analysis::FileFunctions::Event) == 28);
 static_assert(sizeof(metrics::FunctionMetrics) == 136);
@@ -117,13 +118,21 @@ private:
 
 // ---- the parts, each written and read in one place ----
 
-void put(Writer& w, const CapturedStep& step) {
+// A file as its path, whether it is private, then 0 and its bytes, or 1
+// and their number when they are left out.
+void put(Writer& w, const CapturedStep& step, bool leave_out_private_bytes = false) {
     w.flag(step.made);
     w.number(step.files.files().size());
     for (const platform::CapturedOutputFiles::File& f : step.files.files()) {
         w.text(f.path);
         w.flag(f.is_private);
-        w.text(f.bytes);
+        if (f.left_out || (f.is_private && leave_out_private_bytes)) {
+            w.number(1);
+            w.number(f.left_out.value_or(f.bytes.size()));
+        } else {
+            w.number(0);
+            w.text(f.bytes);
+        }
     }
 }
 void get(Reader& r, CapturedStep& step) {
@@ -132,7 +141,16 @@ void get(Reader& r, CapturedStep& step) {
         platform::CapturedOutputFiles::File f;
         f.path = r.text();
         f.is_private = r.flag();
-        f.bytes = r.text();
+        const std::uint64_t form = r.number();
+        if (form == 0) {
+            f.bytes = r.text();
+        } else if (form == 1 && f.is_private) {
+            const std::uint64_t size = r.number();
+            if (size > MAX_PLAIN_SIZE) throw Damaged{};
+            f.left_out = static_cast<std::size_t>(size);
+        } else {
+            throw Damaged{};
+        }
         step.files.add_made(std::move(f));
     }
 }
@@ -408,13 +426,15 @@ void get(Reader& r, site::SourceLines& s) {
     s.error_report = r.text();
 }
 
-void put(Writer& w, const SourceResults& s, ConditionalListing listing) {
+void put(Writer& w, const SourceResults& s, Form form) {
+    const bool lean = form == Form::Lean;
     w.text(s.shown);
-    if (listing == ConditionalListing::Kept)
-        put(w, s.conditional_listing);
-    else
+    if (lean)
         put(w, CapturedStep{});
-    for (const CapturedStep* step : {&s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref}) put(w, *step);
+    else
+        put(w, s.conditional_listing);
+    put(w, s.preprocessed, lean);
+    for (const CapturedStep* step : {&s.include_tree, &s.nesting, &s.function_xref}) put(w, *step);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);
@@ -495,9 +515,9 @@ std::optional<std::string> uncompressed(std::string_view bytes) {
 
 }  // namespace
 
-std::string encode_results(const SourceResults& results, ConditionalListing listing) {
+std::string encode_results(const SourceResults& results, Form form) {
     Writer w;
-    put(w, results, listing);
+    put(w, results, form);
     return compressed(w.bytes());
 }
 

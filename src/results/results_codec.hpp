@@ -25,12 +25,16 @@ namespace quorix::results {
 // The format's version: it goes up whenever a field is added or changes.
 inline constexpr unsigned RESULTS_FORMAT_VERSION = 1;
 
-// The conditional-compilation listing reads the source alone, and its
-// bytes are much of a source's results: it may be left out (its step then
-// comes back unmade, with no files) and made again from the source.
-enum class ConditionalListing { Kept, LeftOut };
+// What is stored: the whole value, or the value without what can be made
+// again, which is most of its bytes: the conditional-compilation listing,
+// which reads the source alone (its step comes back unmade, with no files,
+// and is made again ahead), and the bytes of the work file, which only a
+// step redone in the source's turn reads (it comes back as its size, see
+// platform::CapturedOutputFiles::File::left_out, and the turn makes it
+// again when it needs it).
+enum class Form { Whole, Lean };
 
-std::string encode_results(const SourceResults& results, ConditionalListing listing = ConditionalListing::Kept);
+std::string encode_results(const SourceResults& results, Form form = Form::Whole);
 std::optional<SourceResults> decode_results(std::string_view bytes);
 
 // The plain codec under the compression, for strings of any kind: a list

@@ -50,6 +50,7 @@ struct Change {
     std::vector<std::string> args;  // added in front of the run's
     std::set<std::string> redone;   // the sources the incremental run redoes
     int status = 0;                 // of the runs after the change
+    bool written = true;            // the runs after the change write the database
 };
 
 void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }
@@ -91,6 +92,18 @@ const Change CHANGES[] = {
      {"--keep-going"},
      {},
      1},
+    // A listing taken back that cannot be written is made again in the
+    // source's turn from the work file, which is made again for it, and
+    // the run ends there as a full run does, leaving its work file.
+    {"a listing that cannot be written",
+     [](const fs::path& d) {
+         fs::remove(d / "src/b.NST");
+         fs::create_directories(d / "src/b.NST");
+     },
+     {},
+     {},
+     1,
+     false},
 };
 
 bool is_database(const std::string& name) { return name.starts_with("QUORIX.DB"); }
@@ -210,14 +223,20 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
         fs::remove(dir.path() / "QUORIX.DB");
         const Outcome full = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args));
         ASSERT_EQ(full.status, c.status) << full.console;
-        const std::set<std::string> sources = stored_sources(dir.path() / "QUORIX.DB").second;
+        const std::set<std::string> sources = c.written ? stored_sources(dir.path() / "QUORIX.DB").second : ALL;
 
         lay_base_tree(dir.path());
         ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
         EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, ALL);
         c.change(dir.path());
-        const Outcome incremental = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args));
+        Outcome incremental = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args));
+        if (!c.written) {
+            // The database of the run before, untouched.
+            EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, sources);
+            incremental.rows.clear();
+        }
         expect_same(full, incremental);
+        if (!c.written) continue;
         const auto [redone, stored] = stored_sources(dir.path() / "QUORIX.DB");
         EXPECT_EQ(redone, c.redone);
         EXPECT_EQ(stored, sources);

@@ -167,16 +167,28 @@ TEST(ResultsCodec, EveryFieldComesBack) {
     EXPECT_EQ(a.site_lines.error_report, b.site_lines.error_report);
 }
 
-TEST(ResultsCodec, TheConditionalListingLeftOutComesBackUnmade) {
-    const std::optional<SourceResults> back =
-        decode_results(encode_results(full_value(), ConditionalListing::LeftOut));
+TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
+    const SourceResults a = full_value();
+    const std::optional<SourceResults> back = decode_results(encode_results(a, Form::Lean));
     ASSERT_TRUE(back);
+    // The conditional listing comes back unmade, the groups other steps read kept.
     EXPECT_FALSE(back->conditional_listing.made);
     EXPECT_TRUE(back->conditional_listing.files.files().empty());
-    // The rest as it was; the groups too, which other steps read.
-    expect_same_files(full_value().preprocessed, back->preprocessed);
     EXPECT_EQ(back->conditionals.size(), 2u);
     EXPECT_TRUE(back->conditionals_listed);
+    // The work file as the number of its bytes; the check report whole.
+    const auto& files = back->preprocessed.files;
+    ASSERT_EQ(files.files().size(), 2u);
+    EXPECT_TRUE(files.files()[0].bytes.empty());
+    EXPECT_EQ(files.files()[0].left_out, std::optional<std::size_t>(4));
+    EXPECT_TRUE(files.private_bytes_left_out());
+    EXPECT_EQ(files.files()[1].bytes, "e");
+    EXPECT_FALSE(files.files()[1].left_out);
+    // Left out again when stored again.
+    const std::optional<SourceResults> twice = decode_results(encode_results(*back));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->preprocessed.files.files()[0].left_out, std::optional<std::size_t>(4));
+    expect_same_files(a.nesting, back->nesting);
 }
 
 TEST(ResultsCodec, AnEmptyValueComesBackEmpty) {
