@@ -1,6 +1,6 @@
 // Fuzz target: the decoder of stored results.  A source's results as a
 // run stores them in the project index are made once from a value with
-// every part set; each input then damages their bytes under the
+// every part set, whole and lean; each input then damages their bytes under the
 // compression (its first two bytes say where they are cut short, each
 // further three bytes change one byte: two for the place, one to mix in)
 // and the damaged bytes are decoded, framed and compressed as stored.  The
@@ -22,8 +22,8 @@ results::SourceResults sample() {
     results::SourceResults s;
     s.shown = "src/a.c";
     platform::CapturedOutputFiles files;
-    files.add_made({"out/a.NST", false, "nesting\r\n"});
-    files.add_made({"QUORIX.$$$", true, "int main(void) { return helper(1); }\n"});
+    files.add_made({"out/a.NST", false, "nesting\r\n", {}});
+    files.add_made({"QUORIX.$$$", true, "int main(void) { return helper(1); }\n", {}});
     s.nesting = {true, files};
     s.conditionals = {{3, 1, {5}, 7}};
     s.includes = {{1, 1, "UTIL.H", "inc/util.h"}};
@@ -81,9 +81,13 @@ std::string framed(const std::string& plain) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string plain = plain_of(results::encode_results(sample()));
+    // The whole form and the lean one (a work file's bytes left out), by
+    // the first byte's lowest bit.
+    static const std::string whole = plain_of(results::encode_results(sample()));
+    static const std::string lean = plain_of(results::encode_results(sample(), results::Form::Lean));
     (void)results::decode_results(std::string_view(reinterpret_cast<const char*>(data), size));
     if (size < 2) return 0;
+    const std::string& plain = (data[0] & 1) != 0 ? lean : whole;
     std::string damaged = plain.substr(0, (data[0] | (data[1] << 8)) % (plain.size() + 1));
     for (std::size_t i = 2; i + 2 < size && !damaged.empty(); i += 3)
         damaged[(data[i] | (data[i + 1] << 8)) % damaged.size()] ^= static_cast<char>(data[i + 2]);

@@ -279,7 +279,12 @@ void put(Writer& w, const analysis::FileFunctions::Event& e, int& previous_line)
     w.number(e.spelling);
 }
 int line_from(Reader& r, int base) {
-    const std::int64_t line = base + r.integer();
+    const std::int64_t distance = r.integer();
+    // Any distance between two lines is within twice the range of a line.
+    if (distance < 2 * std::int64_t{std::numeric_limits<int>::min()} ||
+        distance > 2 * std::int64_t{std::numeric_limits<int>::max()})
+        throw Damaged{};
+    const std::int64_t line = base + distance;
     if (line < std::numeric_limits<int>::min() || line > std::numeric_limits<int>::max()) throw Damaged{};
     return static_cast<int>(line);
 }
@@ -395,7 +400,8 @@ void get(Reader& r, analysis::FileXref& x) {
         x.add(name, line);
         for (std::size_t i = 1; i < lines; ++i) {
             const std::uint64_t step = r.number();
-            if (step == 0 || step > static_cast<std::uint64_t>(std::numeric_limits<int>::max() - line)) throw Damaged{};
+            if (step == 0 || step > static_cast<std::uint64_t>(std::int64_t{std::numeric_limits<int>::max()} - line))
+                throw Damaged{};
             line += static_cast<int>(step);
             x.add(name, line);
         }
