@@ -268,11 +268,11 @@ void drop_keys_but(Database& db, const char* select, Statement& drop, const std:
     for (const std::string& key : gone) drop.bind(1, key).run();
 }
 
+// Rows of large blobs: tables with row ids, whose records hold the blobs in
+// their overflow pages, not a tree keyed by them.
 constexpr const char* STORED_TABLES = R"sql(
-CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT NULL, results BLOB NOT NULL)
-  WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, files BLOB NOT NULL)
-  WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT NULL, results BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, files BLOB NOT NULL);
 )sql";
 
 }  // namespace
