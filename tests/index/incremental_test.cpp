@@ -38,9 +38,9 @@ const std::map<std::string, std::string> TREE = {
     {"src/sub/local.h", "#define LOCAL 1\n"},
 };
 
-const std::vector<std::string> ARGS = {"-c",        "-E",           "-dunxXmIt",          "--include-dir=inc",
+const std::vector<std::string> ARGS = {"-c",          "-E",          "-dunxXmIt",       "--include-dir=inc",
                                        "--db=QUORIX.DB", "--json=run.json", "--metrics=metrics.csv", "--tags=tags",
-                                       "--recursive", "*.c"};
+                                       "--html=site", "--recursive", "*.c"};
 
 const std::set<std::string> ALL = {"src/a.c", "src/b.c", "src/c.c", "src/sub/d.c"};
 
