@@ -36,7 +36,7 @@ for need in sqlite/sqlite3.c lua/src/lapi.c zlib/zlib.h linux/compile_commands.j
   [ -e "$corpus/$need" ] || { echo "compare.sh: $corpus/$need is missing; run bench/corpus.sh first" >&2; exit 1; }
 done
 missing=()
-for tool in cscope ctags cflow gcc python3 gtags dot; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+for tool in cscope ctags cflow gcc python3 gtags dot sqlite3; do command -v "$tool" >/dev/null || missing+=("$tool"); done
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
   pkgs=()
@@ -300,6 +300,31 @@ if [ "$has_compile_commands" = yes ]; then
     add_case k_qh "$q $all_but_t --html=out/site --compile-commands=$linux/compile_commands.json -oout/"
     k_cases+=(k_qh)
   fi
+  # Incremental runs on the database of a full run, kept beside out/ in the
+  # case's folder: nothing changed; one .c file changed (kernel/fork.c);
+  # a header of the kernel's own folders changed that a few sources read
+  # (the first in path order read by 3 to 6 of them).  A change is made by dropping the stored results of
+  # the sources it touches (sqlite3, in the timed command): the run then
+  # redoes those as it would after an edit, and the corpus stays as it is.
+  if [ "$has_db" = yes ]; then
+    k_inc="$q $all_but_t --db=QUORIX.DB --compile-commands=$linux/compile_commands.json -oout/"
+    for c in k_qi0 k_qi1 k_qih; do
+      mkdir -p "$scratch/case/$c/out"
+      (cd "$scratch/case/$c" && ulimit -f "$file_limit" && timeout "$time_limit" bash -c "$k_inc" >/dev/null 2>&1)
+    done
+    k_header=$(sqlite3 "$scratch/case/k_qih/QUORIX.DB" "SELECT f.path FROM files f JOIN files_read r ON r.file = f.id
+      JOIN sources s ON s.id = r.source WHERE r.file != s.file AND f.path GLOB '*.h'
+      AND f.path NOT GLOB '*/include/*' AND f.path NOT GLOB '*/arch/*' GROUP BY f.id
+      HAVING count(*) BETWEEN 3 AND 6 ORDER BY f.path LIMIT 1")
+    k_header_sources=$(sqlite3 "$scratch/case/k_qih/QUORIX.DB" "SELECT count(*) FROM files_read
+      WHERE file = (SELECT id FROM files WHERE path = '$k_header')")
+    drop_shown="DELETE FROM stored_results WHERE substr(key, 1, instr(key, char(10)) - 1) IN"
+    add_case k_qi0 "$k_inc"
+    add_case k_qi1 "sqlite3 QUORIX.DB \"$drop_shown (SELECT name FROM sources WHERE path GLOB '*/kernel/fork.c')\" && $k_inc"
+    add_case k_qih "sqlite3 QUORIX.DB \"$drop_shown (SELECT s.name FROM sources s JOIN files_read r ON r.source = s.id
+      WHERE r.file = (SELECT id FROM files WHERE path = '$k_header'))\" && $k_inc"
+    k_cases+=(k_qi0 k_qi1 k_qih)
+  fi
   if [ "$has_metrics" = yes ]; then
     add_case k_qm "$q $all_but_t --metrics=out/metrics.csv --compile-commands=$linux/compile_commands.json -oout/"
     k_cases+=(k_qm)
@@ -320,6 +345,23 @@ if [ "$has_compile_commands" = yes ]; then
   row "$kcc" "gcc -E, xargs -P $cores" k_gp k_q
   target "Kernel compile commands, $all_but_t against parallel gcc -E" k_q k_gp 0.3
   [ "$has_db" = yes ] && target "Kernel compile commands, $all_but_t --db against the run without it" k_qdb k_q 1.3
+  if [ "$has_db" = yes ]; then
+    row "$kcc" "quorix $all_but_t --db, again with nothing changed" k_qi0 k_qdb
+    row "$kcc" "quorix $all_but_t --db, again after one .c file changed" k_qi1 k_qdb
+    row "$kcc" "quorix $all_but_t --db, again after $k_header changed ($k_header_sources sources)" k_qih k_qdb
+    target "Kernel database, again with nothing changed against the full --db run" k_qi0 k_qdb 0.05
+    target "Kernel database, again after one .c file changed against the full --db run" k_qi1 k_qdb 0.1
+    k_share=$(awk -v n="$k_header_sources" -v t="$kernel_entries" 'BEGIN { printf "%.2f", n / t }')
+    target "Kernel database, again after a header of $k_header_sources sources changed against the full --db run" \
+      k_qih k_qdb "$k_share"
+    # What the incremental run leaves is what the full run leaves.
+    if diff -r -x 'QUORIX.DB*' "$scratch/case/k_qdb/out" "$scratch/case/k_qi0/out" >/dev/null &&
+       cmp -s "$scratch/case/k_qdb/stdout" "$scratch/case/k_qi0/stdout"; then
+      targets+=("| Kernel database, the run with nothing changed writes the full run's bytes | identical | identical | met |")
+    else
+      targets+=("| Kernel database, the run with nothing changed writes the full run's bytes | differ | identical | not met |")
+    fi
+  fi
   [ "$has_jobs" = yes ] && target "Kernel compile commands, --jobs=1 against serial gcc -E" k_q1 k_ge 1.0
   [ "$has_metrics" = yes ] && target "Kernel compile commands, $all_but_t --metrics against $all_but_t" k_qm k_q 1.05
   peak=$(peak_mb k_q)

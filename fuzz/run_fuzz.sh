@@ -89,7 +89,8 @@ run_target() {  # run_target NAME SECONDS MAX_LEN
 
 passed=0
 failed=0
-for target in "pipeline 90 8192" "expression 45 512" "config 30 4096" "console 15 1024" "line_protocol 30 1024"; do
+for target in "pipeline 90 8192" "expression 45 512" "config 30 4096" "console 15 1024" "line_protocol 30 1024" \
+              "results_codec 30 1024"; do
     # shellcheck disable=SC2086
     if run_target $target; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done

@@ -86,6 +86,25 @@ public:
 
     const std::vector<MainDefinition>& main_definitions() const { return main_definitions_; }
 
+    // The changes of each name, for results stored apart from the run, and
+    // their taking back: a name's changes in the order met, and the main
+    // source's definitions in order.
+    template <class Visit>
+    void for_each_name(Visit visit) const {
+        std::vector<Change> changes;
+        for (std::uint32_t number = 0; number < names_.size(); ++number) {
+            changes.clear();
+            for (std::uint32_t e = names_[number].first; e != NONE; e = entries_[e].next)
+                changes.push_back(entries_[e].change);
+            visit(std::string(name_at(number)), changes);
+        }
+    }
+    void restore_changes(std::string_view name, const std::vector<Change>& changes) {
+        const std::uint32_t number = name_number(name);
+        for (const Change& c : changes) add_change(number, c);
+    }
+    void restore_main_definition(std::string name, int line) { main_definitions_.push_back({std::move(name), line}); }
+
 private:
     // Whether a replacement holds the word static, itself or through an
     // object-like macro in force that does.

@@ -7,6 +7,7 @@
 #include "platform/folder_identity.hpp"
 #include "platform/paths.hpp"
 #include "platform/processors.hpp"
+#include "results/results_codec.hpp"
 
 namespace quorix::driver {
 
@@ -39,15 +40,16 @@ ParallelRun::~ParallelRun() {
 
 void ParallelRun::start() {
     started_ = true;
-    const unsigned jobs = run_jobs(run_.ctx.extended);
-    if (jobs <= 1) return;
+    const RunContext& ctx = run_.ctx;
+    // The settings are those of every source from the first one on.
+    if (run_.captured_index.active()) run_.stored_results.open(ctx.extended.db_path, index::results_settings(ctx));
+    const unsigned jobs = std::max(run_jobs(ctx.extended), 1u);
+    if (jobs == 1 && !run_.stored_results.active()) return;
     run_.input_folders.set_guard(this);
     try {
-        pipeline_ = std::make_unique<OrderedPipeline<Item, results::SourceResults>>(
+        pipeline_ = std::make_unique<OrderedPipeline<Item, Prepared>>(
             jobs, 2 * static_cast<std::size_t>(jobs), [this](const Item& item) { return prepare(item); },
-            [this](Item& item, const std::function<results::SourceResults&()>& prepared) {
-                process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared(); });
-            });
+            [this](Item& item, const std::function<Prepared&()>& prepared) { commit(item, prepared); });
     } catch (const std::system_error&) {
         // No thread to be had: the sources are processed one after the other.
         run_.input_folders.set_guard(nullptr);
@@ -69,13 +71,54 @@ void ParallelRun::drain() {
     if (pipeline_ != nullptr) pipeline_->drain();
 }
 
-results::SourceResults ParallelRun::prepare(const Item& item) {
+ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     const RunContext& ctx = run_.ctx;
     const std::string work_path = ctx.options.work_directory + WORK_FILE_NAME;
     const FoundSource& found = item.source;
-    return prepare_source(ctx, run_.shared_inputs(),
-                          SourceToPrepare{found.folder, found.name, found.shown, found.settings, work_path,
-                                          item.output_base, run_.keeps_conditionals()});
+    const SourceToPrepare source{found.folder,     found.name,       found.shown, found.settings, work_path,
+                                 item.output_base, run_.keeps_conditionals()};
+    Prepared p;
+    SharedInputs inputs = run_.shared_inputs();
+    if (run_.stored_results.active()) {
+        p.record.key = index::source_key(found.shown, platform::host_path(platform::listed_file_path(found.folder, found.name)),
+                                         index::settings_text(found.settings));
+        if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
+            p.results = std::move(*stored);
+            // Stored without its conditional listing, which reads the source alone.
+            if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
+            return p;
+        }
+        inputs.lookups = &p.record.lookups;
+    }
+    p.results = prepare_source(ctx, inputs, source);
+    if (run_.stored_results.active()) prepare_to_store(p);
+    return p;
+}
+
+// The results as stored, when every step was made ahead, with the headers
+// an include guard let the source pass over among its lookups.
+void ParallelRun::prepare_to_store(Prepared& p) {
+    if (!index::made_whole(run_.ctx, p.results)) return;
+    try {
+        for (const preprocessor::IncludeRecord& r : p.results.includes) {
+            if (r.found_path.empty()) continue;
+            p.record.lookups.push_back(r.found_path);
+            p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
+        }
+        p.record.results = results::encode_results(p.results, results::Form::Lean);
+    } catch (...) {
+        // A lookup left to the turn, no memory: not stored, redone next time.
+        p.record.results.clear();
+    }
+}
+
+// The source's turn; with --db its record is kept once the turn ended well.
+void ParallelRun::commit(Item& item, const std::function<Prepared&()>& prepared) {
+    const int failed = run_.failed_sources;
+    process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared().results; });
+    if (!run_.stored_results.active() || run_.failed_sources != failed) return;
+    const std::size_t captured = run_.captured_index.sources().size();
+    if (captured > 0) run_.stored_results.keep(std::move(prepared().record), captured - 1);
 }
 
 void ParallelRun::note_report_folder(const std::string& output_base) {

@@ -25,6 +25,12 @@
 // some source's turn, as the run of old did.  And the walk, before it first
 // reads a report folder, lets every source found so far take its turn, as
 // the run of old would have before it got there.
+//
+// With --db the run stores each source's results as its worker made them,
+// and takes back those of an earlier run that still stand (see
+// index/stored_results.hpp): a worker then decodes them in place of
+// preparing the source, and the turn uses them as made ahead.  So even one
+// job prepares on a worker of its own under --db.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +46,7 @@
 #include "driver/prepared_source.hpp"
 #include "driver/run_driver.hpp"
 #include "driver/run_state.hpp"
+#include "index/stored_results.hpp"
 #include "platform/input_folders.hpp"
 
 namespace quorix::driver {
@@ -70,8 +77,16 @@ private:
         std::string output_base;
     };
 
+    // What a worker hands to the source's turn.
+    struct Prepared {
+        results::SourceResults results;
+        index::SourceRecord record;  // with --db
+    };
+
     void start();
-    results::SourceResults prepare(const Item& item);
+    Prepared prepare(const Item& item);
+    void prepare_to_store(Prepared& p);
+    void commit(Item& item, const std::function<Prepared&()>& prepared);
     void note_report_folder(const std::string& output_base);
     bool is_report_folder_within(const std::string& identity, bool below);
 
@@ -87,7 +102,7 @@ private:
     std::unordered_set<std::string> seen_report_folders_;  // host folders noted (the walk's only)
 
     // Last: destroyed first, so that no worker outlives what it reads.
-    std::unique_ptr<OrderedPipeline<Item, results::SourceResults>> pipeline_;
+    std::unique_ptr<OrderedPipeline<Item, Prepared>> pipeline_;
 };
 
 }  // namespace quorix::driver

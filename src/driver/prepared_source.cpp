@@ -180,6 +180,12 @@ void analyse_work_file(const RunContext& ctx, const SourceToPrepare& source, Sou
 
 }  // namespace
 
+void list_conditionals_again(const RunContext& ctx, const SourceToPrepare& source, SourceResults& r) {
+    r.conditional_listing = {};
+    r.conditionals.clear();
+    list_conditionals(ctx, source, r);
+}
+
 SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source) {
     SourceResults r;
     r.shown = source.shown;

@@ -41,4 +41,9 @@ struct SourceToPrepare {
 results::SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs,
                                       const SourceToPrepare& source);
 
+// The conditional-compilation listing of the source made ahead again into
+// results taken back without it (index/stored_results.hpp), its #if groups
+// with it.  Never throws.
+void list_conditionals_again(const RunContext& ctx, const SourceToPrepare& source, results::SourceResults& results);
+
 }  // namespace quorix::driver

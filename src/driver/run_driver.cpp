@@ -76,19 +76,35 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
 // every step that reads it was made ahead, so none reads it from disk.  A
 // step done again in the turn (it failed ahead, or its files could not be
 // written) reads it from disk, and a failure then leaves it in place, so it
-// is written before any such step.
+// is written before any such step.  Results taken back from the project
+// index hold no bytes of it: it is made again then, from the same files.
 class WorkFileOnDisk {
 public:
-    WorkFileOnDisk(const RunContext& ctx, const std::string& work_path) : ctx_(ctx), work_path_(work_path) {}
+    WorkFileOnDisk(RunState& run, const FoundSource& source, const std::string& output_base,
+                   const std::string& work_path)
+        : run_(run), source_(source), output_base_(output_base), work_path_(work_path) {}
     void leave_bytes_for_later(const platform::CapturedOutputFiles& files) { pending_ = &files; }
     void write_now() {
         if (pending_ == nullptr) return;
         const platform::CapturedOutputFiles* files = std::exchange(pending_, nullptr);
-        if (!files->write_private_to_disk(platform::disk_output_files())) fatal_error(MSG_WORK_FILE, work_file_culprit(ctx_, work_path_));
+        platform::CapturedOutputFiles again;
+        if (files->private_bytes_left_out()) files = &made_again(again);
+        if (!files->write_private_to_disk(platform::disk_output_files()))
+            fatal_error(MSG_WORK_FILE, work_file_culprit(run_.ctx, work_path_));
     }
 
 private:
-    const RunContext& ctx_;
+    const platform::CapturedOutputFiles& made_again(platform::CapturedOutputFiles& files) {
+        preprocessor::Preprocessor preprocessor(run_.ctx);
+        read_through_run(preprocessor, run_.shared_inputs());
+        preprocessor.set_output_files(files);
+        preprocessor.preprocess_file(source_.folder, source_.name, work_path_, output_base_, source_.settings);
+        return files;
+    }
+
+    RunState& run_;
+    const FoundSource& source_;
+    const std::string& output_base_;
     const std::string& work_path_;
     const platform::CapturedOutputFiles* pending_ = nullptr;
 };
@@ -126,7 +142,10 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
         using platform::CapturedOutputFiles;
         const bool later = every_step_made_ahead(ctx, r);
         const CapturedOutputFiles& files = r.preprocessed.files;
-        if (files.write_to_disk(platform::disk_output_files(),
+        // A work file without its bytes is written by no step (they are
+        // made again when one needs them), or not used.
+        if ((later || !files.private_bytes_left_out()) &&
+            files.write_to_disk(platform::disk_output_files(),
                                 later ? CapturedOutputFiles::PrivateBytes::Later : CapturedOutputFiles::PrivateBytes::Now)) {
             if (later) work_file.leave_bytes_for_later(files);
             return true;
@@ -214,7 +233,7 @@ void process_file(RunState& run, const FoundSource& source, const std::string& o
 
     // What was made ahead from the work file is used only with the work
     // file it was made from.
-    WorkFileOnDisk work_file(ctx, work_path);
+    WorkFileOnDisk work_file(run, source, output_base, work_path);
     const bool ahead = preprocess_in_turn(run, source, output_base, turn, work_file);
     results::SourceResults& r = turn.get();
     if (ctx.writes(OUT_INCLUDE_TREE)) {
@@ -542,7 +561,8 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
+                       run.stored_results);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     reports::write_cross_reference_report(ctx, run.xref_tree);
 

@@ -23,6 +23,7 @@
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
 #include "index/source_capture.hpp"
+#include "index/stored_results.hpp"
 #include "metrics/function_metrics.hpp"
 #include "site/site_capture.hpp"
 #include "project/compile_commands.hpp"
@@ -57,6 +58,9 @@ struct RunState {
     exports::KeptSources kept_sources;
     // What the project index keeps of each source (nothing without --db).
     index::CapturedRun captured_index;
+    // The results of each source stored in the project index, and those an
+    // earlier run stored there (nothing without --db).
+    index::StoredResults stored_results;
     // What the site keeps of each source besides (nothing without --html).
     site::SiteCapture site_capture;
     // The figures of every definition, in definition order (--metrics,

@@ -36,13 +36,27 @@ void read_through_run(preprocessor::Preprocessor& preprocessor, const SharedInpu
     // tries the same folders); the run's memory gives a path the same
     // answer every time, so the source keeps the answers it had, and the
     // workers, which share that memory, seldom wait for each other at it.
+    // With a lookup record (--db), every lookup and its answer are noted
+    // for the next run's check.
     using Answers = std::unordered_map<std::string, std::optional<std::string>>;
     auto answers = std::make_shared<Answers>();
     preprocessor.set_input_opener([inputs, answers](const std::string& path, platform::InputKind kind) {
-        if (is_run_written_name(path)) return platform::InputFile::open(path, kind, inputs.folders);
-        auto known = answers->find(path);
-        if (known == answers->end()) known = answers->emplace(path, inputs.folders.resolve(path)).first;
-        return platform::InputFile::open_found(known->second, kind, inputs.header_texts);
+        std::unique_ptr<platform::InputFile> file;
+        std::optional<std::string> found;
+        if (is_run_written_name(path)) {
+            file = platform::InputFile::open(path, kind, inputs.folders);
+            if (file != nullptr && inputs.lookups != nullptr) found = inputs.folders.resolve(path);
+        } else {
+            auto known = answers->find(path);
+            if (known == answers->end()) known = answers->emplace(path, inputs.folders.resolve(path)).first;
+            file = platform::InputFile::open_found(known->second, kind, inputs.header_texts);
+            found = known->second;
+        }
+        if (inputs.lookups != nullptr) {
+            inputs.lookups->push_back(path);
+            inputs.lookups->push_back(file != nullptr ? found.value_or(std::string()) : std::string());
+        }
+        return file;
     });
     preprocessor.set_guarded_headers(&inputs.guarded_headers);
 }

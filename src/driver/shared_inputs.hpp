@@ -4,7 +4,9 @@
 // that both see the same files; every part may be used from any thread.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input_folders.hpp"
 #include "platform/text_cache.hpp"
@@ -17,6 +19,10 @@ struct SharedInputs {
     platform::InputFolders& folders;
     platform::TextCache& header_texts;
     preprocessor::GuardedHeaders& guarded_headers;
+    // When set (--db), every file the preprocessor asks for is noted here:
+    // the path asked for, then the host path of the file it read, or an
+    // empty text when it read none.
+    std::vector<std::string>* lookups = nullptr;
 };
 
 // Whether core_path names a file of the kind the run writes while it

@@ -213,19 +213,26 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
     }
 }
 
+// The files and sources, with the facts of this run; what the run found
+// in them when it differs from what the index holds.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
-               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept) {
-    w.db.exec(table_statements());
+               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored) {
+    stored.look_again(w.db);
+    const bool same_results = stored.same_run();
+    w.db.exec(same_results ? source_table_statements() : table_statements());
     write_meta(w, ctx);
+    stored.write(w.db, w.captured);
     write_files_and_sources(w);
-    w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-    const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
-    for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
-    write_identifiers(w, xref_tree, in_order);
-    write_functions_and_calls(w, reports::sort_by_place(table));
-    write_preprocessor_rows(w, kept);
-    w.names.write(w.db);
-    w.db.exec(index_statements());
+    if (!same_results) {
+        w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
+        const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
+        for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
+        write_identifiers(w, xref_tree, in_order);
+        write_functions_and_calls(w, reports::sort_by_place(table));
+        write_preprocessor_rows(w, kept);
+        w.names.write(w.db);
+    }
+    w.db.exec(same_results ? source_index_statements() : index_statements());
     w.db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
               "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION));
 }
@@ -248,7 +255,8 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
 }
 
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures) {
+                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
+                 StoredResults& stored) {
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return;
     // Looked at again: another run may have written it meanwhile.
@@ -267,7 +275,7 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
         db.exec("PRAGMA cache_size = -65536");
         db.exec("BEGIN IMMEDIATE");
         Writer w{db, captured, {}, {}, metrics::MetricsLookup(figures)};
-        write_all(w, ctx, table, xref_tree, kept);
+        write_all(w, ctx, table, xref_tree, kept, stored);
         db.exec("COMMIT");
         // Folds the log into the database file when no reader holds it.
         sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

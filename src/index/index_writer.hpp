@@ -12,6 +12,7 @@
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
 #include "index/source_capture.hpp"
+#include "index/stored_results.hpp"
 #include "metrics/function_metrics.hpp"
 
 namespace quorix::index {
@@ -27,8 +28,10 @@ void refuse_unusable_database(const ExtendedOptions& settings);
 // After the run-wide reports that read the function table, before the
 // .XRF report releases the cross-reference tree.  Writes nothing without
 // --db; ends the run with a message naming the file when the database
-// cannot be written, leaving it as it was.
+// cannot be written, leaving it as it was.  The stored results of the
+// sources are written in the same transaction.
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures);
+                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
+                 StoredResults& stored);
 
 }  // namespace quorix::index

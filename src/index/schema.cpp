@@ -8,12 +8,22 @@ namespace quorix::index {
 
 namespace {
 
-constexpr const char* TABLES = R"sql(
+// The tables of what the run read: its settings, files and sources.
+constexpr const char* SOURCE_TABLES = R"sql(
 DROP TABLE IF EXISTS meta;
 DROP TABLE IF EXISTS files;
-DROP TABLE IF EXISTS names;
 DROP TABLE IF EXISTS sources;
 DROP TABLE IF EXISTS files_read;
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL, base TEXT NOT NULL,
+                   size INTEGER, mtime INTEGER, hash BLOB);
+CREATE TABLE sources(id INTEGER PRIMARY KEY, name TEXT NOT NULL, file INTEGER NOT NULL, path TEXT NOT NULL,
+                     size INTEGER, mtime INTEGER, hash BLOB, settings TEXT NOT NULL);
+CREATE TABLE files_read(source INTEGER NOT NULL, file INTEGER NOT NULL, PRIMARY KEY(source, file)) WITHOUT ROWID;)sql";
+
+// The tables of what the run found in them.
+constexpr const char* RESULT_TABLES = R"sql(
+DROP TABLE IF EXISTS names;
 DROP TABLE IF EXISTS functions;
 DROP TABLE IF EXISTS calls;
 DROP TABLE IF EXISTS identifiers;
@@ -21,13 +31,7 @@ DROP TABLE IF EXISTS includes;
 DROP TABLE IF EXISTS conditionals;
 DROP TABLE IF EXISTS macros;
 DROP TABLE IF EXISTS metrics;
-CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
-CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL, base TEXT NOT NULL,
-                   size INTEGER, mtime INTEGER, hash BLOB);
 CREATE TABLE names(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
-CREATE TABLE sources(id INTEGER PRIMARY KEY, name TEXT NOT NULL, file INTEGER NOT NULL, path TEXT NOT NULL,
-                     size INTEGER, mtime INTEGER, hash BLOB, settings TEXT NOT NULL);
-CREATE TABLE files_read(source INTEGER NOT NULL, file INTEGER NOT NULL, PRIMARY KEY(source, file)) WITHOUT ROWID;
 CREATE TABLE functions(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, source INTEGER NOT NULL,
                        file INTEGER NOT NULL, line INTEGER NOT NULL, end_line INTEGER NOT NULL,
                        file_local INTEGER NOT NULL, prototype_file INTEGER, prototype_line INTEGER,
@@ -44,14 +48,16 @@ CREATE TABLE macros(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, file INTEGER 
 CREATE TABLE metrics(function INTEGER PRIMARY KEY, first_line INTEGER NOT NULL, last_line INTEGER NOT NULL,
                      lines INTEGER NOT NULL, statements INTEGER NOT NULL, max_brace_depth INTEGER NOT NULL,
                      parameters INTEGER NOT NULL, complexity INTEGER NOT NULL, fan_in INTEGER NOT NULL,
-                     fan_out INTEGER NOT NULL, max_if_depth INTEGER NOT NULL);
-)sql";
+                     fan_out INTEGER NOT NULL, max_if_depth INTEGER NOT NULL);)sql";
 
-constexpr const char* INDEXES = R"sql(
+constexpr const char* SOURCE_INDEXES = R"sql(
 CREATE UNIQUE INDEX files_by_path ON files(path);
 CREATE INDEX files_by_base ON files(base);
-CREATE UNIQUE INDEX names_by_name ON names(name);
 CREATE INDEX sources_by_file ON sources(file);
+)sql";
+
+constexpr const char* RESULT_INDEXES = R"sql(
+CREATE UNIQUE INDEX names_by_name ON names(name);
 CREATE INDEX functions_by_name ON functions(name);
 CREATE INDEX functions_by_place ON functions(source, line);
 CREATE INDEX calls_by_callee ON calls(callee);
@@ -66,12 +72,22 @@ CREATE INDEX macros_by_name ON macros(name);
 }  // namespace
 
 const std::string& table_statements() {
-    static const std::string text = TABLES;
+    static const std::string text = std::string(SOURCE_TABLES) + RESULT_TABLES;
     return text;
 }
 
 const std::string& index_statements() {
-    static const std::string text = INDEXES;
+    static const std::string text = std::string(SOURCE_INDEXES) + RESULT_INDEXES;
+    return text;
+}
+
+const std::string& source_table_statements() {
+    static const std::string text = SOURCE_TABLES;
+    return text;
+}
+
+const std::string& source_index_statements() {
+    static const std::string text = SOURCE_INDEXES;
     return text;
 }
 

@@ -16,4 +16,8 @@ struct FileStamp {
 // The stamp of the regular file at host_path, or nullopt.
 std::optional<FileStamp> file_stamp(const std::string& host_path);
 
+// The time now on the clock file times are kept by, in nanoseconds since
+// the epoch.
+std::int64_t clock_now_ns();
+
 }  // namespace quorix::platform

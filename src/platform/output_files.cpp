@@ -42,6 +42,12 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
         std::unique_ptr<OutputFile> out =
             file.is_private ? disk.create_private(file.path) : disk.create(file.path, TextEncoding::ShiftJis);
         if (out == nullptr) return false;
+        // Bytes left out cannot be written now: no room, no file.
+        if (file.left_out) {
+            if (!(private_bytes == PrivateBytes::Later && out->reserve(*file.left_out))) return false;
+            if (!out->close()) return false;
+            continue;
+        }
         // A file whose room cannot be had is written now: it fails there as
         // it would have.
         if (file.is_private && private_bytes == PrivateBytes::Later && out->reserve(file.bytes.size())) {
@@ -54,7 +60,14 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
     return true;
 }
 
+bool CapturedOutputFiles::private_bytes_left_out() const {
+    for (const File& file : files_)
+        if (file.left_out) return true;
+    return false;
+}
+
 bool CapturedOutputFiles::write_private_to_disk(OutputFiles& disk) const {
+    if (private_bytes_left_out()) return false;
     for (const File& file : files_) {
         if (!file.is_private) continue;
         std::unique_ptr<OutputFile> out = disk.create_private(file.path);

@@ -9,8 +9,10 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/output_file.hpp"
 
@@ -33,6 +35,10 @@ public:
         std::string path;
         bool is_private = false;  // made as create_private makes a file
         std::string bytes;        // as they stand in the file once it is closed
+        // A private file taken back without its bytes (a work file stored
+        // by an earlier run): their number.  Such a file can be made with
+        // room for them, never written.
+        std::optional<std::size_t> left_out;
     };
 
     std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) override;
@@ -41,6 +47,9 @@ public:
     // The files made so far, in order; a file's bytes are complete once the
     // maker has closed it.
     const std::deque<File>& files() const { return files_; }
+    // A file made before, whole, taken back (results stored by an earlier
+    // run): as if made and closed now.
+    void add_made(File file) { files_.push_back(std::move(file)); }
 
     // Makes every file on disk, in order, and writes its bytes; false as
     // soon as a file cannot be made or its writing fails (what was written
@@ -51,8 +60,10 @@ public:
     // for it fails as it would.
     enum class PrivateBytes { Now, Later };
     bool write_to_disk(OutputFiles& disk, PrivateBytes private_bytes = PrivateBytes::Now) const;
-    // Makes the private files again, in order, now with their bytes.
+    // Makes the private files again, in order, now with their bytes; false
+    // for files whose bytes were left out.
     bool write_private_to_disk(OutputFiles& disk) const;
+    bool private_bytes_left_out() const;
 
 private:
     std::deque<File> files_;  // stable addresses: the open files write into them

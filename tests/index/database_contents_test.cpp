@@ -7,7 +7,8 @@
 namespace quorix::test {
 namespace {
 
-// Every row of every table, as text, tables in name order.
+// Every row of every table, as text, tables in name order; but the meta
+// rows that tell which run this was and when it started.
 std::string contents(const std::filesystem::path& path) {
     index::Database db(path.string(), true);
     std::vector<std::string> tables;
@@ -17,7 +18,8 @@ std::string contents(const std::filesystem::path& path) {
     }
     std::string text;
     for (const std::string& table : tables) {
-        index::Statement rows(db, "SELECT * FROM " + table);
+        index::Statement rows(db, "SELECT * FROM " + table +
+                                      (table == "meta" ? " WHERE key NOT IN ('run', 'run_started')" : ""));
         const int columns = rows.column_count();
         while (rows.step()) {
             text += table + ":";

@@ -114,10 +114,11 @@ TEST(DatabaseSafety, AFirstRunEndedBeforeItsCommitLeavesAFileTheNextRunTakesUp) 
 }
 
 // A tree of many sources whose functions all end in suffix, so that the
-// answers tell which run's state a database holds.
-void write_generated_tree(const fs::path& dir, const std::string& suffix) {
+// answers tell which run's state a database holds; with count, only the
+// first count sources are written.
+void write_generated_tree(const fs::path& dir, const std::string& suffix, int count = 150) {
     fs::create_directories(dir / "gen");
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string text;
         for (int f = 0; f < 20; ++f) {
             const std::string name = "f" + std::to_string(i) + "_" + std::to_string(f) + suffix;
@@ -128,8 +129,9 @@ void write_generated_tree(const fs::path& dir, const std::string& suffix) {
     }
 }
 
-// "old", "new" or what else the database at path holds.
-std::string state_of(const fs::path& path) {
+// "old", "new" (the first changed sources' functions new, the others'
+// old) or what else the database at path holds.
+std::string state_of(const fs::path& path, int changed = 150) {
     index::Database db(path.string(), true);
     EXPECT_EQ(db.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"), 0);
     const std::int64_t old_rows = db.integer(
@@ -137,36 +139,46 @@ std::string state_of(const fs::path& path) {
     const std::int64_t new_rows = db.integer(
         "SELECT count(*) FROM functions fn JOIN names n ON n.id = fn.name WHERE n.name GLOB '*_new'");
     if (old_rows == 3000 && new_rows == 0) return "old";
-    if (new_rows == 3000 && old_rows == 0) return "new";
+    if (new_rows == changed * 20 && old_rows == 3000 - changed * 20) return "new";
     return "mixed: " + std::to_string(old_rows) + " old, " + std::to_string(new_rows) + " new";
 }
 
-TEST(DatabaseSafety, AKilledRunLeavesThePreviousDatabaseWhole) {
-    TempDir dir;
-    install_program(dir.path(), default_test_config());
-    write_generated_tree(dir.path(), "_old");
-    const double start = seconds_now();
-    ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
-    const double full = seconds_now() - start;
-    ASSERT_EQ(state_of(dir.path() / "index.db"), "old");
+// Killed while every source is redone, and while most are taken back from
+// the database (incremental) and a few redone.
+struct KilledRun {
+    const char* what;
+    int changed;  // the first sources whose functions get new names
+};
+const KilledRun KILLED_RUNS[] = {{"every source changed", 150}, {"a tenth changed, the rest taken back", 15}};
 
-    fs::remove_all(dir.path() / "gen");
-    write_generated_tree(dir.path(), "_new");
-    // Killed at moments spread over a whole run, the last ones late in it,
-    // where the database is written; Ctrl-C and kill -9 alike.
-    const int tries = 16;
-    for (int k = 0; k < tries; ++k) {
-        const double delay = full * (0.3 + 0.8 * k / tries);
-        const StartedRun run = start_program(dir.path(), {"--db=index.db", "--recursive", "*.c"});
-        sleep_seconds(delay);
-        ::kill(run.pid, k % 2 == 0 ? SIGKILL : SIGINT);
-        wait_program(run);
-        const std::string state = state_of(dir.path() / "index.db");
-        if (state == "new") break;  // this run committed before the signal came
-        EXPECT_EQ(state, "old") << "signal after " << delay << " s";
+TEST(DatabaseSafety, AKilledRunLeavesThePreviousDatabaseWhole) {
+    for (const KilledRun& row : KILLED_RUNS) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        install_program(dir.path(), default_test_config());
+        write_generated_tree(dir.path(), "_old");
+        const double start = seconds_now();
+        ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
+        const double full = seconds_now() - start;
+        ASSERT_EQ(state_of(dir.path() / "index.db"), "old");
+
+        write_generated_tree(dir.path(), "_new", row.changed);
+        // Killed at moments spread over a whole run, the last ones late in it,
+        // where the database is written; Ctrl-C and kill -9 alike.
+        const int tries = 16;
+        for (int k = 0; k < tries; ++k) {
+            const double delay = full * (0.3 + 0.8 * k / tries);
+            const StartedRun run = start_program(dir.path(), {"--db=index.db", "--recursive", "*.c"});
+            sleep_seconds(delay);
+            ::kill(run.pid, k % 2 == 0 ? SIGKILL : SIGINT);
+            wait_program(run);
+            const std::string state = state_of(dir.path() / "index.db", row.changed);
+            if (state == "new") break;  // this run committed before the signal came
+            EXPECT_EQ(state, "old") << "signal after " << delay << " s";
+        }
+        ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
+        EXPECT_EQ(state_of(dir.path() / "index.db", row.changed), "new");
     }
-    ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
-    EXPECT_EQ(state_of(dir.path() / "index.db"), "new");
 }
 
 TEST(DatabaseSafety, AFullDiskLeavesThePreviousDatabaseWhole) {

@@ -1,0 +1,323 @@
+// Stored results are read whole when the run opens the database, taken
+// back by the workers (each check reads the folders through the run's
+// memory of them, as a preprocessing would, and hashes a file at most once
+// a run), and written back in the run's one transaction: a source taken
+// back keeps its row, a source redone gets a new one, a source no longer
+// in the run loses its row.  Each row keeps the number of the run that
+// made it (meta `run` counts the runs), so a reader can tell which sources
+// a run redid.
+#include "index/stored_results.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
+
+#include "common/messages.hpp"
+#include "index/file_digest.hpp"
+#include "index/schema.hpp"
+#include "platform/file_times.hpp"
+#include "results/results_codec.hpp"
+
+namespace quorix::index {
+
+namespace {
+
+// A time this close to the moment it was kept, or after it, may be shared
+// by a later write.
+constexpr std::int64_t CLOCK_TICK_NS = 2'000'000'000;
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+void add_list(std::string& text, const char* what, const std::vector<std::string>& items) {
+    for (const std::string& item : items) text += std::string(what) + " " + item + "\n";
+}
+
+void add_macros(std::string& text, const std::vector<MacroSetting>& macros) {
+    for (const MacroSetting& m : macros) {
+        text += m.kind == MacroSetting::Kind::Define ? "define " : "undefine ";
+        text += m.name + (m.function_like ? "(" : " ");
+        for (const std::string& p : m.parameters) text += p + ",";
+        text += (m.function_like ? ") " : "") + m.value + "\n";
+    }
+}
+
+std::string run_options_text(const RunOptions& o) {
+    return "outputs " + std::to_string(o.output_flags) + "\nmodes " + std::to_string(o.mode_flags) + "\ninput " +
+           o.input_path + "\noutput " + o.output_path + "\ncombined " + o.combined_name + "\nwork " +
+           o.work_directory + "\ndepth " + std::to_string(o.tree_depth) + "\n";
+}
+
+// The long options that shape a source's results: those that change what
+// its steps make (the outputs the exports need, the metrics, the site's
+// lines, the names shown), not where the run-wide files go.
+std::string extended_text(const ExtendedOptions& x) {
+    std::string text;
+    add_list(text, "include-dir", x.include_dirs);
+    add_macros(text, x.macros);
+    const bool flags[] = {x.recursive,          !x.files_from.empty(),      !x.compile_commands.empty(),
+                          x.modern,             x.utf8,                     !x.json_path.empty(),
+                          !x.dot_path.empty(),  !x.include_dot_path.empty(), x.callers,
+                          !x.tags_path.empty(), !x.db_path.empty(),         x.tags_prototypes,
+                          x.dot_all,            x.include_dot_system,       !x.html_path.empty(),
+                          !x.metrics_path.empty()};
+    text += "flags ";
+    for (bool f : flags) text += f ? '1' : '0';
+    text += "\nunwritten " + std::to_string(x.unwritten_outputs) + "\n";
+    return text;
+}
+
+bool same_stamp(const platform::FileStamp& now, std::int64_t size, std::int64_t mtime) {
+    return now.size == size && now.mtime_ns == mtime;
+}
+
+std::int64_t number_of(const std::string& text) {
+    try {
+        return std::stoll(text);
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings) {
+    return shown + '\n' + host_path + '\n' + settings;
+}
+
+std::string results_settings(const RunContext& ctx) {
+    std::string text = "QUORIX " QUORIX_VERSION "\nformat " + std::to_string(results::RESULTS_FORMAT_VERSION) + "\n";
+    text += run_options_text(ctx.options) + extended_text(ctx.extended);
+    text += "language " + std::to_string(static_cast<int>(ctx.language)) + "\n";
+    add_list(text, "keyword", ctx.keywords.words());
+    add_list(text, "include", ctx.include_paths);
+    add_list(text, "function", ctx.function_list);
+    add_list(text, "predefined", ctx.host.predefined_macros);
+    // What else the configuration tells (the host compiler's answers
+    // among it) is in its bytes.
+    text += "configuration " + ctx.configuration_path + "\n" + sha256(file_bytes(ctx.configuration_path));
+    return text;
+}
+
+bool made_whole(const RunContext& ctx, const results::SourceResults& r) {
+    const RunOptions& o = ctx.options;
+    if (o.output(OUT_CONDITIONALS) && !r.conditional_listing.made) return false;
+    if (!o.output(WORK_FILE_OUTPUTS)) return true;
+    return r.preprocessed.made && (!ctx.writes(OUT_INCLUDE_TREE) || r.include_tree.made) &&
+           (!o.output(OUT_NESTING) || r.nesting.made) && (!o.output(FUNCTION_OUTPUTS) || r.functions_found) &&
+           (!o.output(OUT_FUNCTION_XREF) || r.function_xref.made) && (!o.output(OUT_XREF) || r.xref_found);
+}
+
+void StoredResults::open(const std::string& db_path, const std::string& settings) {
+    active_ = true;
+    settings_ = sha256(settings);
+    started_ns_ = platform::clock_now_ns();
+    try {
+        if (check_database(db_path).state != DatabaseState::Usable) return;
+        Database db(db_path, true);
+        if (db.integer("PRAGMA user_version") != SCHEMA_VERSION) return;
+        load(db);
+    } catch (const DatabaseError&) {
+        // Nothing to take back: the run redoes every source, and its
+        // writing meets the fault again, for real.
+        stored_.clear();
+    }
+}
+
+void StoredResults::load(Database& db) {
+    {
+        Statement meta(db,
+                       "SELECT key, value FROM meta WHERE key IN ('results_settings', 'run', 'run_started', 'sources')");
+        bool same = false;
+        while (meta.step()) {
+            const std::string key = meta.text(0);
+            if (key == "results_settings") same = meta.blob(1) == settings_;
+            if (key == "run") previous_run_ = number_of(meta.text(1));
+            if (key == "run_started") trusted_before_ns_ = number_of(meta.text(1)) - CLOCK_TICK_NS;
+            if (key == "sources") previous_sources_ = meta.blob(1);
+        }
+        if (!same) return;
+    }
+    Statement rows(db,
+                   "SELECT r.key, r.run, r.results, i.lookups, i.files FROM stored_results r JOIN stored_inputs i "
+                   "ON i.key = r.key");
+    while (rows.step()) stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), rows.blob(4)};
+}
+
+std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders) {
+    auto it = stored_.find(record.key);
+    if (it == stored_.end()) return std::nullopt;
+    try {
+        std::optional<std::vector<std::string>> files = results::decode_texts(it->second.files);
+        if (!files || files->size() % 4 != 0 || !files_are_the_same(*files)) return std::nullopt;
+        const std::optional<std::vector<std::string>> lookups = results::decode_texts(it->second.lookups);
+        if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
+        std::optional<results::SourceResults> results = results::decode_results(it->second.results);
+        if (!results) return std::nullopt;
+        record.reused = true;
+        if (std::string now = results::encode_texts(*files); now != it->second.files) record.files_now = std::move(now);
+        return results;
+    } catch (...) {
+        // A lookup left to the source's turn, no memory: it is redone.
+        return std::nullopt;
+    }
+}
+
+bool StoredResults::lookups_answer_the_same(const std::vector<std::string>& lookups,
+                                            platform::InputFolders& folders) const {
+    for (std::size_t i = 0; i + 1 < lookups.size(); i += 2) {
+        const std::optional<std::string> found = folders.resolve(lookups[i]);
+        if (found.value_or(std::string()) != lookups[i + 1]) return false;
+    }
+    return true;
+}
+
+bool StoredResults::files_are_the_same(std::vector<std::string>& files) {
+    for (std::size_t i = 0; i + 3 < files.size(); i += 4) {
+        std::optional<platform::FileStamp> now;
+        if (!same_bytes(files[i], number_of(files[i + 1]), number_of(files[i + 2]), files[i + 3], now)) return false;
+        files[i + 1] = std::to_string(now->size);
+        files[i + 2] = std::to_string(now->mtime_ns);
+    }
+    return true;
+}
+
+bool StoredResults::same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime,
+                               const std::string& hash, std::optional<platform::FileStamp>& stamp) {
+    if (hash.empty()) return false;  // it could not be read then
+    stamp = platform::file_stamp(path);
+    if (!stamp) return false;
+    if (same_stamp(*stamp, size, mtime) && mtime < trusted_before_ns_) return true;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = hashes_.find(path); it != hashes_.end()) return it->second == hash;
+    }
+    const std::optional<FileFacts> facts = file_facts(path);
+    std::optional<std::string> now = facts ? std::optional(facts->sha256) : std::nullopt;
+    const bool same = now == hash;
+    std::lock_guard lock(mutex_);
+    hashes_.emplace(path, std::move(now));
+    return same;
+}
+
+void StoredResults::keep(SourceRecord record, std::size_t captured_source) {
+    kept_.push_back(Kept{std::move(record), captured_source});
+}
+
+// The rows of the sources taken back, as they were read.
+void StoredResults::write_taken_back(Statement& results, Statement& inputs) const {
+    for (const Kept& k : kept_) {
+        if (!k.record.reused) continue;
+        auto it = stored_.find(k.record.key);
+        if (it == stored_.end()) continue;
+        const Stored& s = it->second;
+        results.bind(1, k.record.key).bind(2, s.run).bind_blob(3, s.results).run();
+        inputs.bind(1, k.record.key).bind_blob(2, s.lookups).bind_blob(3, s.files).run();
+    }
+}
+
+std::string StoredResults::sources_list() const {
+    std::string keys;
+    for (const Kept& k : kept_) keys += k.record.key + '\0';
+    return sha256(keys);
+}
+
+void StoredResults::look_again(Database& db) {
+    if (!active_) return;
+    std::int64_t run = 0;
+    try {
+        run = db.integer("SELECT value FROM meta WHERE key = 'run'");
+    } catch (const DatabaseError&) {
+        // No meta table: a database made but never written.
+    }
+    written_since_ = run != previous_run_;
+}
+
+bool StoredResults::same_run() const {
+    if (!active_ || written_since_ || stored_.empty() || sources_list() != previous_sources_) return false;
+    for (const Kept& k : kept_)
+        if (!k.record.reused) return false;
+    return true;
+}
+
+namespace {
+
+// The files a captured source read, with their facts, as stored.
+std::vector<std::string> files_of(const CapturedRun& captured, const std::vector<std::optional<FileFacts>>& facts,
+                                  std::size_t source) {
+    std::vector<std::string> files;
+    if (source >= captured.sources().size()) return files;
+    for (PathId id : captured.sources()[source].files_read) {
+        files.push_back(captured.paths()[id]);
+        const std::optional<FileFacts>& f = id < facts.size() ? facts[id] : std::nullopt;
+        files.push_back(f ? std::to_string(f->size) : "-1");
+        files.push_back(f ? std::to_string(f->mtime_ns) : "-1");
+        files.push_back(f ? f->sha256 : std::string());
+    }
+    return files;
+}
+
+// Deletes with drop every row listed by select whose key is not one of keys.
+void drop_keys_but(Database& db, const char* select, Statement& drop, const std::unordered_set<std::string>& keys) {
+    std::vector<std::string> gone;
+    Statement rows(db, select);
+    while (rows.step())
+        if (std::string key = rows.text(0); !keys.contains(key)) gone.push_back(std::move(key));
+    for (const std::string& key : gone) drop.bind(1, key).run();
+}
+
+// Rows of large blobs: tables with row ids, whose records hold the blobs in
+// their overflow pages, not a tree keyed by them.
+constexpr const char* STORED_TABLES = R"sql(
+CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT NULL, results BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, files BLOB NOT NULL);
+)sql";
+
+}  // namespace
+
+void StoredResults::write(Database& db, const CapturedRun& captured) const {
+    if (!active_) return;
+    // Results of other settings, of an older version, or of another run
+    // since this one read them, go.
+    if (stored_.empty() || written_since_)
+        db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs;");
+    db.exec(STORED_TABLES);
+    const std::int64_t run = previous_run_ + 1;
+    Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+    meta.bind(1, "results_settings").bind_blob(2, settings_).run();
+    meta.bind(1, "run").bind(2, std::to_string(run)).run();
+    meta.bind(1, "run_started").bind(2, std::to_string(started_ns_)).run();
+    meta.bind(1, "sources").bind_blob(2, sources_list()).run();
+
+    std::unordered_set<std::string> keys;
+    for (const Kept& k : kept_) keys.insert(k.record.key);
+    Statement drop_results(db, "DELETE FROM stored_results WHERE key = ?");
+    Statement drop_inputs(db, "DELETE FROM stored_inputs WHERE key = ?");
+    drop_keys_but(db, "SELECT key FROM stored_results", drop_results, keys);
+    drop_keys_but(db, "SELECT key FROM stored_inputs", drop_inputs, keys);
+    const std::vector<std::optional<FileFacts>> facts = captured.file_facts();
+    Statement results(db, "INSERT OR REPLACE INTO stored_results(key, run, results) VALUES(?, ?, ?)");
+    Statement inputs(db, "INSERT OR REPLACE INTO stored_inputs(key, lookups, files) VALUES(?, ?, ?)");
+    Statement files_now(db, "UPDATE stored_inputs SET files = ? WHERE key = ?");
+    if (written_since_) write_taken_back(results, inputs);
+    for (const Kept& k : kept_) {
+        if (k.record.reused) {
+            // Same bytes, maybe a new time: kept so the next run need not hash the file again.
+            if (!k.record.files_now.empty()) files_now.bind_blob(1, k.record.files_now).bind(2, k.record.key).run();
+            continue;
+        }
+        if (k.record.results.empty()) {
+            drop_results.bind(1, k.record.key).run();
+            drop_inputs.bind(1, k.record.key).run();
+            continue;
+        }
+        const std::vector<std::string> files = files_of(captured, facts, k.captured_source);
+        results.bind(1, k.record.key).bind(2, run).bind_blob(3, k.record.results).run();
+        inputs.bind(1, k.record.key).bind_blob(2, results::encode_texts(k.record.lookups));
+        inputs.bind_blob(3, results::encode_texts(files)).run();
+    }
+}
+
+}  // namespace quorix::index

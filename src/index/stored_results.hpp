@@ -1,0 +1,144 @@
+// The results of each source kept in the project index (--db) for the
+// next run: when the database holds the results of an earlier run made
+// with the same settings, a source whose bytes, whose every file read and
+// whose every lookup of a file are as they were then is not preprocessed
+// or scanned again; its stored results (results/results_codec.hpp) are
+// taken back in place of what a worker would make, and enter its turn as
+// made ahead.  So every file the run writes has the bytes it would have
+// had, by construction.
+//
+// What tells that a source would come out the same:
+// - the run's settings that shape any source's results (settings_text
+//   below, the configuration file's bytes among them) are those the
+//   results were stored with: otherwise nothing is taken back;
+// - the source is the same: its name as shown, its path and its own
+//   settings make its key;
+// - every lookup its preprocessing made (each name tried in each folder
+//   of the search, found or not, and each header an include guard let it
+//   pass over) finds the same file, or again none: a header put in an
+//   earlier folder of the search, or taken away, shows here;
+// - every file it read has the same bytes: the same size and time tell
+//   so for a file not written in the last moments before they were kept,
+//   otherwise its SHA-256 does.
+// A source whose steps were not all made ahead (a step failed, a lookup
+// was left to its turn) is not stored, nor is one that failed in its turn
+// (--keep-going): it is redone next time.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/run_context.hpp"
+#include "index/source_capture.hpp"
+#include "index/sqlite_db.hpp"
+#include "platform/file_times.hpp"
+#include "platform/input_folders.hpp"
+#include "results/source_results.hpp"
+
+namespace quorix::index {
+
+// What a source of this run leaves to store, handed from its worker to its
+// turn.
+struct SourceRecord {
+    std::string key;
+    bool reused = false;  // taken back from the database
+    // Its results as stored; empty when they are not to be stored.
+    std::string results;
+    // Each lookup: the path asked for, then the host path of the file read
+    // (empty: none was).
+    std::vector<std::string> lookups;
+    // Taken back: the files read with their facts now, as stored, when a
+    // file's size or time changed but not its bytes; else empty.
+    std::string files_now;
+};
+
+// The key of a source: its name as shown, its host path and its settings.
+std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings);
+
+// The run-wide settings that shape the results of every source, as one
+// text: two runs with the same text make the same results from the same
+// files.
+std::string results_settings(const RunContext& ctx);
+
+// Whether every step the run asks of the source was made ahead, so that
+// its results are whole and may be stored.
+bool made_whole(const RunContext& ctx, const results::SourceResults& r);
+
+class StoredResults {
+public:
+    // Before the first source, on the turn thread: reads what the database
+    // at db_path keeps of the earlier run when it was made with settings;
+    // nothing otherwise (no file, another version, other settings).  The
+    // run stores its sources' results from now on.
+    void open(const std::string& db_path, const std::string& settings);
+    bool active() const { return active_; }
+
+    // From any thread: the stored results of the source record.key names
+    // when they may stand for it now (record is then marked as taken back);
+    // nullopt otherwise.
+    std::optional<results::SourceResults> reuse(SourceRecord& record, platform::InputFolders& folders);
+
+    // On the turn thread, once the source's turn ended well: the record
+    // of the source numbered captured_source in the captured run.
+    void keep(SourceRecord record, std::size_t captured_source);
+
+    // Whether this run took back the stored results of every source, of
+    // the very sources of the run that stored them, in the same order: the
+    // run-wide tables are then those that run made, and so are the rows
+    // of the index made from them.
+    bool same_run() const;
+
+    // Inside the index's transaction, before anything is written: whether
+    // another run wrote the database since this one read it.  Then nothing
+    // of what it holds now is kept: the stored results are this run's
+    // alone, those it took back written again from what it read.
+    void look_again(Database& db);
+
+    // Inside the index's transaction, after the meta rows: the stored
+    // results as this run leaves them.  Sources no longer in the run lose
+    // theirs; those taken back keep their rows.
+    void write(Database& db, const CapturedRun& captured) const;
+    void write_taken_back(Statement& results, Statement& inputs) const;
+
+private:
+    // As read; the lists are decoded by the worker that checks them.
+    struct Stored {
+        std::int64_t run = 0;
+        std::string results;
+        std::string lookups;
+        std::string files;  // path, size, time, SHA-256 of each file read
+    };
+    struct Kept {
+        SourceRecord record;
+        std::size_t captured_source;
+    };
+
+    void load(Database& db);
+    bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
+    // Whether every file has the bytes it had; files gets the facts of now.
+    bool files_are_the_same(std::vector<std::string>& files);
+    std::string sources_list() const;
+    bool same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime, const std::string& hash,
+                    std::optional<platform::FileStamp>& now);
+
+    bool active_ = false;
+    std::string settings_;
+    std::int64_t previous_run_ = 0;
+    bool written_since_ = false;  // by another run, since this one read the database
+    std::string previous_sources_;  // sources_list() of the run that stored them
+    // A time kept at or after this one may have been kept before a write
+    // in the same clock tick: it tells nothing.
+    std::int64_t trusted_before_ns_ = 0;
+    std::int64_t started_ns_ = 0;
+    std::unordered_map<std::string, Stored> stored_;  // read-only once open
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path
+    std::vector<Kept> kept_;
+};
+
+}  // namespace quorix::index

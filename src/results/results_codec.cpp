@@ -1,0 +1,564 @@
+// The layout: numbers in unsigned LEB128 (signed ones zigzagged first),
+// texts as their length and bytes, lists as their count and items, each
+// part of the value in the order of its declaration.  A reader never
+// trusts a count: each item takes at least one byte, so a count above the
+// bytes left is refused before anything is made of it.
+#include "results/results_codec.hpp"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace quorix::results {
+
+namespace {
+
+constexpr std::string_view MARK = "QRSR";
+// What no stored value needs: a blob that claims more is damaged.
+constexpr std::uint64_t MAX_PLAIN_SIZE = std::uint64_t{1} << 32;
+constexpr std::uint64_t MAX_RATIO = 1040;
+// zlib's default: a sixth smaller than its fastest, on the workers' time.
+constexpr int COMPRESSION_LEVEL = 6;
+
+struct Damaged {};
+
+// A field added to a part of the value must be written and read here too
+// (and RESULTS_FORMAT_VERSION raised): these sizes, of the one host the
+// figures were taken on, stop the build until it is and they are updated.
+#if defined(__x86_64__) && defined(__GLIBCXX__) && !defined(_GLIBCXX_DEBUG)
+static_assert(sizeof(SourceResults) == 1128);
+static_assert(sizeof(CapturedStep) == 96);
+static_assert(sizeof(platform::CapturedOutputFiles::File) == 88);
+static_assert(sizeof(analysis::FileFunctions) == 96);
+static_assert(sizeof(analysis::FileFunctions::Event) == 28);
+static_assert(sizeof(metrics::FunctionMetrics) == 136);
+static_assert(sizeof(site::SourceLines) == 88);
+static_assert(sizeof(preprocessor::IncludeRecord) == 72);
+static_assert(sizeof(ConditionalGroup) == 40);
+static_assert(sizeof(analysis::DeclaredName) == 48);
+#endif
+
+class Writer {
+public:
+    void number(std::uint64_t v) {
+        while (v >= 0x80) {
+            out_.push_back(static_cast<char>((v & 0x7F) | 0x80));
+            v >>= 7;
+        }
+        out_.push_back(static_cast<char>(v));
+    }
+    void integer(std::int64_t v) {
+        number((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+    }
+    void flag(bool v) { number(v ? 1 : 0); }
+    void text(std::string_view s) {
+        number(s.size());
+        out_.append(s);
+    }
+    std::string& bytes() { return out_; }
+
+private:
+    std::string out_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view in) : in_(in) {}
+    std::uint64_t number() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at_ >= in_.size()) throw Damaged{};
+            const auto byte = static_cast<unsigned char>(in_[at_++]);
+            v |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return v;
+        }
+        throw Damaged{};
+    }
+    std::int64_t integer() {
+        const std::uint64_t z = number();
+        return static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1));
+    }
+    int small() {
+        const std::int64_t v = integer();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) throw Damaged{};
+        return static_cast<int>(v);
+    }
+    std::uint32_t index() {
+        const std::uint64_t v = number();
+        if (v > std::numeric_limits<std::uint32_t>::max()) throw Damaged{};
+        return static_cast<std::uint32_t>(v);
+    }
+    bool flag() {
+        const std::uint64_t v = number();
+        if (v > 1) throw Damaged{};
+        return v == 1;
+    }
+    std::string text() {
+        const std::uint64_t size = number();
+        if (size > in_.size() - at_) throw Damaged{};
+        std::string s(in_.substr(at_, size));
+        at_ += size;
+        return s;
+    }
+    // A count of items that take a byte or more each.
+    std::size_t count() {
+        const std::uint64_t n = number();
+        if (n > in_.size() - at_) throw Damaged{};
+        return static_cast<std::size_t>(n);
+    }
+    bool at_end() const { return at_ == in_.size(); }
+    std::size_t position() const { return at_; }
+
+private:
+    std::string_view in_;
+    std::size_t at_ = 0;
+};
+
+// ---- the parts, each written and read in one place ----
+
+// A file as its path, whether it is private, then 0 and its bytes, or 1
+// and their number when they are left out.
+void put(Writer& w, const CapturedStep& step, bool leave_out_private_bytes = false) {
+    w.flag(step.made);
+    w.number(step.files.files().size());
+    for (const platform::CapturedOutputFiles::File& f : step.files.files()) {
+        w.text(f.path);
+        w.flag(f.is_private);
+        if (f.left_out || (f.is_private && leave_out_private_bytes)) {
+            w.number(1);
+            w.number(f.left_out.value_or(f.bytes.size()));
+        } else {
+            w.number(0);
+            w.text(f.bytes);
+        }
+    }
+}
+void get(Reader& r, CapturedStep& step) {
+    step.made = r.flag();
+    for (std::size_t n = r.count(); n > 0; --n) {
+        platform::CapturedOutputFiles::File f;
+        f.path = r.text();
+        f.is_private = r.flag();
+        const std::uint64_t form = r.number();
+        if (form == 0) {
+            f.bytes = r.text();
+        } else if (form == 1 && f.is_private) {
+            const std::uint64_t size = r.number();
+            if (size > MAX_PLAIN_SIZE) throw Damaged{};
+            f.left_out = static_cast<std::size_t>(size);
+        } else {
+            throw Damaged{};
+        }
+        step.files.add_made(std::move(f));
+    }
+}
+
+void put(Writer& w, const ConditionalGroups& groups) {
+    w.number(groups.size());
+    for (const ConditionalGroup& g : groups) {
+        w.integer(g.line);
+        w.integer(g.level);
+        w.number(g.branches.size());
+        for (int b : g.branches) w.integer(b);
+        w.integer(g.end_line);
+    }
+}
+void get(Reader& r, ConditionalGroups& groups) {
+    groups.resize(r.count());
+    for (ConditionalGroup& g : groups) {
+        g.line = r.small();
+        g.level = r.small();
+        g.branches.resize(r.count());
+        for (int& b : g.branches) b = r.small();
+        g.end_line = r.small();
+    }
+}
+
+void put(Writer& w, const preprocessor::IncludeList& includes) {
+    w.number(includes.size());
+    for (const preprocessor::IncludeRecord& i : includes) {
+        w.integer(i.line);
+        w.integer(i.level);
+        w.text(i.file_name);
+        w.text(i.found_path);
+    }
+}
+void get(Reader& r, preprocessor::IncludeList& includes) {
+    includes.resize(r.count());
+    for (preprocessor::IncludeRecord& i : includes) {
+        i.line = r.small();
+        i.level = r.small();
+        i.file_name = r.text();
+        i.found_path = r.text();
+    }
+}
+
+void put(Writer& w, const preprocessor::MacroDefinitionList& list) {
+    w.number(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const preprocessor::MacroDefinition& d = list[i];
+        w.text(list.name(d));
+        w.integer(d.line);
+        w.integer(d.depth);
+        w.number(d.includes_before);
+    }
+}
+void get(Reader& r, preprocessor::MacroDefinitionList& list) {
+    for (std::size_t n = r.count(); n > 0; --n) {
+        const std::string name = r.text();
+        const int line = r.small();
+        const int depth = r.small();
+        list.add(name, line, depth, static_cast<std::size_t>(r.number()));
+    }
+}
+
+void put(Writer& w, const MacroFacts& facts) {
+    std::size_t names = 0;
+    facts.for_each_name([&](const std::string&, const std::vector<MacroFacts::Change>&) { ++names; });
+    w.number(names);
+    facts.for_each_name([&](const std::string& name, const std::vector<MacroFacts::Change>& changes) {
+        w.text(name);
+        w.number(changes.size());
+        for (const MacroFacts::Change& c : changes) {
+            w.integer(c.line);
+            w.number(static_cast<std::uint64_t>(c.kind));
+            w.flag(c.makes_static);
+        }
+    });
+    w.number(facts.main_definitions().size());
+    for (const MacroFacts::MainDefinition& d : facts.main_definitions()) {
+        w.text(d.name);
+        w.integer(d.line);
+    }
+}
+void get(Reader& r, MacroFacts& facts) {
+    for (std::size_t n = r.count(); n > 0; --n) {
+        std::string name = r.text();
+        std::vector<MacroFacts::Change> changes(r.count());
+        for (MacroFacts::Change& c : changes) {
+            c.line = r.small();
+            const std::uint64_t kind = r.number();
+            if (kind > static_cast<std::uint64_t>(MacroFacts::Kind::FunctionLike)) throw Damaged{};
+            c.kind = static_cast<MacroFacts::Kind>(kind);
+            c.makes_static = r.flag();
+        }
+        facts.restore_changes(std::move(name), std::move(changes));
+    }
+    for (std::size_t n = r.count(); n > 0; --n) {
+        std::string name = r.text();
+        facts.restore_main_definition(std::move(name), r.small());
+    }
+}
+
+void put(Writer& w, const std::vector<std::string>& texts) {
+    w.number(texts.size());
+    for (const std::string& t : texts) w.text(t);
+}
+void get(Reader& r, std::vector<std::string>& texts) {
+    texts.resize(r.count());
+    for (std::string& t : texts) t = r.text();
+}
+
+// An event as its kind and flags in one number, its line as the distance
+// from the line of the event before, the lines of its name and of its end
+// as distances from its own: events come in file order, so the numbers
+// stay small.
+constexpr std::uint64_t EVENT_STATIC = 8, EVENT_LOCAL = 16, EVENT_OPEN_PAREN = 32;
+
+void put(Writer& w, const analysis::FileFunctions::Event& e, int& previous_line) {
+    w.number(static_cast<std::uint64_t>(e.kind) | (e.declared_static ? EVENT_STATIC : 0) | (e.local ? EVENT_LOCAL : 0) |
+             (e.open_paren ? EVENT_OPEN_PAREN : 0));
+    w.integer(static_cast<std::int64_t>(e.line) - previous_line);
+    w.integer(static_cast<std::int64_t>(e.name_line) - e.line);
+    w.integer(static_cast<std::int64_t>(e.end_line) - e.line);
+    previous_line = e.line;
+    w.integer(e.depth);
+    w.number(e.text);
+    w.number(e.spelling);
+}
+int line_from(Reader& r, int base) {
+    const std::int64_t distance = r.integer();
+    // Any distance between two lines is within twice the range of a line.
+    if (distance < 2 * std::int64_t{std::numeric_limits<int>::min()} ||
+        distance > 2 * std::int64_t{std::numeric_limits<int>::max()})
+        throw Damaged{};
+    const std::int64_t line = base + distance;
+    if (line < std::numeric_limits<int>::min() || line > std::numeric_limits<int>::max()) throw Damaged{};
+    return static_cast<int>(line);
+}
+// An event's indices point into lists that are read before it.
+void get(Reader& r, const analysis::FileFunctions& f, analysis::FileFunctions::Event& e, int& previous_line) {
+    using Kind = analysis::FileFunctions::Kind;
+    const std::uint64_t bits = r.number();
+    const std::uint64_t kind = bits & 7;
+    if (kind > static_cast<std::uint64_t>(Kind::MacroUse) || (bits & ~std::uint64_t{63}) != 0) throw Damaged{};
+    e.kind = static_cast<Kind>(kind);
+    e.declared_static = (bits & EVENT_STATIC) != 0;
+    e.local = (bits & EVENT_LOCAL) != 0;
+    e.open_paren = (bits & EVENT_OPEN_PAREN) != 0;
+    e.line = line_from(r, previous_line);
+    e.name_line = line_from(r, e.line);
+    e.end_line = line_from(r, e.line);
+    previous_line = e.line;
+    e.depth = r.small();
+    e.text = r.index();
+    e.spelling = r.index();
+    const std::size_t texts = e.kind == Kind::Comment ? f.comments.size() : f.names.size();
+    if (e.text >= texts || (e.kind != Kind::Comment && e.spelling >= f.names.size())) throw Damaged{};
+}
+
+void put(Writer& w, const analysis::FileFunctions& f) {
+    put(w, f.names);
+    put(w, f.comments);
+    w.number(f.events.size());
+    int previous_line = 0;
+    for (const analysis::FileFunctions::Event& e : f.events) put(w, e, previous_line);
+    w.number(f.declared.size());
+    for (const analysis::DeclaredName& d : f.declared) {
+        w.text(d.name);
+        w.number(static_cast<unsigned char>(d.kind));
+        w.integer(d.line);
+        w.flag(d.file_local);
+    }
+}
+analysis::DeclaredName::Kind declared_kind(std::uint64_t v) {
+    using Kind = analysis::DeclaredName::Kind;
+    for (Kind k : {Kind::Macro, Kind::Typedef, Kind::Struct, Kind::Union, Kind::Enum, Kind::Member, Kind::Variable})
+        if (v == static_cast<unsigned char>(k)) return k;
+    throw Damaged{};
+}
+void get(Reader& r, analysis::FileFunctions& f) {
+    get(r, f.names);
+    get(r, f.comments);
+    f.events.resize(r.count());
+    int previous_line = 0;
+    for (analysis::FileFunctions::Event& e : f.events) get(r, f, e, previous_line);
+    f.declared.resize(r.count());
+    for (analysis::DeclaredName& d : f.declared) {
+        d.name = r.text();
+        d.kind = declared_kind(r.number());
+        d.line = r.small();
+        d.file_local = r.flag();
+    }
+}
+
+void put(Writer& w, const metrics::FunctionMetrics& m) {
+    w.text(m.name);
+    w.text(m.file);
+    w.flag(m.file_local);
+    w.flag(m.own_scope);
+    for (int v : {m.line, m.first_line, m.last_line, m.lines, m.statements, m.max_depth, m.parameters,
+                  m.complexity, m.fan_in, m.fan_out, m.max_if_depth})
+        w.integer(v);
+    w.number(m.callees.size());
+    for (const metrics::CalleeName& c : m.callees) {
+        w.text(c.name);
+        w.flag(c.local);
+    }
+}
+void get(Reader& r, metrics::FunctionMetrics& m) {
+    m.name = r.text();
+    m.file = r.text();
+    m.file_local = r.flag();
+    m.own_scope = r.flag();
+    for (int* v : {&m.line, &m.first_line, &m.last_line, &m.lines, &m.statements, &m.max_depth, &m.parameters,
+                   &m.complexity, &m.fan_in, &m.fan_out, &m.max_if_depth})
+        *v = r.small();
+    m.callees.resize(r.count());
+    for (metrics::CalleeName& c : m.callees) {
+        c.name = r.text();
+        c.local = r.flag();
+    }
+}
+
+// The names in the order first used, each with its lines: added back in
+// that order, they keep their numbers.
+void put(Writer& w, const analysis::FileXref& x) {
+    w.number(x.size());
+    std::vector<int> lines;
+    for (std::uint32_t i = 0; i < x.size(); ++i) {
+        w.text(x.name(i));
+        x.lines_of(i, lines);
+        w.number(lines.size());
+        // Ascending: the first, then each one's distance from the one before.
+        int previous = 0;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k == 0) w.integer(lines[k]); else w.number(static_cast<std::uint64_t>(lines[k] - previous));
+            previous = lines[k];
+        }
+    }
+}
+void get(Reader& r, analysis::FileXref& x) {
+    for (std::size_t n = r.count(); n > 0; --n) {
+        const std::string name = r.text();
+        const std::size_t lines = r.count();
+        if (lines == 0) throw Damaged{};
+        const std::uint32_t before = x.size();
+        int line = r.small();
+        x.add(name, line);
+        for (std::size_t i = 1; i < lines; ++i) {
+            const std::uint64_t step = r.number();
+            if (step == 0 || step > static_cast<std::uint64_t>(std::int64_t{std::numeric_limits<int>::max()} - line))
+                throw Damaged{};
+            line += static_cast<int>(step);
+            x.add(name, line);
+        }
+        if (x.size() != before + 1) throw Damaged{};  // a name given twice
+    }
+}
+
+void put(Writer& w, const site::SourceLines& s) {
+    w.flag(s.made);
+    w.number(s.skipped.size());
+    for (const preprocessor::SkippedRange& range : s.skipped) {
+        w.integer(range.first);
+        w.integer(range.last);
+    }
+    w.number(s.depth.size());
+    for (int d : s.depth) w.integer(d);
+    w.text(s.error_report);
+}
+void get(Reader& r, site::SourceLines& s) {
+    s.made = r.flag();
+    s.skipped.resize(r.count());
+    for (preprocessor::SkippedRange& range : s.skipped) {
+        range.first = r.small();
+        range.last = r.small();
+    }
+    s.depth.resize(r.count());
+    for (int& d : s.depth) d = r.small();
+    s.error_report = r.text();
+}
+
+void put(Writer& w, const SourceResults& s, Form form) {
+    const bool lean = form == Form::Lean;
+    w.text(s.shown);
+    if (lean)
+        put(w, CapturedStep{});
+    else
+        put(w, s.conditional_listing);
+    put(w, s.preprocessed, lean);
+    for (const CapturedStep* step : {&s.include_tree, &s.nesting, &s.function_xref}) put(w, *step);
+    put(w, s.conditionals);
+    w.flag(s.conditionals_listed);
+    put(w, s.includes);
+    put(w, s.macro_definitions);
+    put(w, s.macro_facts);
+    w.flag(s.work_file_made);
+    w.flag(s.functions_found);
+    put(w, s.functions);
+    w.number(s.metrics.size());
+    for (const metrics::FunctionMetrics& m : s.metrics) put(w, m);
+    w.flag(s.xref_found);
+    put(w, s.xref);
+    w.flag(s.trailing_comment.has_value());
+    if (s.trailing_comment) w.text(*s.trailing_comment);
+    put(w, s.site_lines);
+}
+void get(Reader& r, SourceResults& s) {
+    s.shown = r.text();
+    for (CapturedStep* step : {&s.conditional_listing, &s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref})
+        get(r, *step);
+    get(r, s.conditionals);
+    s.conditionals_listed = r.flag();
+    get(r, s.includes);
+    get(r, s.macro_definitions);
+    get(r, s.macro_facts);
+    s.work_file_made = r.flag();
+    s.functions_found = r.flag();
+    get(r, s.functions);
+    s.metrics.resize(r.count());
+    for (metrics::FunctionMetrics& m : s.metrics) get(r, m);
+    s.xref_found = r.flag();
+    get(r, s.xref);
+    if (r.flag()) s.trailing_comment = r.text();
+    get(r, s.site_lines);
+}
+
+// ---- the compressed frame ----
+
+std::string compressed(const std::string& plain) {
+    Writer head;
+    head.bytes() = MARK;
+    head.number(RESULTS_FORMAT_VERSION);
+    head.number(plain.size());
+    std::string out = std::move(head.bytes());
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    if (compress2(reinterpret_cast<Bytef*>(out.data() + at), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                  static_cast<uLong>(plain.size()), COMPRESSION_LEVEL) != Z_OK)
+        throw std::bad_alloc();
+    out.resize(at + size);
+    out.shrink_to_fit();  // the room compressBound asked for is the plain size
+    return out;
+}
+
+std::optional<std::string> uncompressed(std::string_view bytes) {
+    if (!bytes.starts_with(MARK)) return std::nullopt;
+    try {
+        Reader head(bytes.substr(MARK.size()));
+        if (head.number() != RESULTS_FORMAT_VERSION) return std::nullopt;
+        const std::uint64_t size = head.number();
+        if (size > MAX_PLAIN_SIZE) return std::nullopt;
+        const std::string_view body = bytes.substr(MARK.size() + head.position());
+        // zlib makes at most about 1032 bytes of a byte: a length beyond
+        // that is damage, and is not to be made room for.
+        if (size > body.size() * MAX_RATIO + 64) return std::nullopt;
+        std::string plain(static_cast<std::size_t>(size), '\0');
+        uLongf made = static_cast<uLongf>(size);
+        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &made, reinterpret_cast<const Bytef*>(body.data()),
+                       static_cast<uLong>(body.size())) != Z_OK ||
+            made != size)
+            return std::nullopt;
+        return plain;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string encode_results(const SourceResults& results, Form form) {
+    Writer w;
+    put(w, results, form);
+    return compressed(w.bytes());
+}
+
+std::optional<SourceResults> decode_results(std::string_view bytes) {
+    const std::optional<std::string> plain = uncompressed(bytes);
+    if (!plain) return std::nullopt;
+    try {
+        Reader r(*plain);
+        SourceResults s;
+        get(r, s);
+        if (!r.at_end()) return std::nullopt;
+        return s;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
+std::string encode_texts(const std::vector<std::string>& texts) {
+    Writer w;
+    put(w, texts);
+    return compressed(w.bytes());
+}
+
+std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {
+    const std::optional<std::string> plain = uncompressed(bytes);
+    if (!plain) return std::nullopt;
+    try {
+        Reader r(*plain);
+        std::vector<std::string> texts;
+        get(r, texts);
+        if (!r.at_end()) return std::nullopt;
+        return texts;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace quorix::results

@@ -1,0 +1,45 @@
+// A source's results as bytes, and back: what lets a run keep the results
+// of a source in the project index (--db) and use them in a later run in
+// place of preprocessing and scanning the source again.  The value is
+// stored whole, as a worker made it before its turn (the files of its
+// steps, the work file among them, with their bytes; the include list and
+// definitions; the macro facts; the function walk, the figures, the
+// identifiers; the site's lines), so that the turn that takes it back does
+// exactly what it would with the value the worker made.
+//
+// The bytes are compressed with zlib behind a short header (a mark, the
+// format's version, the length before compression).  Decoding checks every
+// length and count against the bytes there are: a blob that is damaged,
+// cut short or of another version is refused (nullopt), never read past
+// its end.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "results/source_results.hpp"
+
+namespace quorix::results {
+
+// The format's version: it goes up whenever a field is added or changes.
+inline constexpr unsigned RESULTS_FORMAT_VERSION = 1;
+
+// What is stored: the whole value, or the value without what can be made
+// again, which is most of its bytes: the conditional-compilation listing,
+// which reads the source alone (its step comes back unmade, with no files,
+// and is made again ahead), and the bytes of the work file, which only a
+// step redone in the source's turn reads (it comes back as its size, see
+// platform::CapturedOutputFiles::File::left_out, and the turn makes it
+// again when it needs it).
+enum class Form { Whole, Lean };
+
+std::string encode_results(const SourceResults& results, Form form = Form::Whole);
+std::optional<SourceResults> decode_results(std::string_view bytes);
+
+// The plain codec under the compression, for strings of any kind: a list
+// of texts as one blob and back (the index keeps a source's lookups so).
+std::string encode_texts(const std::vector<std::string>& texts);
+std::optional<std::vector<std::string>> decode_texts(std::string_view bytes);
+
+}  // namespace quorix::results

@@ -1,0 +1,265 @@
+// A source's results through the codec and back: every field of a value
+// with every field set comes back as it was, and damaged bytes (cut short,
+// changed, of another version, no blob at all) are refused, never read
+// past their end.
+#include "results/results_codec.hpp"
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+namespace quorix::results {
+namespace {
+
+platform::CapturedOutputFiles files_of(std::initializer_list<platform::CapturedOutputFiles::File> list) {
+    platform::CapturedOutputFiles files;
+    for (const auto& f : list) files.add_made(f);
+    return files;
+}
+
+// Every field set, none to its start value.
+SourceResults full_value() {
+    SourceResults s;
+    s.shown = "dir/a.c";
+    s.conditional_listing = {true, files_of({{"out/a.MCR", false, "mcr\r\n"}})};
+    s.preprocessed = {true, files_of({{"work/QUORIX.$$$", true, std::string("w\0rk", 4)}, {"out/a.ERR", false, "e"}})};
+    s.include_tree = {true, files_of({{"out/a.ICT", false, "ict"}})};
+    s.nesting = {true, files_of({{"out/a.NST", false, "nst"}})};
+    s.function_xref = {true, files_of({{"out/a.XRF", false, "\x82\xa0xrf"}})};
+    s.conditionals = {{3, 1, {5, 7}, 9}, {12, 2, {}, 0}};
+    s.conditionals_listed = true;
+    s.includes = {{2, 1, "UTIL.H", "inc/util.h"}, {4, 2, "MISSING.H", ""}};
+    s.macro_definitions.add("LIMIT", 3, 2, 1);
+    s.macro_definitions.add("MAIN", 8, 1, 2);
+    s.macro_facts.define("F", 10, true, "x", true);
+    s.macro_facts.define("S", 11, false, "static", false);
+    s.macro_facts.undefine("F", 20);
+    s.work_file_made = true;
+    s.functions_found = true;
+    using Kind = analysis::FileFunctions::Kind;
+    s.functions.names = {"main", "helper", "LONG_name"};
+    s.functions.comments = {"/* c */"};
+    s.functions.events = {{Kind::Comment, false, false, false, 1, 0, 0, 0, 0, 0},
+                          {Kind::Definition, true, true, false, 4, 3, 9, 0, 0, 2},
+                          {Kind::Name, false, false, true, 5, 0, 0, 2, 1, 1},
+                          {Kind::MacroUse, false, false, true, 6, 0, 0, 1, 2, 2},
+                          {Kind::Prototype, true, false, false, 2, 2, 0, 0, 1, 1}};
+    s.functions.declared = {{"LIMIT", analysis::DeclaredName::Kind::Macro, 3, false},
+                            {"count", analysis::DeclaredName::Kind::Variable, 2, true}};
+    metrics::FunctionMetrics m{"main", "dir/a.c", true, true, 4, 3, 9, 7, 5, 2, 1, 3, 1, 2, 1, {{"helper", true}}};
+    s.metrics = {m};
+    s.xref_found = true;
+    s.xref.add("main", 4);
+    s.xref.add("count", 2);
+    s.xref.add("main", 9);
+    s.trailing_comment = "/* last */";
+    s.site_lines = {true, {{6, 8}}, {0, 1, 1, 0}, "out/a.ERR"};
+    return s;
+}
+
+void expect_same_files(const CapturedStep& a, const CapturedStep& b) {
+    EXPECT_EQ(a.made, b.made);
+    ASSERT_EQ(a.files.files().size(), b.files.files().size());
+    for (std::size_t i = 0; i < a.files.files().size(); ++i) {
+        EXPECT_EQ(a.files.files()[i].path, b.files.files()[i].path);
+        EXPECT_EQ(a.files.files()[i].is_private, b.files.files()[i].is_private);
+        EXPECT_EQ(a.files.files()[i].bytes, b.files.files()[i].bytes);
+    }
+}
+
+bool same_event(const analysis::FileFunctions::Event& a, const analysis::FileFunctions::Event& b) {
+    return a.kind == b.kind && a.declared_static == b.declared_static && a.local == b.local &&
+           a.open_paren == b.open_paren && a.line == b.line && a.name_line == b.name_line && a.end_line == b.end_line &&
+           a.depth == b.depth && a.text == b.text && a.spelling == b.spelling;
+}
+
+bool same_metrics(const metrics::FunctionMetrics& a, const metrics::FunctionMetrics& b) {
+    return a.name == b.name && a.file == b.file && a.file_local == b.file_local && a.own_scope == b.own_scope &&
+           a.line == b.line && a.first_line == b.first_line && a.last_line == b.last_line && a.lines == b.lines &&
+           a.statements == b.statements && a.max_depth == b.max_depth && a.parameters == b.parameters &&
+           a.complexity == b.complexity && a.fan_in == b.fan_in && a.fan_out == b.fan_out &&
+           a.max_if_depth == b.max_if_depth && a.callees == b.callees;
+}
+
+void expect_same_facts(const MacroFacts& a, const MacroFacts& b) {
+    for (const char* name : {"F", "S", "X"})
+        for (int line : {0, 10, 11, 12, 20, 21}) {
+            EXPECT_EQ(a.at(name, line).kind, b.at(name, line).kind) << name << line;
+            EXPECT_EQ(a.at(name, line).makes_static, b.at(name, line).makes_static) << name << line;
+            EXPECT_EQ(a.at(name, line).line, b.at(name, line).line) << name << line;
+        }
+    ASSERT_EQ(a.main_definitions().size(), b.main_definitions().size());
+    for (std::size_t i = 0; i < a.main_definitions().size(); ++i) {
+        EXPECT_EQ(a.main_definitions()[i].name, b.main_definitions()[i].name);
+        EXPECT_EQ(a.main_definitions()[i].line, b.main_definitions()[i].line);
+    }
+}
+
+void expect_same_xref(const analysis::FileXref& a, const analysis::FileXref& b) {
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<int> la, lb;
+    for (std::uint32_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a.name(i), b.name(i));
+        a.lines_of(i, la);
+        b.lines_of(i, lb);
+        EXPECT_EQ(la, lb);
+    }
+}
+
+TEST(ResultsCodec, EveryFieldComesBack) {
+    const SourceResults a = full_value();
+    const std::optional<SourceResults> back = decode_results(encode_results(a));
+    ASSERT_TRUE(back);
+    const SourceResults& b = *back;
+    EXPECT_EQ(a.shown, b.shown);
+    expect_same_files(a.conditional_listing, b.conditional_listing);
+    expect_same_files(a.preprocessed, b.preprocessed);
+    expect_same_files(a.include_tree, b.include_tree);
+    expect_same_files(a.nesting, b.nesting);
+    expect_same_files(a.function_xref, b.function_xref);
+    ASSERT_EQ(a.conditionals.size(), b.conditionals.size());
+    for (std::size_t i = 0; i < a.conditionals.size(); ++i) {
+        EXPECT_EQ(a.conditionals[i].line, b.conditionals[i].line);
+        EXPECT_EQ(a.conditionals[i].level, b.conditionals[i].level);
+        EXPECT_EQ(a.conditionals[i].branches, b.conditionals[i].branches);
+        EXPECT_EQ(a.conditionals[i].end_line, b.conditionals[i].end_line);
+    }
+    EXPECT_EQ(a.conditionals_listed, b.conditionals_listed);
+    ASSERT_EQ(a.includes.size(), b.includes.size());
+    for (std::size_t i = 0; i < a.includes.size(); ++i) {
+        EXPECT_EQ(a.includes[i].line, b.includes[i].line);
+        EXPECT_EQ(a.includes[i].level, b.includes[i].level);
+        EXPECT_EQ(a.includes[i].file_name, b.includes[i].file_name);
+        EXPECT_EQ(a.includes[i].found_path, b.includes[i].found_path);
+    }
+    ASSERT_EQ(a.macro_definitions.size(), b.macro_definitions.size());
+    for (std::size_t i = 0; i < a.macro_definitions.size(); ++i) {
+        EXPECT_EQ(a.macro_definitions.name(a.macro_definitions[i]), b.macro_definitions.name(b.macro_definitions[i]));
+        EXPECT_EQ(a.macro_definitions[i].line, b.macro_definitions[i].line);
+        EXPECT_EQ(a.macro_definitions[i].depth, b.macro_definitions[i].depth);
+        EXPECT_EQ(a.macro_definitions[i].includes_before, b.macro_definitions[i].includes_before);
+    }
+    expect_same_facts(a.macro_facts, b.macro_facts);
+    EXPECT_EQ(a.work_file_made, b.work_file_made);
+    EXPECT_EQ(a.functions_found, b.functions_found);
+    EXPECT_EQ(a.functions.names, b.functions.names);
+    EXPECT_EQ(a.functions.comments, b.functions.comments);
+    ASSERT_EQ(a.functions.events.size(), b.functions.events.size());
+    for (std::size_t i = 0; i < a.functions.events.size(); ++i)
+        EXPECT_TRUE(same_event(a.functions.events[i], b.functions.events[i])) << i;
+    ASSERT_EQ(a.functions.declared.size(), b.functions.declared.size());
+    for (std::size_t i = 0; i < a.functions.declared.size(); ++i) {
+        EXPECT_EQ(a.functions.declared[i].name, b.functions.declared[i].name);
+        EXPECT_EQ(a.functions.declared[i].kind, b.functions.declared[i].kind);
+        EXPECT_EQ(a.functions.declared[i].line, b.functions.declared[i].line);
+        EXPECT_EQ(a.functions.declared[i].file_local, b.functions.declared[i].file_local);
+    }
+    ASSERT_EQ(a.metrics.size(), b.metrics.size());
+    EXPECT_TRUE(same_metrics(a.metrics[0], b.metrics[0]));
+    EXPECT_EQ(a.xref_found, b.xref_found);
+    expect_same_xref(a.xref, b.xref);
+    EXPECT_EQ(a.trailing_comment, b.trailing_comment);
+    EXPECT_EQ(a.site_lines.made, b.site_lines.made);
+    ASSERT_EQ(b.site_lines.skipped.size(), 1u);
+    EXPECT_EQ(b.site_lines.skipped[0].first, 6);
+    EXPECT_EQ(b.site_lines.skipped[0].last, 8);
+    EXPECT_EQ(a.site_lines.depth, b.site_lines.depth);
+    EXPECT_EQ(a.site_lines.error_report, b.site_lines.error_report);
+}
+
+TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
+    const SourceResults a = full_value();
+    const std::optional<SourceResults> back = decode_results(encode_results(a, Form::Lean));
+    ASSERT_TRUE(back);
+    // The conditional listing comes back unmade, the groups other steps read kept.
+    EXPECT_FALSE(back->conditional_listing.made);
+    EXPECT_TRUE(back->conditional_listing.files.files().empty());
+    EXPECT_EQ(back->conditionals.size(), 2u);
+    EXPECT_TRUE(back->conditionals_listed);
+    // The work file as the number of its bytes; the check report whole.
+    const auto& files = back->preprocessed.files;
+    ASSERT_EQ(files.files().size(), 2u);
+    EXPECT_TRUE(files.files()[0].bytes.empty());
+    EXPECT_EQ(files.files()[0].left_out, std::optional<std::size_t>(4));
+    EXPECT_TRUE(files.private_bytes_left_out());
+    EXPECT_EQ(files.files()[1].bytes, "e");
+    EXPECT_FALSE(files.files()[1].left_out);
+    // Left out again when stored again.
+    const std::optional<SourceResults> twice = decode_results(encode_results(*back));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->preprocessed.files.files()[0].left_out, std::optional<std::size_t>(4));
+    expect_same_files(a.nesting, back->nesting);
+}
+
+TEST(ResultsCodec, AnEmptyValueComesBackEmpty) {
+    const std::optional<SourceResults> back = decode_results(encode_results(SourceResults{}));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->work_file_made);
+    EXPECT_FALSE(back->trailing_comment);
+    EXPECT_TRUE(back->preprocessed.files.files().empty());
+}
+
+// The bytes under the compression, and a frame made around other ones.
+std::string plain_of(const std::string& blob) {
+    std::size_t at = 4;
+    auto number = [&] {
+        std::uint64_t v = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(blob[at++]);
+            v |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return v;
+        }
+    };
+    number();
+    std::string plain(number(), '\0');
+    uLongf size = plain.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                         reinterpret_cast<const Bytef*>(blob.data() + at), blob.size() - at),
+              Z_OK);
+    return plain;
+}
+
+std::string frame_of(const std::string& plain) {
+    std::string out = "QRSR";
+    out.push_back(static_cast<char>(RESULTS_FORMAT_VERSION));
+    for (std::uint64_t v = plain.size(); ; v >>= 7) {
+        out.push_back(static_cast<char>((v & 0x7F) | (v >= 0x80 ? 0x80 : 0)));
+        if (v < 0x80) break;
+    }
+    uLongf size = compressBound(plain.size());
+    std::string body(size, '\0');
+    compress(reinterpret_cast<Bytef*>(body.data()), &size, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+    return out + body.substr(0, size);
+}
+
+TEST(ResultsCodec, DamagedBlobsAreRefused) {
+    const std::string blob = encode_results(full_value());
+    const std::string plain = plain_of(blob);
+    ASSERT_TRUE(decode_results(frame_of(plain)));
+    // Cut short anywhere: the compressed bytes, or the value under them.
+    for (std::size_t n = 0; n < blob.size(); ++n) EXPECT_FALSE(decode_results(blob.substr(0, n))) << n;
+    for (std::size_t n = 0; n < plain.size(); ++n) EXPECT_FALSE(decode_results(frame_of(plain.substr(0, n)))) << n;
+    // A byte longer, of another version, no frame.
+    EXPECT_FALSE(decode_results(frame_of(plain + "x")));
+    std::string other = blob;
+    other[4] = static_cast<char>(RESULTS_FORMAT_VERSION + 1);
+    EXPECT_FALSE(decode_results(other));
+    EXPECT_FALSE(decode_results("not a blob"));
+    // A length no body of these bytes can make: refused before room is made.
+    EXPECT_FALSE(decode_results(std::string("QRSR\x01\x96\x96\xff\xff\x0a", 10)));
+    // Every byte changed in turn: answered either way, never read past.
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        std::string changed = plain;
+        changed[i] = static_cast<char>(changed[i] ^ 0xFF);
+        (void)decode_results(frame_of(changed));
+    }
+}
+
+TEST(ResultsCodec, TextsComeBack) {
+    const std::vector<std::string> texts = {"a", "", std::string("\0b", 2)};
+    EXPECT_EQ(decode_texts(encode_texts(texts)), texts);
+    EXPECT_FALSE(decode_texts(encode_texts(texts).substr(0, 6)));
+}
+
+}  // namespace
+}  // namespace quorix::results
