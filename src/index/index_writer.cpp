@@ -19,6 +19,7 @@
 #include "metrics/metrics_lookup.hpp"
 #include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
+#include "platform/new_file.hpp"
 #include "reports/call_tree_report.hpp"
 
 namespace quorix::index {
@@ -248,6 +249,22 @@ DatabaseState usable_state(const std::string& path) {
     return check.state;
 }
 
+// A new database is made under a name of this run's own and marked as a
+// QUORIX database (of version 0, to be rewritten) before it takes its
+// name, so that no run, this one ended before its commit or another one
+// looking at it meanwhile, ever finds an empty or unmarked file there.
+// When another run gave the name first, its database is the one written.
+void make_marked_database(const std::string& path) {
+    const std::string made = platform::private_sibling_name(path);
+    {
+        Database db(made, false);
+        db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID));
+        db.exec("PRAGMA journal_mode = WAL");
+    }
+    if (platform::place_new_file(made, path) == platform::PlaceResult::Failed)
+        throw DatabaseError("the new database could not be given its name", SQLITE_CANTOPEN);
+}
+
 }  // namespace
 
 void refuse_unusable_database(const ExtendedOptions& settings) {
@@ -262,12 +279,8 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
     // Looked at again: another run may have written it meanwhile.
     const DatabaseState state = usable_state(path);
     try {
+        if (state == DatabaseState::Missing) make_marked_database(path);
         Database db(path, false);
-        sqlite3_busy_timeout(db.handle(), BUSY_TIMEOUT_MS);
-        // A new file is marked as a QUORIX database (of version 0, to be
-        // rewritten) before anything else, so that a run ended before its
-        // commit leaves a file the next run takes up, not a foreign one.
-        if (state == DatabaseState::Missing) db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID));
         db.exec("PRAGMA journal_mode = WAL");
         // In write-ahead mode a commit stays whole without a sync of its
         // own; the checkpoint below syncs the database file.

@@ -17,9 +17,6 @@
 
 namespace quorix::index {
 
-// How long a run waits for another run's transaction on the same database.
-inline constexpr int BUSY_TIMEOUT_MS = 10 * 60 * 1000;
-
 // Before the first source: ends the run (fatal error, status 1) when
 // --db names a file that is no QUORIX database, one of a newer version or
 // one SQLite cannot read.  Nothing is written.

@@ -12,6 +12,7 @@ Database::Database(const std::string& path, bool read_only) {
         throw DatabaseError(text, rc & 0xFF);
     }
     sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
 }
 
 Database::~Database() { sqlite3_close_v2(db_); }

@@ -23,6 +23,10 @@ private:
     int code_;
 };
 
+// How long a connection waits for another run's transaction on the same
+// database (a run that writes it, or looks at it while another makes it).
+inline constexpr int BUSY_TIMEOUT_MS = 10 * 60 * 1000;
+
 class Statement;
 
 class Database {

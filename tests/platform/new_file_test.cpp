@@ -1,0 +1,37 @@
+#include "platform/new_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_support.hpp"
+
+namespace quorix::platform {
+namespace {
+
+// A made file takes a free name whole; a taken name keeps its file, and
+// the made one is gone either way.
+TEST(NewFile, TakesOnlyAFreeName) {
+    test::TempDir dir;
+    const std::string path = dir.file("index.db");
+    const std::string made = private_sibling_name(path);
+    EXPECT_NE(made, path);
+    test::write_file(made, "first");
+    EXPECT_EQ(place_new_file(made, path), PlaceResult::Placed);
+    EXPECT_EQ(test::read_file(path), "first");
+    EXPECT_FALSE(std::filesystem::exists(made));
+
+    test::write_file(made, "second");
+    EXPECT_EQ(place_new_file(made, path), PlaceResult::NameTaken);
+    EXPECT_EQ(test::read_file(path), "first");
+    EXPECT_FALSE(std::filesystem::exists(made));
+}
+
+TEST(NewFile, NothingMadeIsAFailure) {
+    test::TempDir dir;
+    EXPECT_EQ(place_new_file(dir.file("missing"), dir.file("index.db")), PlaceResult::Failed);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("index.db")));
+}
+
+}  // namespace
+}  // namespace quorix::platform
