@@ -35,25 +35,8 @@ trap 'rm -rf "$scratch"' EXIT
 # gcc -E over the sources of a group, one command per source.
 lua_files="$(cd "$corpus/lua/src" && ls -- *.c | LC_ALL=C sort | tr '\n' ' ')"
 for f in $lua_files; do printf 'cd %q && gcc -E -o /dev/null %q\n' "$corpus/lua/src" "$f"; done > "$scratch/lua.cmds"
-# The compile commands as gcc -E commands writing nothing but to /dev/null,
-# as compare.sh makes them.
-python3 - "$corpus/linux/compile_commands.json" > "$scratch/kernel.cmds" <<'EOF'
-import json, shlex, sys
-for e in json.load(open(sys.argv[1])):
-    args = e.get("arguments") or shlex.split(e["command"])
-    kept, skip = [], False
-    for a in args:
-        if skip:
-            skip = False
-        elif a in ("-o", "-MF", "-MT", "-MQ"):
-            skip = True
-        elif a in ("-c", "-MD", "-MMD") or a.startswith(("-Wp,-MD", "-Wp,-MMD")):
-            pass
-        else:
-            kept.append(a)
-    kept += ["-E", "-o", "/dev/null"]
-    print("cd %s && %s" % (shlex.quote(e["directory"]), " ".join(shlex.quote(a) for a in kept)))
-EOF
+# The compile commands as gcc -E commands writing nothing but to /dev/null.
+python3 "$here/gcc_preprocess_commands.py" "$corpus/linux/compile_commands.json" > "$scratch/kernel.cmds"
 parallel_gcc() { echo "xargs -d '\\n' -P $cores -I{} bash -c '{}' < $scratch/$1.cmds"; }
 
 declare -A CMD LABEL

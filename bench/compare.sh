@@ -100,23 +100,7 @@ ktree_c_files="$(cd "$ktree/1/linux" && find . -name '*.c' | wc -l)"
 # The compile commands as gcc -E commands writing nothing but to /dev/null:
 # -c and -o go, and so do the options that would write dependency files
 # into the kernel tree.
-python3 - "$linux/compile_commands.json" > "$scratch/kernel.cmds" <<'EOF'
-import json, shlex, sys
-for e in json.load(open(sys.argv[1])):
-    args = e.get("arguments") or shlex.split(e["command"])
-    kept, skip = [], False
-    for a in args:
-        if skip:
-            skip = False
-        elif a in ("-o", "-MF", "-MT", "-MQ"):
-            skip = True
-        elif a in ("-c", "-MD", "-MMD") or a.startswith(("-Wp,-MD", "-Wp,-MMD")):
-            pass
-        else:
-            kept.append(a)
-    kept += ["-E", "-o", "/dev/null"]
-    print("cd %s && %s" % (shlex.quote(e["directory"]), " ".join(shlex.quote(a) for a in kept)))
-EOF
+python3 "$here/gcc_preprocess_commands.py" "$linux/compile_commands.json" > "$scratch/kernel.cmds"
 kernel_entries="$(wc -l < "$scratch/kernel.cmds")"
 gcc_list() {  # folder files...: one gcc -E command per file
   local dir="$1"; shift
