@@ -155,13 +155,13 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
         case SiteTask::Graphs:
             return write_function_pages(model, ranges[i], drawn, files);
         case SiteTask::Source: {
-            CountDown done(texts_left);
+            CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
             rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
             return;
         }
         case SiteTask::Header: {
-            CountDown done(texts_left);
+            CountDown done{texts_left};
             headers[i] = write_header_page(model, static_cast<int>(i), files);
             return;
         }
