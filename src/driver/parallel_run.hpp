@@ -36,6 +36,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "driver/merge_thread.hpp"
 #include "driver/ordered_pipeline.hpp"
 #include "driver/prepared_source.hpp"
 #include "driver/run_driver.hpp"
@@ -61,8 +62,15 @@ public:
     // Before the walk reads the folder core_folder (with below, also the
     // folders below it) to find sources.
     void before_walk(std::string_view core_folder, bool below);
-    // Every source added is processed.
+    // Every source added is processed, and its analysis merged.
     void drain();
+
+    // The merge of a source's analysis into the run-wide tables, after
+    // every earlier one's: on the merge thread where the run has one, else
+    // now.
+    void merge(MergeThread::Job job);
+    // Every merge handed over is done.
+    void drain_merges();
 
 private:
     struct Item {
@@ -86,6 +94,8 @@ private:
     std::set<std::string> report_folders_;                       // as folder_identity spells them
     std::unordered_set<std::string> seen_report_folders_;  // host folders noted (the walk's only)
 
+    // The merges, beside the turns (with more than one job).
+    std::unique_ptr<MergeThread> merges_;
     // Last: destroyed first, so that no worker outlives what it reads.
     std::unique_ptr<OrderedPipeline<Item, results::SourceResults>> pipeline_;
 };

@@ -9,6 +9,7 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "common/culprit.hpp"
@@ -338,6 +339,32 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
                                         run.keeps_conditionals() ? &r.conditionals : nullptr);
 }
 
+// Whether the merge of the analysis reads a header the run writes (--modern
+// reads the prototypes of the headers the source included): it must read it
+// before any later turn writes it.
+bool merge_reads_run_written_file(const RunContext& ctx, const results::SourceResults& r) {
+    if (!ctx.extended.modern || !r.functions_found) return false;
+    for (const preprocessor::IncludeRecord& include : r.includes)
+        if (!include.found_path.empty() && is_run_written_name(include.found_path)) return true;
+    return false;
+}
+
+// The analysis of the source joins the run-wide tables after every earlier
+// source's, beside the later turns where the run has a thread for it.
+void merge_in_order(RunState& run, results::SourceResults& r, const results::MergePlace& place) {
+    if (run.parallel == nullptr || merge_reads_run_written_file(run.ctx, r)) {
+        if (run.parallel != nullptr) run.parallel->drain_merges();
+        results::AnalysisTables tables = run.tables().analysis();
+        results::merge_analysis(run.ctx, r, place, tables);
+        return;
+    }
+    auto held = std::make_shared<results::SourceResults>(std::move(r));
+    r = results::SourceResults{};
+    const RunContext& ctx = run.ctx;
+    results::AnalysisTables tables = run.tables().analysis();
+    run.parallel->merge([&ctx, held, place, tables]() mutable { results::merge_analysis(ctx, *held, place, tables); });
+}
+
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
                const PreparedLookup& prepared_lookup) {
     const RunOptions& o = run.ctx.options;
@@ -356,10 +383,11 @@ void take_turn(RunState& run, const FoundSource& source, const std::string& outp
     const bool work_file_made = r.work_file_made;
     if (work_file_made) run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions);
     results::RunTables tables = run.tables();
-    results::merge_source_results(run.ctx, r, source.folder, source.name, tables);
+    const results::MergePlace place = results::keep_source_results(r, source.folder, source.name, tables);
     // The analysis records point to the run's copy of the name, made by
     // the merge.
     if (work_file_made) run.captured_index.note_name_copy(run.file_names.back());
+    merge_in_order(run, r, place);
 }
 
 }  // namespace
