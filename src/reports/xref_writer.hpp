@@ -21,8 +21,10 @@ inline constexpr int ALL_FILES_REFERENCES_PER_LINE = 6;
 inline constexpr int FUNCTION_REFERENCES_PER_LINE = 8;
 
 // Writes the run-wide tree in ascending name order, each name's files
-// oldest first, and empties it.
-void write_xref_tree(platform::OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout);
+// oldest first, and empties it.  With threads above 1 the rows are made on
+// that many threads beside the writing.
+void write_xref_tree(platform::OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout,
+                     unsigned threads = 1);
 
 // Writes the names of one function in ascending name order, without a
 // file column, and empties them.
