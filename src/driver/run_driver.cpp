@@ -9,7 +9,11 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include <future>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "common/culprit.hpp"
@@ -34,6 +38,7 @@
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
+#include "platform/memory_use.hpp"
 #include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
@@ -513,6 +518,47 @@ void process_listed_sources(RunState& run) {
     for (const project::CompileEntry& entry : run.compile_entries) process_compile_entry(run, entry);
 }
 
+namespace {
+
+// The order of the call sites, made beside the reports before them (they
+// only read the table too); none when there is no thread for it.
+std::future<reports::CallOrder> order_calls_ahead(const RunContext& ctx, const analysis::FunctionTable& table) {
+    if (!ctx.options.output(OUT_CALL_SITES)) return {};
+    try {
+        return std::async(std::launch::async, [&table] { return reports::order_calls(table); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+// The run-wide reports and exports, one after the other, each written only
+// when its own output is asked for: a fatal error in one leaves the later
+// ones unwritten.  What they read is made beside them where it can be.
+void write_run_wide_outputs(RunState& run) {
+    const RunContext& ctx = run.ctx;
+    std::future<reports::CallOrder> call_order = order_calls_ahead(ctx, run.functions);
+    reports::write_call_tree(ctx, run.functions);
+    reports::write_definition_report(ctx, run.functions);
+    reports::write_call_site_report(ctx, run.functions,
+                                    call_order.valid() ? std::optional(call_order.get()) : std::nullopt);
+    // Fan-in needs every source's figures.
+    metrics::complete_fan_in(run.metrics);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics);
+    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
+    // Nothing reads the function table any more: it is released beside the
+    // last report.
+    std::jthread release;
+    try {
+        release = std::jthread([&run] { run.functions.clear(); });
+    } catch (const std::system_error&) {
+        // Released at the end of the run.
+    }
+    reports::write_cross_reference_report(ctx, run.xref_tree);
+}
+
+}  // namespace
+
 int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
     ProgressConsole console(terminal);
     RunContext ctx(console);
@@ -556,6 +602,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     walk_arguments(run, args);
     process_listed_sources(run);
     parallel.drain();
+    platform::release_freed_memory();
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args, ctx.options.input_path));
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
@@ -563,16 +610,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     else
         console.write("\n\n");
 
-    // Each writes only when its own output is asked for.
-    reports::write_call_tree(ctx, run.functions);
-    reports::write_definition_report(ctx, run.functions);
-    reports::write_call_site_report(ctx, run.functions);
-    // Fan-in needs every source's figures.
-    metrics::complete_fan_in(run.metrics);
-    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics);
-    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
-    reports::write_cross_reference_report(ctx, run.xref_tree);
+    write_run_wide_outputs(run);
 
     console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));
     console.write("\n\n");

@@ -12,4 +12,10 @@ void keep_freed_memory_small() {
 #endif
 }
 
+void release_freed_memory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
 }  // namespace quorix::platform

@@ -12,4 +12,8 @@ namespace quorix::platform {
 // Once, at the start of the program, before any thread is made.
 void keep_freed_memory_small();
 
+// Gives the room freed so far back to the system, where it can: after the
+// last source, the workers' freed room is of no further use.
+void release_freed_memory();
+
 }  // namespace quorix::platform

@@ -127,13 +127,25 @@ std::vector<CallKey> sorted_calls(const FunctionTable& table) {
 
 }  // namespace
 
+CallOrder order_calls(const FunctionTable& table) {
+    CallOrder order;
+    std::vector<CallKey> keys = sorted_calls(table);
+    order.records.reserve(keys.size());
+    for (const CallKey& k : keys) order.records.push_back(k.index);
+    return order;
+}
+
 std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
     std::vector<const FunctionRecord*> sorted;
-    for (const CallKey& k : sorted_calls(table)) sorted.push_back(&table.records()[k.index]);
+    for (std::uint32_t index : order_calls(table).records) sorted.push_back(&table.records()[index]);
     return sorted;
 }
 
 void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
+    write_call_site_report(ctx, table, std::nullopt);
+}
+
+void write_call_site_report(const RunContext& ctx, const FunctionTable& table, std::optional<CallOrder> order) {
     if (!ctx.options.output(OUT_CALL_SITES)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_CALL_SITES));
     auto out = create_report(ctx, ctx.options.combined_name + ".USE", TXT_USE_OPEN_FAILURE);
@@ -148,8 +160,9 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
         const FunctionRecord* p = nullptr;
         int column = 0;
         std::string row;
-        for (const CallKey& k : sorted_calls(table)) {
-            const FunctionRecord* r = &table.records()[k.index];
+        if (!order) order = order_calls(table);
+        for (std::uint32_t index : order->records) {
+            const FunctionRecord* r = &table.records()[index];
             if (p == nullptr || r->entry != p->entry) {
                 const auto& callee = *r->entry;
                 out->write(row);
