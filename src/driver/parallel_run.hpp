@@ -15,6 +15,15 @@
 // goes on) exactly where and as the run of old does, and the sources after
 // a failing one leave nothing.
 //
+// The turn takes the source into the run's lists (the exports' sources, the
+// copy of its name) and hands the rest of its analysis to the merge thread
+// (merge_thread.hpp), which takes it into the function table, the
+// cross-reference tree, the figures and the pending comment in the same
+// order while the later turns write their files: no step of a turn reads
+// those tables.  A source whose merge reads a file the run writes (with
+// --modern, an included header named as a report) is merged in its turn,
+// after every earlier one, before any later turn writes.
+//
 // A source read ahead must see its input as it will stand in its turn.  The
 // run itself changes only its report folders (the output folder and the
 // folders made in it for sources shown with a folder) and its work file.  So
