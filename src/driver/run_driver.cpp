@@ -9,6 +9,7 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -531,12 +532,25 @@ std::future<reports::CallOrder> order_calls_ahead(const RunContext& ctx, const a
     }
 }
 
+// The order of the cross-reference's names, made beside the reports and
+// exports before it (they only read the tree); none when there is no
+// thread for it.
+std::future<std::vector<std::uint32_t>> order_names_ahead(const RunContext& ctx, const analysis::XrefTree& tree) {
+    if (!ctx.writes(OUT_XREF)) return {};
+    try {
+        return std::async(std::launch::async, [&tree] { return tree.names_in_order(); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // The run-wide reports and exports, one after the other, each written only
 // when its own output is asked for: a fatal error in one leaves the later
 // ones unwritten.  What they read is made beside them where it can be.
 void write_run_wide_outputs(RunState& run) {
     const RunContext& ctx = run.ctx;
     std::future<reports::CallOrder> call_order = order_calls_ahead(ctx, run.functions);
+    std::future<std::vector<std::uint32_t>> name_order = order_names_ahead(ctx, run.xref_tree);
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions,
@@ -554,7 +568,8 @@ void write_run_wide_outputs(RunState& run) {
     } catch (const std::system_error&) {
         // Released at the end of the run.
     }
-    reports::write_cross_reference_report(ctx, run.xref_tree);
+    reports::write_cross_reference_report(ctx, run.xref_tree,
+                                          name_order.valid() ? std::optional(name_order.get()) : std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "reports/cross_reference_report.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
@@ -27,6 +28,11 @@ unsigned formatting_threads(const ExtendedOptions& x) {
 }  // namespace
 
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree) {
+    write_cross_reference_report(ctx, tree, std::nullopt);
+}
+
+void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree,
+                                  std::optional<std::vector<std::uint32_t>> order) {
     if (!ctx.writes(OUT_XREF)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_ALL_XREF));
 
@@ -35,7 +41,7 @@ void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tre
     out->write(ctx.text(MSG_TITLE_XREF));
     out->print("%s\n", RULE_LINE);
     write_xref_tree(*out, tree, XrefLayout{ALL_FILES_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)},
-                    formatting_threads(ctx.extended));
+                    formatting_threads(ctx.extended), order ? std::move(*order) : tree.names_in_order());
     close_report(*out, TXT_XRF_OPEN_FAILURE, ctx.options.combined_name + ".XRF");
 }
 

@@ -98,7 +98,11 @@ std::unique_ptr<ChunkPipeline> chunk_pipeline(platform::OutputFile& out, const a
 }  // namespace
 
 void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout, unsigned threads) {
-    const std::vector<std::uint32_t> order = tree.names_in_order();
+    write_xref_tree(out, tree, layout, threads, tree.names_in_order());
+}
+
+void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout, unsigned threads,
+                     const std::vector<std::uint32_t>& order) {
     const std::span<const std::uint32_t> all(order);
     std::unique_ptr<ChunkPipeline> pipeline;
     if (threads > 1 && order.size() > NAMES_PER_CHUNK) pipeline = chunk_pipeline(out, tree, all, layout, threads);
