@@ -9,8 +9,10 @@
 #include "driver/console_settings.hpp"
 #include "driver/run_driver.hpp"
 #include "platform/console.hpp"
+#include "platform/memory_use.hpp"
 
 int main(int argc, char** argv) {
+    quorix::platform::keep_freed_memory_small();
     quorix::platform::Console console(quorix::platform::Console::detect_mode());
     std::vector<std::string> args(argv, argv + argc);
     // Failures are told in the run's language.

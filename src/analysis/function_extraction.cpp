@@ -211,6 +211,7 @@ public:
           found_(found),
           file_name_(file_name),
           keep_comment_(ctx.options.mode(MODE_COMMENTS)),
+          keep_declared_names_(ctx.extended.wants_declared_names()),
           pending_comment_(pending_comment),
           figures_(figures) {}
 
@@ -221,7 +222,8 @@ public:
             case Kind::Definition: definition(e); break;
             case Kind::Name: name(e); break;
             case Kind::MacroUse:
-                table_.record_macro_use({spelling_of(e), &file_name_, e.line, current_definition_});
+                if (keep_declared_names_)
+                    table_.record_macro_use({spelling_of(e), &file_name_, e.line, current_definition_});
                 break;
         }
     }
@@ -295,6 +297,7 @@ private:
     const FileFunctions& found_;
     const std::string& file_name_;
     const bool keep_comment_;
+    const bool keep_declared_names_;  // the macro uses, for the exports
     std::string& pending_comment_;
     std::unordered_set<std::string> static_prototypes_;  // names prototyped static in this file
     const FunctionRecord* current_definition_ = nullptr;  // the definition whose body is being read
@@ -366,6 +369,7 @@ void add_functions(const RunContext& ctx, FunctionTable& table, const FileFuncti
         Scanner scanner(ctx);
         take_header_prototypes(scanner, replay.defined_here(), headers);
     }
+    if (!ctx.extended.wants_declared_names()) return;
     for (const DeclaredName& d : found.declared) table.record_source_name({d, &file_name});
 }
 

@@ -7,6 +7,19 @@
 
 namespace quorix::analysis {
 
+void FunctionTable::clear() {
+    buckets_.fill(nullptr);
+    by_name_ = {};
+    local_by_name_ = {};
+    // The records and uses point to the entries: they go first.
+    macro_uses_ = {};
+    source_names_ = {};
+    records_ = {};
+    entries_ = {};
+    record_count_ = 0;
+    definition_count_ = 0;
+}
+
 FunctionEntry* FunctionTable::find_function_entry(std::string_view name, const std::string* scope) const {
     if (scope != nullptr) {
         auto it = local_by_name_.find(LocalKey{scope, name});

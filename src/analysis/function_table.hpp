@@ -158,6 +158,9 @@ public:
 
     // The records in run order.
     const std::deque<FunctionRecord>& records() const { return records_; }
+
+    // Releases everything: the table is as made.
+    void clear();
     int record_count() const { return record_count_; }
     int definition_count() const { return definition_count_; }
 

@@ -58,6 +58,14 @@ struct ExtendedOptions {
         return !metrics_path.empty() || !json_path.empty() || !html_path.empty() || !db_path.empty();
     }
 
+    // The macros used in function bodies and the names other than functions
+    // that the sources declare are kept in the run's tables for the exports
+    // alone.
+    bool wants_declared_names() const {
+        return !json_path.empty() || !dot_path.empty() || !include_dot_path.empty() || callers ||
+               !tags_path.empty() || !db_path.empty() || !html_path.empty() || !metrics_path.empty();
+    }
+
     // The console.
     std::string language;                // --lang: "ja" or "en" (empty: QUORIX_LANG, else ja)
     Progress progress = Progress::Screen;  // --progress

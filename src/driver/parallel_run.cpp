@@ -13,6 +13,9 @@ namespace quorix::driver {
 
 namespace {
 
+// The sources whose analysis may wait for the merge thread.
+constexpr std::size_t MERGE_WINDOW = 4;
+
 // A lookup a worker leaves to the source's turn.
 struct LookupRefused {};
 
@@ -53,7 +56,22 @@ void ParallelRun::start() {
     } catch (const std::system_error&) {
         // No thread to be had: the sources are processed one after the other.
         run_.input_folders.set_guard(nullptr);
+        return;
     }
+    try {
+        merges_ = std::make_unique<MergeThread>(MERGE_WINDOW);
+    } catch (const std::system_error&) {
+        // No thread for the merges: each turn merges its source itself.
+    }
+}
+
+void ParallelRun::merge(MergeThread::Job job) {
+    if (merges_ == nullptr) return job();
+    merges_->add(std::move(job));
+}
+
+void ParallelRun::drain_merges() {
+    if (merges_ != nullptr) merges_->drain();
 }
 
 void ParallelRun::add(const FoundSource& source) {
@@ -69,6 +87,7 @@ void ParallelRun::add(const FoundSource& source) {
 
 void ParallelRun::drain() {
     if (pipeline_ != nullptr) pipeline_->drain();
+    drain_merges();
 }
 
 ParallelRun::Prepared ParallelRun::prepare(const Item& item) {

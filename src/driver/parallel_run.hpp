@@ -15,6 +15,15 @@
 // goes on) exactly where and as the run of old does, and the sources after
 // a failing one leave nothing.
 //
+// The turn takes the source into the run's lists (the exports' sources, the
+// copy of its name) and hands the rest of its analysis to the merge thread
+// (merge_thread.hpp), which takes it into the function table, the
+// cross-reference tree, the figures and the pending comment in the same
+// order while the later turns write their files: no step of a turn reads
+// those tables.  A source whose merge reads a file the run writes (with
+// --modern, an included header named as a report) is merged in its turn,
+// after every earlier one, before any later turn writes.
+//
 // A source read ahead must see its input as it will stand in its turn.  The
 // run itself changes only its report folders (the output folder and the
 // folders made in it for sources shown with a folder) and its work file.  So
@@ -42,6 +51,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "driver/merge_thread.hpp"
 #include "driver/ordered_pipeline.hpp"
 #include "driver/prepared_source.hpp"
 #include "driver/run_driver.hpp"
@@ -68,8 +78,15 @@ public:
     // Before the walk reads the folder core_folder (with below, also the
     // folders below it) to find sources.
     void before_walk(std::string_view core_folder, bool below);
-    // Every source added is processed.
+    // Every source added is processed, and its analysis merged.
     void drain();
+
+    // The merge of a source's analysis into the run-wide tables, after
+    // every earlier one's: on the merge thread where the run has one, else
+    // now.
+    void merge(MergeThread::Job job);
+    // Every merge handed over is done.
+    void drain_merges();
 
 private:
     struct Item {
@@ -101,6 +118,8 @@ private:
     std::set<std::string> report_folders_;                       // as folder_identity spells them
     std::unordered_set<std::string> seen_report_folders_;  // host folders noted (the walk's only)
 
+    // The merges, beside the turns (with more than one job).
+    std::unique_ptr<MergeThread> merges_;
     // Last: destroyed first, so that no worker outlives what it reads.
     std::unique_ptr<OrderedPipeline<Item, Prepared>> pipeline_;
 };

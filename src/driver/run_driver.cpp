@@ -9,6 +9,12 @@
 // path (project/source_names.hpp), in folders made under the -o folder.
 #include "driver/run_driver.hpp"
 
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "common/culprit.hpp"
@@ -33,6 +39,7 @@
 #include "platform/directory.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
+#include "platform/memory_use.hpp"
 #include "platform/path_problem.hpp"
 #include "platform/paths.hpp"
 #include "preprocessor/preprocessor.hpp"
@@ -357,6 +364,32 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
                                         run.keeps_conditionals() ? &r.conditionals : nullptr);
 }
 
+// Whether the merge of the analysis reads a header the run writes (--modern
+// reads the prototypes of the headers the source included): it must read it
+// before any later turn writes it.
+bool merge_reads_run_written_file(const RunContext& ctx, const results::SourceResults& r) {
+    if (!ctx.extended.modern || !r.functions_found) return false;
+    for (const preprocessor::IncludeRecord& include : r.includes)
+        if (!include.found_path.empty() && is_run_written_name(include.found_path)) return true;
+    return false;
+}
+
+// The analysis of the source joins the run-wide tables after every earlier
+// source's, beside the later turns where the run has a thread for it.
+void merge_in_order(RunState& run, results::SourceResults& r, const results::MergePlace& place) {
+    if (run.parallel == nullptr || merge_reads_run_written_file(run.ctx, r)) {
+        if (run.parallel != nullptr) run.parallel->drain_merges();
+        results::AnalysisTables tables = run.tables().analysis();
+        results::merge_analysis(run.ctx, r, place, tables);
+        return;
+    }
+    auto held = std::make_shared<results::SourceResults>(std::move(r));
+    r = results::SourceResults{};
+    const RunContext& ctx = run.ctx;
+    results::AnalysisTables tables = run.tables().analysis();
+    run.parallel->merge([&ctx, held, place, tables]() mutable { results::merge_analysis(ctx, *held, place, tables); });
+}
+
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
                const PreparedLookup& prepared_lookup) {
     const RunOptions& o = run.ctx.options;
@@ -375,10 +408,11 @@ void take_turn(RunState& run, const FoundSource& source, const std::string& outp
     const bool work_file_made = r.work_file_made;
     if (work_file_made) run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions);
     results::RunTables tables = run.tables();
-    results::merge_source_results(run.ctx, r, source.folder, source.name, tables);
+    const results::MergePlace place = results::keep_source_results(r, source.folder, source.name, tables);
     // The analysis records point to the run's copy of the name, made by
     // the merge.
     if (work_file_made) run.captured_index.note_name_copy(run.file_names.back());
+    merge_in_order(run, r, place);
 }
 
 }  // namespace
@@ -504,6 +538,62 @@ void process_listed_sources(RunState& run) {
     for (const project::CompileEntry& entry : run.compile_entries) process_compile_entry(run, entry);
 }
 
+namespace {
+
+// The order of the call sites, made beside the reports before them (they
+// only read the table too); none when there is no thread for it.
+std::future<reports::CallOrder> order_calls_ahead(const RunContext& ctx, const analysis::FunctionTable& table) {
+    if (!ctx.options.output(OUT_CALL_SITES)) return {};
+    try {
+        return std::async(std::launch::async, [&table] { return reports::order_calls(table); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+// The order of the cross-reference's names, made beside the reports and
+// exports before it (they only read the tree); none when there is no
+// thread for it.
+std::future<std::vector<std::uint32_t>> order_names_ahead(const RunContext& ctx, const analysis::XrefTree& tree) {
+    if (!ctx.writes(OUT_XREF)) return {};
+    try {
+        return std::async(std::launch::async, [&tree] { return tree.names_in_order(); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+// The run-wide reports and exports, one after the other, each written only
+// when its own output is asked for: a fatal error in one leaves the later
+// ones unwritten.  What they read is made beside them where it can be.
+void write_run_wide_outputs(RunState& run) {
+    const RunContext& ctx = run.ctx;
+    std::future<reports::CallOrder> call_order = order_calls_ahead(ctx, run.functions);
+    std::future<std::vector<std::uint32_t>> name_order = order_names_ahead(ctx, run.xref_tree);
+    reports::write_call_tree(ctx, run.functions);
+    reports::write_definition_report(ctx, run.functions);
+    reports::write_call_site_report(ctx, run.functions,
+                                    call_order.valid() ? std::optional(call_order.get()) : std::nullopt);
+    // Fan-in needs every source's figures.
+    metrics::complete_fan_in(run.metrics);
+    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
+    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
+                       run.stored_results);
+    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
+    // Nothing reads the function table any more: it is released beside the
+    // last report.
+    std::jthread release;
+    try {
+        release = std::jthread([&run] { run.functions.clear(); });
+    } catch (const std::system_error&) {
+        // Released at the end of the run.
+    }
+    reports::write_cross_reference_report(ctx, run.xref_tree,
+                                          name_order.valid() ? std::optional(name_order.get()) : std::nullopt);
+}
+
+}  // namespace
+
 int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
     ProgressConsole console(terminal);
     RunContext ctx(console);
@@ -547,6 +637,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     walk_arguments(run, args);
     process_listed_sources(run);
     parallel.drain();
+    platform::release_freed_memory();
     if (!run.any_file_found) fatal_error(MSG_NO_INPUT_FILE, unmatched_arguments(args, ctx.options.input_path));
 
     if (ctx.options.output_flags & RUN_WIDE_OUTPUTS)
@@ -554,17 +645,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     else
         console.write("\n\n");
 
-    // Each writes only when its own output is asked for.
-    reports::write_call_tree(ctx, run.functions);
-    reports::write_definition_report(ctx, run.functions);
-    reports::write_call_site_report(ctx, run.functions);
-    // Fan-in needs every source's figures.
-    metrics::complete_fan_in(run.metrics);
-    exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
-                       run.stored_results);
-    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
-    reports::write_cross_reference_report(ctx, run.xref_tree);
+    write_run_wide_outputs(run);
 
     console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));
     console.write("\n\n");

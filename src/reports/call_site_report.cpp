@@ -8,6 +8,11 @@
 #include "reports/call_site_report.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "common/format.hpp"
 #include "common/names.hpp"
@@ -21,35 +26,126 @@ using analysis::FunctionTable;
 
 namespace {
 
-// A call line in its five columns.  A number too wide for them gets one
-// blank before it, so that it never runs into the number or file name
+// A call line in its five columns ("%5d").  A number too wide for them gets
+// one blank before it, so that it never runs into the number or file name
 // before it.
-void write_call_line(platform::OutputFile& out, int line) {
-    std::string field = format("%5d", line);
-    if (field[0] != ' ') field.insert(field.begin(), ' ');
-    out.write(field);
+void append_call_line(std::string& row, int line) {
+    // Five characters or more: five digits, or a sign and four.
+    if (line >= 10000 || line <= -1000) row.push_back(' ');
+    append_decimal(row, line, 5);
+}
+
+// The ranks of the things a call is ordered by: the callee's entry (by its
+// serial) and the call's file, each counted in the order the report shows
+// them, equal things with equal ranks, so that comparing ranks orders the
+// calls as comparing the names would.
+struct CallRanks {
+    std::vector<std::uint32_t> entry;  // by FunctionEntry::serial
+    std::unordered_map<const std::string*, std::uint32_t> file;
+    std::size_t calls = 0;
+};
+
+// Functions of one name that are local to different files (--modern) are
+// groups of their own: the run-wide one first, then the local ones in the
+// order they were found.
+int group_of(const analysis::FunctionEntry& e) { return e.scope == nullptr ? -1 : e.serial; }
+
+// Gives each of things, in the order less puts them, a rank; things neither
+// less than the other share one.
+template <class T, class Less, class Store>
+void rank_in_order(std::vector<T>& things, Less less, Store store) {
+    std::sort(things.begin(), things.end(), less);
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < things.size(); ++i) {
+        if (i > 0 && less(things[i - 1], things[i])) ++rank;
+        store(things[i], rank);
+    }
+}
+
+// The ranks of the callees and files of the table's calls.
+CallRanks rank_calls(const FunctionTable& table) {
+    CallRanks ranks;
+    std::vector<const analysis::FunctionEntry*> entries;
+    std::vector<const std::string*> files;
+    for (const FunctionRecord& call : table.records()) {
+        if (call.kind <= analysis::KIND_DEFINITION) continue;
+        const FunctionRecord* r = &call;
+        ++ranks.calls;
+        const auto serial = static_cast<std::size_t>(r->entry->serial);
+        if (serial >= ranks.entry.size()) ranks.entry.resize(std::max(serial + 1, 2 * ranks.entry.size()), 0);
+        if (ranks.entry[serial] == 0) {
+            ranks.entry[serial] = 1;
+            entries.push_back(r->entry);
+        }
+        if (r->file != (files.empty() ? nullptr : files.back()) && ranks.file.try_emplace(r->file, 0).second)
+            files.push_back(r->file);
+    }
+    rank_in_order(
+        entries,
+        [](const analysis::FunctionEntry* a, const analysis::FunctionEntry* b) {
+            if (const int c = a->name.compare(b->name); c != 0) return c < 0;
+            return group_of(*a) < group_of(*b);
+        },
+        [&ranks](const analysis::FunctionEntry* e, std::uint32_t rank) {
+            ranks.entry[static_cast<std::size_t>(e->serial)] = rank;
+        });
+    rank_in_order(
+        files, [](const std::string* a, const std::string* b) { return *a < *b; },
+        [&ranks](const std::string* f, std::uint32_t rank) { ranks.file[f] = rank; });
+    return ranks;
+}
+
+// A call in the report's order: by callee (name, then group), file name and
+// line; calls equal in all three keep the order found (their index in the
+// table's records breaks the tie).
+struct CallKey {
+    std::uint32_t entry, file;
+    int line;
+    std::uint32_t index;
+    bool operator<(const CallKey& o) const {
+        return std::tie(entry, file, line, index) < std::tie(o.entry, o.file, o.line, o.index);
+    }
+};
+
+std::vector<CallKey> sorted_calls(const FunctionTable& table) {
+    const CallRanks ranks = rank_calls(table);
+    std::vector<CallKey> keys;
+    keys.reserve(ranks.calls);
+    const std::string* last_file = nullptr;  // the calls of a file come together
+    std::uint32_t file_rank = 0;
+    std::uint32_t index = 0;
+    for (const FunctionRecord& r : table.records()) {
+        if (r.kind > analysis::KIND_DEFINITION) {
+            if (r.file != last_file) file_rank = ranks.file.at(last_file = r.file);
+            keys.push_back(CallKey{ranks.entry[static_cast<std::size_t>(r.entry->serial)], file_rank, r.line, index});
+        }
+        ++index;
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 }  // namespace
 
+CallOrder order_calls(const FunctionTable& table) {
+    CallOrder order;
+    std::vector<CallKey> keys = sorted_calls(table);
+    order.records.reserve(keys.size());
+    for (const CallKey& k : keys) order.records.push_back(k.index);
+    return order;
+}
+
 std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
     std::vector<const FunctionRecord*> sorted;
-    for (const FunctionRecord& r : table.records())
-        if (r.kind > analysis::KIND_DEFINITION) sorted.push_back(&r);
-    // Functions of one name that are local to different files (--modern)
-    // are groups of their own: the run-wide one first, then the local ones
-    // in the order they were found.
-    auto group = [](const FunctionRecord* r) { return r->entry->scope == nullptr ? -1 : r->entry->serial; };
-    std::stable_sort(sorted.begin(), sorted.end(), [&group](const FunctionRecord* a, const FunctionRecord* b) {
-        if (const int c = a->entry->name.compare(b->entry->name); c != 0) return c < 0;
-        if (group(a) != group(b)) return group(a) < group(b);
-        if (const int c = a->file->compare(*b->file); c != 0) return c < 0;
-        return a->line < b->line;
-    });
+    for (std::uint32_t index : order_calls(table).records) sorted.push_back(&table.records()[index]);
     return sorted;
 }
 
 void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
+    write_call_site_report(ctx, table, std::nullopt);
+}
+
+void write_call_site_report(const RunContext& ctx, const FunctionTable& table, std::optional<CallOrder> order) {
     if (!ctx.options.output(OUT_CALL_SITES)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_CALL_SITES));
     auto out = create_report(ctx, ctx.options.combined_name + ".USE", TXT_USE_OPEN_FAILURE);
@@ -63,28 +159,38 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
         const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
         const FunctionRecord* p = nullptr;
         int column = 0;
-        for (const FunctionRecord* r : collect_calls(table)) {
+        std::string row;
+        if (!order) order = order_calls(table);
+        for (std::uint32_t index : order->records) {
+            const FunctionRecord* r = &table.records()[index];
             if (p == nullptr || r->entry != p->entry) {
                 const auto& callee = *r->entry;
-                out->write("\n");
-                out->print(right ? "%11s:" : "%-11s:", callee.definition_file->c_str());
-                out->print("%4d:", callee.definition_line);
-                out->print(right ? "%22s:" : "%-22s:", cut_name(callee.name).c_str());
-                out->print(right ? "%11s" : "%-11s", r->file->c_str());
+                out->write(row);
+                row.clear();
+                row.push_back('\n');
+                append_padded(row, *callee.definition_file, 11, right);
+                row.push_back(':');
+                append_decimal(row, callee.definition_line, 4);
+                row.push_back(':');
+                append_padded(row, cut_name(callee.name), 22, right);
+                row.push_back(':');
+                append_padded(row, *r->file, 11, right);
                 column = 0;
             } else if (*r->file != *p->file) {
-                out->write("\n\t\t\t\t       ");
-                out->print(right ? " %11s" : " %-11s", r->file->c_str());
+                row += "\n\t\t\t\t       ";
+                row.push_back(' ');
+                append_padded(row, *r->file, 11, right);
                 column = 0;
             } else if (column > 3) {
-                out->write("\n\t\t\t\t\t\t   ");
+                row += "\n\t\t\t\t\t\t   ";
                 column = 0;
             } else {
                 ++column;
             }
-            write_call_line(*out, r->line);
+            append_call_line(row, r->line);
             p = r;
         }
+        out->write(row);
         out->write("\n\n");
     }
     close_report(*out, TXT_USE_OPEN_FAILURE, ctx.options.combined_name + ".USE");

@@ -2,6 +2,8 @@
 // its definition place and, file by file, the lines that call it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/function_table.hpp"
@@ -9,8 +11,22 @@
 
 namespace quorix::reports {
 
-// Writes the report when -u is on; does nothing otherwise.
+// The calls of a table in the report's order, as indices into its records.
+struct CallOrder {
+    std::vector<std::uint32_t> records;
+};
+
+// The order of the table's calls: by callee name (then, with --modern, the
+// run-wide function before those local to a file), call file (bytes taken
+// unsigned), then call line; equal keys keep run order.  Reads the table
+// only, so it may be made beside the writing of other reports.
+CallOrder order_calls(const analysis::FunctionTable& table);
+
+// Writes the report when -u is on; does nothing otherwise.  The order of
+// the calls is made now unless given (made by order_calls from the table).
 void write_call_site_report(const RunContext& ctx, const analysis::FunctionTable& table);
+void write_call_site_report(const RunContext& ctx, const analysis::FunctionTable& table,
+                            std::optional<CallOrder> order);
 
 // The call records, sorted by callee name, then call file (bytes taken
 // unsigned), then call line; equal keys keep run order.

@@ -5,7 +5,13 @@
 #include "reports/definition_report.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
+#include "common/format.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
 #include "reports/report_file.hpp"
@@ -21,11 +27,34 @@ std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& tabl
     sorted.reserve(static_cast<size_t>(table.definition_count()));
     for (const FunctionRecord& r : table.records())
         if (r.kind == analysis::KIND_DEFINITION) sorted.push_back(&r);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
-        if (const int c = a->entry->prototype_file->compare(*b->entry->prototype_file); c != 0) return c < 0;
-        return a->entry->prototype_line < b->entry->prototype_line;
-    });
-    return sorted;
+    // By prototype file name, then line: the files are ranked once, in name
+    // order (equal names share a rank), and the sort compares ranks.
+    std::unordered_map<const std::string*, std::uint32_t> file_rank;
+    std::vector<const std::string*> files;
+    for (const FunctionRecord* r : sorted)
+        if (file_rank.try_emplace(r->entry->prototype_file, 0).second) files.push_back(r->entry->prototype_file);
+    std::sort(files.begin(), files.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (std::size_t i = 0, rank = 0; i < files.size(); ++i) {
+        if (i > 0 && *files[i - 1] < *files[i]) ++rank;
+        file_rank[files[i]] = static_cast<std::uint32_t>(rank);
+    }
+    struct Key {
+        std::uint32_t file;
+        int line;
+        std::uint32_t index;  // equal keys keep run order
+        bool operator<(const Key& o) const { return std::tie(file, line, index) < std::tie(o.file, o.line, o.index); }
+    };
+    std::vector<Key> keys;
+    keys.reserve(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const FunctionEntry& e = *sorted[i]->entry;
+        keys.push_back(Key{file_rank.at(e.prototype_file), e.prototype_line, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<const FunctionRecord*> ordered;
+    ordered.reserve(keys.size());
+    for (const Key& k : keys) ordered.push_back(sorted[k.index]);
+    return ordered;
 }
 
 void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
@@ -40,19 +69,26 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
         out->write(ctx.text(TXT_NO_FUNCTIONS));
     } else {
         const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
+        std::string row;
         for (const FunctionRecord* r : collect_definitions(table)) {
             const FunctionEntry& e = *r->entry;
-            out->print(right ? "%11s:" : "%-11s:", e.prototype_file->c_str());
-            out->print("%4d|", e.prototype_line);
-            out->print(right ? "%11s:" : "%-11s:", e.definition_file->c_str());
-            out->print("%4d:", e.definition_line);
-            out->print(right ? "%28s" : "%-28s", cut_name(e.name).c_str());
+            row.clear();
+            append_padded(row, *e.prototype_file, 11, right);
+            row.push_back(':');
+            append_decimal(row, e.prototype_line, 4);
+            row.push_back('|');
+            append_padded(row, *e.definition_file, 11, right);
+            row.push_back(':');
+            append_decimal(row, e.definition_line, 4);
+            row.push_back(':');
+            append_padded(row, cut_name(e.name), 28, right);
             // No prototype of its own: the prototype place is the
             // definition place, file and line (the line alone would take a
             // prototype at the same line of another file for none).
             if (e.prototype_line == e.definition_line && *e.prototype_file == *e.definition_file)
-                out->write(ctx.text(TXT_NO_PROTOTYPE));
-            out->write("\n");
+                row += ctx.text(TXT_NO_PROTOTYPE);
+            row.push_back('\n');
+            out->write(row);
         }
     }
     close_report(*out, TXT_DEF_OPEN_FAILURE, ctx.options.combined_name + ".DEF");

@@ -3,16 +3,23 @@
 // a space) puts the next number at column 49, under the first one after
 // the 14-character file column and the 35-character name column; the
 // per-function continuation (four tabs, three spaces) puts it at column 35.
+// The run-wide report is made in chunks of names on a few threads, and the
+// chunks written in name order: the same bytes as one after the other.
 #include "reports/xref_writer.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "common/format.hpp"
 #include "common/names.hpp"
+#include "driver/ordered_pipeline.hpp"
 
 namespace quorix::reports {
 
@@ -22,9 +29,8 @@ namespace {
 
 // One row group: the name column (the name on the first row only), the
 // file column first in the run-wide report.
-void write_row(OutputFile& out, const std::string* file, std::string_view name, std::span<const int> lines,
-               const XrefLayout& layout, std::string& row) {
-    row.clear();
+void append_row(std::string& row, const std::string* file, std::string_view name, std::span<const int> lines,
+                const XrefLayout& layout) {
     if (file != nullptr) {
         append_padded(row, *file, 11, layout.right_align);
         row += " : ";
@@ -47,20 +53,66 @@ void write_row(OutputFile& out, const std::string* file, std::string_view name, 
         append_decimal(row, line, 4);
     }
     row.push_back('\n');
-    out.write(row);
+}
+
+// The names of the tree a chunk holds: the run-wide report is made chunk by
+// chunk, side by side, and written in order.
+constexpr std::size_t NAMES_PER_CHUNK = 4096;
+
+// The rows of the names numbered numbers, in that order.
+std::string format_names(const analysis::XrefTree& tree, std::span<const std::uint32_t> numbers,
+                         const XrefLayout& layout) {
+    std::string text;
+    for (std::uint32_t number : numbers) {
+        // Later rows of a name leave its column blank.
+        std::string_view name = tree.name(number);
+        tree.for_each_place(number, [&](const std::string& file, std::span<const int> lines) {
+            append_row(text, &file, name, lines, layout);
+            name = " ";
+        });
+    }
+    return text;
+}
+
+using ChunkPipeline = driver::OrderedPipeline<std::size_t, std::string>;
+
+// The chunks of names beginning at each multiple of NAMES_PER_CHUNK in
+// order, made on threads workers and written to out in order; null when no
+// thread is to be had.
+std::unique_ptr<ChunkPipeline> chunk_pipeline(platform::OutputFile& out, const analysis::XrefTree& tree,
+                                              std::span<const std::uint32_t> order, const XrefLayout& layout,
+                                              unsigned workers) {
+    auto chunk = [order](std::size_t begin) {
+        return order.subspan(begin, std::min(NAMES_PER_CHUNK, order.size() - begin));
+    };
+    try {
+        return std::make_unique<ChunkPipeline>(
+            workers, 2 * static_cast<std::size_t>(workers),
+            [&tree, &layout, chunk](const std::size_t& begin) { return format_names(tree, chunk(begin), layout); },
+            [&out](std::size_t&, const std::function<std::string&()>& text) { out.write(text()); });
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
 
-void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout) {
-    std::string row;
-    for (std::uint32_t number : tree.names_in_order()) {
-        // Later rows of a name leave its column blank.
-        std::string_view name = tree.name(number);
-        tree.for_each_place(number, [&](const std::string& file, std::span<const int> lines) {
-            write_row(out, &file, name, lines, layout, row);
-            name = " ";
-        });
+void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout, unsigned threads) {
+    write_xref_tree(out, tree, layout, threads, tree.names_in_order());
+}
+
+void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout, unsigned threads,
+                     const std::vector<std::uint32_t>& order) {
+    const std::span<const std::uint32_t> all(order);
+    std::unique_ptr<ChunkPipeline> pipeline;
+    if (threads > 1 && order.size() > NAMES_PER_CHUNK) pipeline = chunk_pipeline(out, tree, all, layout, threads);
+    if (pipeline != nullptr) {
+        for (std::size_t begin = 0; begin < order.size(); begin += NAMES_PER_CHUNK) pipeline->add(begin);
+        pipeline->drain();
+        pipeline.reset();
+    } else {
+        for (std::size_t begin = 0; begin < order.size(); begin += NAMES_PER_CHUNK)
+            out.write(format_names(tree, all.subspan(begin, std::min(NAMES_PER_CHUNK, order.size() - begin)), layout));
     }
     tree.clear();
 }
@@ -70,7 +122,9 @@ void write_function_xref(OutputFile& out, analysis::FileXref& names, const XrefL
     std::vector<int> lines;
     for (std::uint32_t i : names.names_in_order()) {
         names.lines_of(i, lines);
-        write_row(out, nullptr, names.name(i), lines, layout, row);
+        row.clear();
+        append_row(row, nullptr, names.name(i), lines, layout);
+        out.write(row);
     }
     names.clear();
 }

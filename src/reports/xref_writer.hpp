@@ -5,6 +5,9 @@
 // has written.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "analysis/xref_tree.hpp"
 #include "platform/output_file.hpp"
 
@@ -21,8 +24,13 @@ inline constexpr int ALL_FILES_REFERENCES_PER_LINE = 6;
 inline constexpr int FUNCTION_REFERENCES_PER_LINE = 8;
 
 // Writes the run-wide tree in ascending name order, each name's files
-// oldest first, and empties it.
-void write_xref_tree(platform::OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout);
+// oldest first, and empties it.  With threads above 1 the rows are made on
+// that many threads beside the writing.  order is the tree's
+// names_in_order(), made now unless given.
+void write_xref_tree(platform::OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout,
+                     unsigned threads = 1);
+void write_xref_tree(platform::OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout,
+                     unsigned threads, const std::vector<std::uint32_t>& order);
 
 // Writes the names of one function in ascending name order, without a
 // file column, and empties them.

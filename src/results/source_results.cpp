@@ -1,5 +1,7 @@
 // The comment watch, the analysis of a work file into a source's results,
-// and the merge of those results into the run-wide tables.
+// and the merge of those results into the run-wide tables: first what reads
+// the input folders (in the source's turn), then the analysis, which may
+// follow on a thread of its own as long as the sources keep their order.
 #include "results/source_results.hpp"
 
 #include <iterator>
@@ -17,10 +19,11 @@ namespace {
 
 // --modern: the headers the source included, for the prototypes they
 // declare.
-analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResults& results, RunTables& tables) {
+analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResults& results,
+                                      analysis::HeaderPrototypes& prototypes) {
     analysis::SourceHeaders headers;
     if (!ctx.extended.modern) return headers;
-    headers.prototypes = &tables.header_prototypes;
+    headers.prototypes = &prototypes;
     // A header included again (most are, many times) comes after its first
     // inclusion, which answers for it: each is listed once.
     std::unordered_set<std::string_view> listed;
@@ -67,17 +70,26 @@ std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFi
     return watch.last_comment();
 }
 
-void merge_source_results(const RunContext& ctx, SourceResults& results, const std::string& source_folder,
-                          const std::string& found_name, RunTables& tables) {
+MergePlace keep_source_results(SourceResults& results, const std::string& source_folder,
+                               const std::string& found_name, RunTables& tables) {
     // The exports' list of sources, in file order.
     tables.kept_sources.keep_source(tables.input_folders, source_folder, found_name, results.shown,
                                     results.work_file_made ? &results.includes : nullptr,
                                     results.conditionals_listed ? &results.conditionals : nullptr);
-    if (results.work_file_made) {
-        // Every place of this file in the tables points to this copy; with
-        // --modern it is also the scope of the file's local functions.
-        tables.file_names.push_back(results.shown);
-        const std::string& file_name = tables.file_names.back();
+    MergePlace place;
+    if (!results.work_file_made) return place;
+    // Every place of this file in the tables points to this copy; with
+    // --modern it is also the scope of the file's local functions.
+    tables.file_names.push_back(results.shown);
+    place.file_name = &tables.file_names.back();
+    place.kept_index = tables.kept_sources.sources().size();
+    return place;
+}
+
+void merge_analysis(const RunContext& ctx, SourceResults& results, const MergePlace& place,
+                    AnalysisTables& tables) {
+    if (place.file_name != nullptr) {
+        const std::string& file_name = *place.file_name;
         // What crosses from file to file: the table's functions of the
         // earlier files (a name known there is a call wherever it stands;
         // a prototype seen earlier waits for its definition here; an entry
@@ -95,7 +107,8 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
             tables.metrics.insert(tables.metrics.end(), std::make_move_iterator(results.metrics.begin()),
                                   std::make_move_iterator(results.metrics.end()));
             analysis::add_functions(ctx, tables.functions, results.functions, file_name, tables.pending_comment,
-                                    source_headers(ctx, results, tables), std::span(tables.metrics).subspan(before));
+                                    source_headers(ctx, results, tables.header_prototypes),
+                                    std::span(tables.metrics).subspan(before));
         }
         // The passes after the extraction read comment lines too; the last
         // one read is what the next file starts with.
@@ -103,11 +116,17 @@ void merge_source_results(const RunContext& ctx, SourceResults& results, const s
         // Each name gets one file entry of this file, after those of the
         // earlier files: files in the order of their first use.
         if (results.xref_found) analysis::add_cross_references(tables.xref_tree, results.xref, file_name);
-        // The site's entry of the source, beside the exports' one kept above.
-        if (!tables.kept_sources.sources().empty())
-            tables.site.keep(&file_name, tables.kept_sources.sources().size() - 1, std::move(results.site_lines));
+        // The site's entry of the source, beside the exports' one kept first.
+        if (place.kept_index != 0) tables.site.keep(&file_name, place.kept_index - 1, std::move(results.site_lines));
     }
     results = SourceResults{};
+}
+
+void merge_source_results(const RunContext& ctx, SourceResults& results, const std::string& source_folder,
+                          const std::string& found_name, RunTables& tables) {
+    const MergePlace place = keep_source_results(results, source_folder, found_name, tables);
+    AnalysisTables analysis = tables.analysis();
+    merge_analysis(ctx, results, place, analysis);
 }
 
 }  // namespace quorix::results

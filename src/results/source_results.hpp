@@ -122,18 +122,15 @@ void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceR
                        const ConditionalGroups* metrics_groups = nullptr);
 std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
 
-// The run-wide tables a source's results merge into.
-struct RunTables {
+// The run-wide tables the analysis of a source merges into, which no
+// step of a source's turn reads: the merge may take them on a thread of
+// its own, one source after the other in file order.
+struct AnalysisTables {
     analysis::FunctionTable& functions;
     // --modern: the prototypes of the headers read so far; read and filled
     // by the merge only, so one thread at a time.
     analysis::HeaderPrototypes& header_prototypes;
     analysis::XrefTree& xref_tree;
-    exports::KeptSources& kept_sources;
-    platform::InputFolders& input_folders;
-    // One copy of each processed file's name, kept to the end of the run;
-    // the tables' places point to these copies.
-    std::deque<std::string>& file_names;
     // The comment (-c) pending at the end of the files merged so far.
     std::string& pending_comment;
     // The figures of every definition merged so far, in definition order.
@@ -142,8 +139,46 @@ struct RunTables {
     site::SiteCapture& site;
 };
 
-// Merges the results of the source listed as found_name in source_folder
-// into the tables, after every earlier source; results is released.
+// The run-wide tables a source's results merge into.
+struct RunTables {
+    analysis::FunctionTable& functions;
+    analysis::HeaderPrototypes& header_prototypes;
+    analysis::XrefTree& xref_tree;
+    exports::KeptSources& kept_sources;
+    platform::InputFolders& input_folders;
+    // One copy of each processed file's name, kept to the end of the run;
+    // the tables' places point to these copies.
+    std::deque<std::string>& file_names;
+    std::string& pending_comment;
+    metrics::MetricsList& metrics;
+    site::SiteCapture& site;
+
+    AnalysisTables analysis() const {
+        return AnalysisTables{functions, header_prototypes, xref_tree, pending_comment, metrics, site};
+    }
+};
+
+// Where the first step of the merge put a source: the run's copy of its
+// name (none when it was not preprocessed) and its place among the kept
+// sources, counted from 1 (0: none).
+struct MergePlace {
+    const std::string* file_name = nullptr;
+    std::size_t kept_index = 0;
+};
+
+// The first step of the merge, in the source's turn: the source joins the
+// exports' list (which reads the input folders) and the run's names.
+MergePlace keep_source_results(SourceResults& results, const std::string& source_folder,
+                               const std::string& found_name, RunTables& tables);
+
+// The second step: the analysis of the source placed at place joins the
+// tables, after every earlier source; results is released.
+void merge_analysis(const RunContext& ctx, SourceResults& results, const MergePlace& place,
+                    AnalysisTables& tables);
+
+// Both steps at once: merges the results of the source listed as
+// found_name in source_folder into the tables, after every earlier source;
+// results is released.
 void merge_source_results(const RunContext& ctx, SourceResults& results, const std::string& source_folder,
                           const std::string& found_name, RunTables& tables);
 

@@ -346,6 +346,24 @@ TEST(GeneratedTree, ExportsAloneUnderModernAreMergedInFileOrder) {
     EXPECT_FALSE(outcome.files.contains("out/m.XRF") || outcome.files.contains("out/QUORIX.DEF"));
 }
 
+TEST(GeneratedTree, AMergeReadsAHeaderBeforeALaterSourceRewritesIt) {
+    // With --modern, b.c's definition takes the prototype of the header it
+    // includes, which the merge of its analysis reads: that header is also
+    // the listing c.c writes in its turn, after b.c's.  The large m.c
+    // before them keeps the merges behind the turns.
+    RunOutcome outcome = expect_same_with_one_and_eight_jobs([](const fs::path& dir) {
+        install_program(dir, default_test_config());
+        write_file(dir / "common.h", header_text());
+        write_file(dir / "m.c", large_source());
+        write_file(dir / "c.NST", "int helper(int x);\n");
+        write_file(dir / "b.c", "#include \"c.NST\"\nint helper(int x)\n{\n    return x;\n}\n");
+        write_file(dir / "c.c", "int c(void)\n{\n    return helper(1);\n}\n");
+        return CaseRun{{"--modern", "-dn", "m.c", "b.c", "c.c"}, {}};
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.files["QUORIX.DEF"].find("c.NST      :   1|b.c"), std::string::npos) << outcome.files["QUORIX.DEF"];
+}
+
 TEST(GeneratedTree, SourcesReadWhatEarlierSourcesOfTheRunWrote) {
     // The walk lists the output folder once the first source has written
     // its reports there, and takes them as sources too.

@@ -70,6 +70,22 @@ TEST_F(CallSiteFixture, LineNumbersOfFiveDigitsKeepABlankBeforeThem) {
                              "\n\n");
 }
 
+TEST_F(CallSiteFixture, CalleesAndFileRunsFollowTheirNamesNotTheOrderFound) {
+    // zeta is met first and the files come in reverse name order; each
+    // file's calls come back in line order.
+    extract("Z.C", "void z(void) {\n zeta();\n alpha();\n}\n");
+    extract("M.C", "void m(void) {\n alpha();\n\n alpha();\n zeta();\n}\n");
+    extract("A.C", "void a(void) {\n\n\n alpha(); zeta(); alpha();\n}\n");
+    EXPECT_EQ(written(), HEAD +
+                             "\n?          :   0:alpha                 :A.C            4    4"
+                             "\n\t\t\t\t        M.C            2    4"
+                             "\n\t\t\t\t        Z.C            3"
+                             "\n?          :   0:zeta                  :A.C            4"
+                             "\n\t\t\t\t        M.C            5"
+                             "\n\t\t\t\t        Z.C            2"
+                             "\n\n");
+}
+
 TEST_F(CallSiteFixture, RecordsWithoutCalls) {
     extract("A.C", "void f(void) { }\n");
     EXPECT_EQ(written(), HEAD + "\n\n");

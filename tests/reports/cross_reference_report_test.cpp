@@ -147,5 +147,31 @@ TEST_F(CrossReferenceReport, ManyNamesInAscendingOrder) {
     EXPECT_TRUE(tree.empty());
 }
 
+// Rows made on several threads come out as one thread makes them: names
+// in order across the chunks they are made in, each with its files.
+TEST_F(CrossReferenceReport, ManyNamesReadTheSameWithOneJobOrMany) {
+    constexpr int COUNT = 10000;
+    std::string a;
+    std::string b;
+    for (int i = 0; i < COUNT; ++i) {
+        a += format("n%05d\n", i);
+        // Every thousandth name stands on seven lines of B.C.
+        b += i % 1000 == 0 ? format("n%05d n%05d n%05d n%05d n%05d n%05d n%05d\n", i, i, i, i, i, i, i) : "\n";
+    }
+    std::string expected = HEADING;
+    for (int i = 0; i < COUNT; ++i) {
+        expected += format("A.C         : n%05d                           :  %4d\n", i, i + 1);
+        if (i % 1000 == 0) expected += format("B.C         :                                  :  %4d\n", i + 1);
+    }
+    for (unsigned jobs : {1u, 4u}) {
+        SCOPED_TRACE(jobs);
+        ctx.extended.jobs = jobs;
+        collect("A.C", a);
+        collect("B.C", b);
+        EXPECT_EQ(report(), expected);
+        EXPECT_TRUE(tree.empty());
+    }
+}
+
 }  // namespace
 }  // namespace quorix::reports
