@@ -122,12 +122,16 @@ void StoredResults::open(const std::string& db_path, const std::string& settings
     try {
         if (check_database(db_path).state != DatabaseState::Usable) return;
         Database db(db_path, true);
-        if (db.integer("PRAGMA user_version") != SCHEMA_VERSION) return;
-        load(db);
+        // One read transaction: every table as one run left it, though
+        // another run commits meanwhile.
+        db.exec("BEGIN");
+        if (db.integer("PRAGMA user_version") == SCHEMA_VERSION) load(db);
+        db.exec("COMMIT");
     } catch (const DatabaseError&) {
         // Nothing to take back: the run redoes every source, and its
         // writing meets the fault again, for real.
         stored_.clear();
+        files_.clear();
     }
 }
 
@@ -150,7 +154,7 @@ void StoredResults::load(Database& db) {
                    "SELECT r.key, r.run, r.results, i.lookups, i.source FROM stored_results r JOIN stored_inputs i "
                    "ON i.key = r.key");
     while (rows.step()) {
-        Stored& s = stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), {}};
+        Stored& s = stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), {}, rows.integer(4)};
         if (auto it = read.find(rows.integer(4)); it != read.end()) s.files = std::move(it->second);
     }
 }
@@ -315,7 +319,11 @@ void StoredResults::write(Database& db) const {
     if (written_since_) write_taken_back(results, inputs);
     for (const Kept& k : kept_) {
         if (k.record.reused) {
-            source_now.bind(1, source_row(k.captured_source)).bind(2, k.record.key).run();
+            // Rewritten only when the source moved: the row's blobs go with it.
+            const auto it = stored_.find(k.record.key);
+            const std::int64_t row = source_row(k.captured_source);
+            if (written_since_ || it == stored_.end() || it->second.source != row)
+                source_now.bind(1, row).bind(2, k.record.key).run();
             continue;
         }
         if (k.record.results.empty()) {

@@ -113,6 +113,7 @@ private:
         std::string results;
         std::string lookups;
         std::vector<std::uint32_t> files;  // read, in files_
+        std::int64_t source = 0;           // its row of the sources table then
     };
     // A file of the index's files table, with the facts the run that
     // wrote it found.

@@ -495,7 +495,7 @@ void get(Reader& r, SourceResults& s) {
 
 // ---- the compressed frame ----
 
-std::string compressed(const std::string& plain, int level = COMPRESSION_LEVEL) {
+std::string compressed(const std::string& plain) {
     Writer head;
     head.bytes() = MARK;
     head.number(RESULTS_FORMAT_VERSION);
@@ -505,7 +505,7 @@ std::string compressed(const std::string& plain, int level = COMPRESSION_LEVEL) 
     const std::size_t at = out.size();
     out.resize(at + size);
     if (compress2(reinterpret_cast<Bytef*>(out.data() + at), &size, reinterpret_cast<const Bytef*>(plain.data()),
-                  static_cast<uLong>(plain.size()), level) != Z_OK)
+                  static_cast<uLong>(plain.size()), COMPRESSION_LEVEL) != Z_OK)
         throw std::bad_alloc();
     out.resize(at + size);
     out.shrink_to_fit();  // the room compressBound asked for is the plain size
@@ -560,7 +560,7 @@ std::optional<SourceResults> decode_results(std::string_view bytes) {
 std::string encode_texts(const std::vector<std::string>& texts) {
     Writer w;
     put(w, texts);
-    return compressed(w.bytes(), 1);
+    return compressed(w.bytes());
 }
 
 std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {
