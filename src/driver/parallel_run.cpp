@@ -125,6 +125,8 @@ void ParallelRun::prepare_to_store(Prepared& p) {
             p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
         }
         p.record.results = results::encode_results(p.results, results::Form::Lean);
+        p.record.stored_lookups = results::encode_texts(p.record.lookups);
+        p.record.lookups = {};
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.
         p.record.results.clear();

@@ -84,13 +84,17 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
 // step done again in the turn (it failed ahead, or its files could not be
 // written) reads it from disk, and a failure then leaves it in place, so it
 // is written before any such step.  Results taken back from the project
-// index hold no bytes of it: it is made again then, from the same files.
+// index hold no bytes of it, nor the macro facts such a step reads: both
+// are made again then, from the same files.
 class WorkFileOnDisk {
 public:
     WorkFileOnDisk(RunState& run, const FoundSource& source, const std::string& output_base,
                    const std::string& work_path)
         : run_(run), source_(source), output_base_(output_base), work_path_(work_path) {}
-    void leave_bytes_for_later(const platform::CapturedOutputFiles& files) { pending_ = &files; }
+    void leave_bytes_for_later(const platform::CapturedOutputFiles& files, MacroFacts& facts) {
+        pending_ = &files;
+        facts_ = &facts;
+    }
     void write_now() {
         if (pending_ == nullptr) return;
         const platform::CapturedOutputFiles* files = std::exchange(pending_, nullptr);
@@ -106,6 +110,7 @@ private:
         read_through_run(preprocessor, run_.shared_inputs());
         preprocessor.set_output_files(files);
         preprocessor.preprocess_file(source_.folder, source_.name, work_path_, output_base_, source_.settings);
+        *facts_ = preprocessor.take_macro_facts();
         return files;
     }
 
@@ -114,6 +119,7 @@ private:
     const std::string& output_base_;
     const std::string& work_path_;
     const platform::CapturedOutputFiles* pending_ = nullptr;
+    MacroFacts* facts_ = nullptr;
 };
 
 // Whether every step of the turn after the preprocessing was made ahead.
@@ -154,7 +160,7 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
         if ((later || !files.private_bytes_left_out()) &&
             files.write_to_disk(platform::disk_output_files(),
                                 later ? CapturedOutputFiles::PrivateBytes::Later : CapturedOutputFiles::PrivateBytes::Now)) {
-            if (later) work_file.leave_bytes_for_later(files);
+            if (later) work_file.leave_bytes_for_later(files, r.macro_facts);
             return true;
         }
     }

@@ -222,7 +222,7 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     const bool same_results = stored.same_run();
     w.db.exec(same_results ? source_table_statements() : table_statements());
     write_meta(w, ctx);
-    stored.write(w.db, w.captured);
+    stored.write(w.db);
     write_files_and_sources(w);
     if (!same_results) {
         w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());

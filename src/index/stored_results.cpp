@@ -73,6 +73,11 @@ bool same_stamp(const platform::FileStamp& now, std::int64_t size, std::int64_t 
     return now.size == size && now.mtime_ns == mtime;
 }
 
+// The row of the index's sources table of the source numbered source.
+std::int64_t source_row(std::size_t source) {
+    return static_cast<std::int64_t>(source) + 1;
+}
+
 std::int64_t number_of(const std::string& text) {
     try {
         return std::stoll(text);
@@ -117,12 +122,16 @@ void StoredResults::open(const std::string& db_path, const std::string& settings
     try {
         if (check_database(db_path).state != DatabaseState::Usable) return;
         Database db(db_path, true);
-        if (db.integer("PRAGMA user_version") != SCHEMA_VERSION) return;
-        load(db);
+        // One read transaction: every table as one run left it, though
+        // another run commits meanwhile.
+        db.exec("BEGIN");
+        if (db.integer("PRAGMA user_version") == SCHEMA_VERSION) load(db);
+        db.exec("COMMIT");
     } catch (const DatabaseError&) {
         // Nothing to take back: the run redoes every source, and its
         // writing meets the fault again, for real.
         stored_.clear();
+        files_.clear();
     }
 }
 
@@ -140,24 +149,49 @@ void StoredResults::load(Database& db) {
         }
         if (!same) return;
     }
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> read = load_files(db);
     Statement rows(db,
-                   "SELECT r.key, r.run, r.results, i.lookups, i.files FROM stored_results r JOIN stored_inputs i "
+                   "SELECT r.key, r.run, r.results, i.lookups, i.source FROM stored_results r JOIN stored_inputs i "
                    "ON i.key = r.key");
-    while (rows.step()) stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), rows.blob(4)};
+    while (rows.step()) {
+        Stored& s = stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), {}, rows.integer(4)};
+        if (auto it = read.find(rows.integer(4)); it != read.end()) s.files = std::move(it->second);
+    }
+}
+
+std::unordered_map<std::int64_t, std::vector<std::uint32_t>> StoredResults::load_files(Database& db) {
+    // Row ids are the places in files_, from 1.
+    std::unordered_map<std::int64_t, std::uint32_t> place;
+    Statement files(db, "SELECT id, path, size, mtime, hash FROM files ORDER BY id");
+    while (files.step()) {
+        place.emplace(files.integer(0), static_cast<std::uint32_t>(files_.size()));
+        StoredFile& f = files_.emplace_back();
+        f.path = files.text(1);
+        if (files.is_null(4)) continue;
+        f.size = files.integer(2);
+        f.mtime = files.integer(3);
+        f.hash = files.blob(4);
+    }
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> read;
+    Statement rows(db, "SELECT source, file FROM files_read");
+    while (rows.step()) {
+        auto it = place.find(rows.integer(1));
+        if (it == place.end()) throw DatabaseError("a file read that the index does not list", SQLITE_CORRUPT);
+        read[rows.integer(0)].push_back(it->second);
+    }
+    return read;
 }
 
 std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders) {
     auto it = stored_.find(record.key);
     if (it == stored_.end()) return std::nullopt;
     try {
-        std::optional<std::vector<std::string>> files = results::decode_texts(it->second.files);
-        if (!files || files->size() % 4 != 0 || !files_are_the_same(*files)) return std::nullopt;
+        if (!files_are_the_same(it->second.files)) return std::nullopt;
         const std::optional<std::vector<std::string>> lookups = results::decode_texts(it->second.lookups);
         if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
         std::optional<results::SourceResults> results = results::decode_results(it->second.results);
         if (!results) return std::nullopt;
         record.reused = true;
-        if (std::string now = results::encode_texts(*files); now != it->second.files) record.files_now = std::move(now);
         return results;
     } catch (...) {
         // A lookup left to the source's turn, no memory: it is redone.
@@ -174,22 +208,19 @@ bool StoredResults::lookups_answer_the_same(const std::vector<std::string>& look
     return true;
 }
 
-bool StoredResults::files_are_the_same(std::vector<std::string>& files) {
-    for (std::size_t i = 0; i + 3 < files.size(); i += 4) {
-        std::optional<platform::FileStamp> now;
-        if (!same_bytes(files[i], number_of(files[i + 1]), number_of(files[i + 2]), files[i + 3], now)) return false;
-        files[i + 1] = std::to_string(now->size);
-        files[i + 2] = std::to_string(now->mtime_ns);
-    }
+bool StoredResults::files_are_the_same(const std::vector<std::uint32_t>& files) {
+    for (std::uint32_t file : files)
+        if (!same_bytes(files_[file])) return false;
     return true;
 }
 
-bool StoredResults::same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime,
-                               const std::string& hash, std::optional<platform::FileStamp>& stamp) {
+bool StoredResults::same_bytes(const StoredFile& file) {
+    const std::string& path = file.path;
+    const std::string& hash = file.hash;
     if (hash.empty()) return false;  // it could not be read then
-    stamp = platform::file_stamp(path);
+    const std::optional<platform::FileStamp> stamp = platform::file_stamp(path);
     if (!stamp) return false;
-    if (same_stamp(*stamp, size, mtime) && mtime < trusted_before_ns_) return true;
+    if (same_stamp(*stamp, file.size, file.mtime) && file.mtime < trusted_before_ns_) return true;
     {
         std::lock_guard lock(mutex_);
         if (auto it = hashes_.find(path); it != hashes_.end()) return it->second == hash;
@@ -214,7 +245,7 @@ void StoredResults::write_taken_back(Statement& results, Statement& inputs) cons
         if (it == stored_.end()) continue;
         const Stored& s = it->second;
         results.bind(1, k.record.key).bind(2, s.run).bind_blob(3, s.results).run();
-        inputs.bind(1, k.record.key).bind_blob(2, s.lookups).bind_blob(3, s.files).run();
+        inputs.bind(1, k.record.key).bind_blob(2, s.lookups).bind(3, source_row(k.captured_source)).run();
     }
 }
 
@@ -244,21 +275,6 @@ bool StoredResults::same_run() const {
 
 namespace {
 
-// The files a captured source read, with their facts, as stored.
-std::vector<std::string> files_of(const CapturedRun& captured, const std::vector<std::optional<FileFacts>>& facts,
-                                  std::size_t source) {
-    std::vector<std::string> files;
-    if (source >= captured.sources().size()) return files;
-    for (PathId id : captured.sources()[source].files_read) {
-        files.push_back(captured.paths()[id]);
-        const std::optional<FileFacts>& f = id < facts.size() ? facts[id] : std::nullopt;
-        files.push_back(f ? std::to_string(f->size) : "-1");
-        files.push_back(f ? std::to_string(f->mtime_ns) : "-1");
-        files.push_back(f ? f->sha256 : std::string());
-    }
-    return files;
-}
-
 // Deletes with drop every row listed by select whose key is not one of keys.
 void drop_keys_but(Database& db, const char* select, Statement& drop, const std::unordered_set<std::string>& keys) {
     std::vector<std::string> gone;
@@ -272,12 +288,12 @@ void drop_keys_but(Database& db, const char* select, Statement& drop, const std:
 // their overflow pages, not a tree keyed by them.
 constexpr const char* STORED_TABLES = R"sql(
 CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT NULL, results BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, files BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, source INTEGER NOT NULL);
 )sql";
 
 }  // namespace
 
-void StoredResults::write(Database& db, const CapturedRun& captured) const {
+void StoredResults::write(Database& db) const {
     if (!active_) return;
     // Results of other settings, of an older version, or of another run
     // since this one read them, go.
@@ -297,15 +313,17 @@ void StoredResults::write(Database& db, const CapturedRun& captured) const {
     Statement drop_inputs(db, "DELETE FROM stored_inputs WHERE key = ?");
     drop_keys_but(db, "SELECT key FROM stored_results", drop_results, keys);
     drop_keys_but(db, "SELECT key FROM stored_inputs", drop_inputs, keys);
-    const std::vector<std::optional<FileFacts>> facts = captured.file_facts();
     Statement results(db, "INSERT OR REPLACE INTO stored_results(key, run, results) VALUES(?, ?, ?)");
-    Statement inputs(db, "INSERT OR REPLACE INTO stored_inputs(key, lookups, files) VALUES(?, ?, ?)");
-    Statement files_now(db, "UPDATE stored_inputs SET files = ? WHERE key = ?");
+    Statement inputs(db, "INSERT OR REPLACE INTO stored_inputs(key, lookups, source) VALUES(?, ?, ?)");
+    Statement source_now(db, "UPDATE stored_inputs SET source = ? WHERE key = ?");
     if (written_since_) write_taken_back(results, inputs);
     for (const Kept& k : kept_) {
         if (k.record.reused) {
-            // Same bytes, maybe a new time: kept so the next run need not hash the file again.
-            if (!k.record.files_now.empty()) files_now.bind_blob(1, k.record.files_now).bind(2, k.record.key).run();
+            // Rewritten only when the source moved: the row's blobs go with it.
+            const auto it = stored_.find(k.record.key);
+            const std::int64_t row = source_row(k.captured_source);
+            if (written_since_ || it == stored_.end() || it->second.source != row)
+                source_now.bind(1, row).bind(2, k.record.key).run();
             continue;
         }
         if (k.record.results.empty()) {
@@ -313,10 +331,8 @@ void StoredResults::write(Database& db, const CapturedRun& captured) const {
             drop_inputs.bind(1, k.record.key).run();
             continue;
         }
-        const std::vector<std::string> files = files_of(captured, facts, k.captured_source);
         results.bind(1, k.record.key).bind(2, run).bind_blob(3, k.record.results).run();
-        inputs.bind(1, k.record.key).bind_blob(2, results::encode_texts(k.record.lookups));
-        inputs.bind_blob(3, results::encode_texts(files)).run();
+        inputs.bind(1, k.record.key).bind_blob(2, k.record.stored_lookups).bind(3, source_row(k.captured_source)).run();
     }
 }
 

@@ -49,11 +49,10 @@ struct SourceRecord {
     // Its results as stored; empty when they are not to be stored.
     std::string results;
     // Each lookup: the path asked for, then the host path of the file read
-    // (empty: none was).
+    // (empty: none was); and the list as stored, encoded by the worker
+    // with the results.
     std::vector<std::string> lookups;
-    // Taken back: the files read with their facts now, as stored, when a
-    // file's size or time changed but not its bytes; else empty.
-    std::string files_now;
+    std::string stored_lookups;
 };
 
 // The key of a source: its name as shown, its host path and its settings.
@@ -100,17 +99,29 @@ public:
 
     // Inside the index's transaction, after the meta rows: the stored
     // results as this run leaves them.  Sources no longer in the run lose
-    // theirs; those taken back keep their rows.
-    void write(Database& db, const CapturedRun& captured) const;
+    // theirs; those taken back keep their rows.  Each row names the
+    // source's row of the index's sources table, whose files read (with
+    // the facts of this run) are those its results were made from.
+    void write(Database& db) const;
     void write_taken_back(Statement& results, Statement& inputs) const;
 
 private:
-    // As read; the lists are decoded by the worker that checks them.
+    // As read; the lookups and results are decoded by the worker that
+    // checks them.
     struct Stored {
         std::int64_t run = 0;
         std::string results;
         std::string lookups;
-        std::string files;  // path, size, time, SHA-256 of each file read
+        std::vector<std::uint32_t> files;  // read, in files_
+        std::int64_t source = 0;           // its row of the sources table then
+    };
+    // A file of the index's files table, with the facts the run that
+    // wrote it found.
+    struct StoredFile {
+        std::string path;
+        std::int64_t size = -1;
+        std::int64_t mtime = -1;
+        std::string hash;  // empty: it could not be read then
     };
     struct Kept {
         SourceRecord record;
@@ -118,12 +129,13 @@ private:
     };
 
     void load(Database& db);
+    // The files each source of the index read, by the source's row.
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> load_files(Database& db);
     bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
-    // Whether every file has the bytes it had; files gets the facts of now.
-    bool files_are_the_same(std::vector<std::string>& files);
+    // Whether every file has the bytes it had.
+    bool files_are_the_same(const std::vector<std::uint32_t>& files);
     std::string sources_list() const;
-    bool same_bytes(const std::string& path, std::int64_t size, std::int64_t mtime, const std::string& hash,
-                    std::optional<platform::FileStamp>& now);
+    bool same_bytes(const StoredFile& file);
 
     bool active_ = false;
     std::string settings_;
@@ -135,6 +147,7 @@ private:
     std::int64_t trusted_before_ns_ = 0;
     std::int64_t started_ns_ = 0;
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
+    std::vector<StoredFile> files_;                   // read-only once open
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path

@@ -195,22 +195,47 @@ void get(Reader& r, preprocessor::IncludeList& includes) {
     }
 }
 
+int line_from(Reader& r, int base) {
+    const std::int64_t distance = r.integer();
+    // Any distance between two lines is within twice the range of a line.
+    if (distance < 2 * std::int64_t{std::numeric_limits<int>::min()} ||
+        distance > 2 * std::int64_t{std::numeric_limits<int>::max()})
+        throw Damaged{};
+    const std::int64_t line = base + distance;
+    if (line < std::numeric_limits<int>::min() || line > std::numeric_limits<int>::max()) throw Damaged{};
+    return static_cast<int>(line);
+}
+
+// A definition's line as its distance from the line of the one before,
+// the #include records before it as their number since the one before
+// (they only grow): definitions come in the order met, mostly a header's
+// one after another, so the numbers stay a byte.
 void put(Writer& w, const preprocessor::MacroDefinitionList& list) {
     w.number(list.size());
+    int previous_line = 0;
+    std::size_t previous_includes = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const preprocessor::MacroDefinition& d = list[i];
         w.text(list.name(d));
-        w.integer(d.line);
+        w.integer(static_cast<std::int64_t>(d.line) - previous_line);
         w.integer(d.depth);
-        w.number(d.includes_before);
+        w.integer(static_cast<std::int64_t>(d.includes_before) - static_cast<std::int64_t>(previous_includes));
+        previous_line = d.line;
+        previous_includes = d.includes_before;
     }
 }
 void get(Reader& r, preprocessor::MacroDefinitionList& list) {
+    int line = 0;
+    std::int64_t includes = 0;
     for (std::size_t n = r.count(); n > 0; --n) {
         const std::string name = r.text();
-        const int line = r.small();
+        line = line_from(r, line);
         const int depth = r.small();
-        list.add(name, line, depth, static_cast<std::size_t>(r.number()));
+        const std::int64_t step = r.integer();
+        constexpr auto most = static_cast<std::int64_t>(MAX_PLAIN_SIZE);
+        if (step < -most || step > most || includes + step < 0 || includes + step > most) throw Damaged{};
+        includes += step;
+        list.add(name, line, depth, static_cast<std::size_t>(includes));
     }
 }
 
@@ -277,16 +302,6 @@ void put(Writer& w, const analysis::FileFunctions::Event& e, int& previous_line)
     w.integer(e.depth);
     w.number(e.text);
     w.number(e.spelling);
-}
-int line_from(Reader& r, int base) {
-    const std::int64_t distance = r.integer();
-    // Any distance between two lines is within twice the range of a line.
-    if (distance < 2 * std::int64_t{std::numeric_limits<int>::min()} ||
-        distance > 2 * std::int64_t{std::numeric_limits<int>::max()})
-        throw Damaged{};
-    const std::int64_t line = base + distance;
-    if (line < std::numeric_limits<int>::min() || line > std::numeric_limits<int>::max()) throw Damaged{};
-    return static_cast<int>(line);
 }
 // An event's indices point into lists that are read before it.
 void get(Reader& r, const analysis::FileFunctions& f, analysis::FileFunctions::Event& e, int& previous_line) {
@@ -445,7 +460,8 @@ void put(Writer& w, const SourceResults& s, Form form) {
     w.flag(s.conditionals_listed);
     put(w, s.includes);
     put(w, s.macro_definitions);
-    put(w, s.macro_facts);
+    // The macro facts go with the work file's bytes: made again with them.
+    put(w, lean ? MacroFacts{} : s.macro_facts);
     w.flag(s.work_file_made);
     w.flag(s.functions_found);
     put(w, s.functions);

@@ -23,7 +23,7 @@
 namespace quorix::results {
 
 // The format's version: it goes up whenever a field is added or changes.
-inline constexpr unsigned RESULTS_FORMAT_VERSION = 1;
+inline constexpr unsigned RESULTS_FORMAT_VERSION = 2;
 
 // What is stored: the whole value, or the value without what can be made
 // again, which is most of its bytes: the conditional-compilation listing,
@@ -31,7 +31,9 @@ inline constexpr unsigned RESULTS_FORMAT_VERSION = 1;
 // and is made again ahead), and the bytes of the work file, which only a
 // step redone in the source's turn reads (it comes back as its size, see
 // platform::CapturedOutputFiles::File::left_out, and the turn makes it
-// again when it needs it).
+// again when it needs it), with the macro facts of the preprocessing,
+// which only a step redone in the turn reads from the work file, and which
+// are made again with its bytes.
 enum class Form { Whole, Lean };
 
 std::string encode_results(const SourceResults& results, Form form = Form::Whole);

@@ -24,12 +24,13 @@ results::SourceResults value_named(const std::string& shown) {
 // redone, in one transaction.
 void write_run(const std::string& path, StoredResults& stored, const std::vector<std::string>& keys) {
     for (const std::string& key : keys)
-        stored.keep(SourceRecord{key, false, results::encode_results(value_named(key)), {}, {}}, 99);
+        stored.keep(SourceRecord{key, false, results::encode_results(value_named(key)), {}, results::encode_texts({})},
+                    99);
     Database db(path, false);
     db.exec("BEGIN IMMEDIATE");
     stored.look_again(db);
     db.exec(source_table_statements());
-    stored.write(db, CapturedRun{});
+    stored.write(db);
     db.exec("COMMIT");
 }
 

@@ -31,6 +31,7 @@ SourceResults full_value() {
     s.includes = {{2, 1, "UTIL.H", "inc/util.h"}, {4, 2, "MISSING.H", ""}};
     s.macro_definitions.add("LIMIT", 3, 2, 1);
     s.macro_definitions.add("MAIN", 8, 1, 2);
+    s.macro_definitions.add("BACK", 1, 3, 2);  // a line before the one of the definition before
     s.macro_facts.define("F", 10, true, "x", true);
     s.macro_facts.define("S", 11, false, "static", false);
     s.macro_facts.undefine("F", 20);
@@ -184,6 +185,10 @@ TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
     EXPECT_TRUE(files.private_bytes_left_out());
     EXPECT_EQ(files.files()[1].bytes, "e");
     EXPECT_FALSE(files.files()[1].left_out);
+    // The macro facts go with the work file's bytes; the #define list stays.
+    EXPECT_TRUE(back->macro_facts.empty());
+    EXPECT_TRUE(back->macro_facts.main_definitions().empty());
+    EXPECT_EQ(back->macro_definitions.size(), 3u);
     // Left out again when stored again.
     const std::optional<SourceResults> twice = decode_results(encode_results(*back));
     ASSERT_TRUE(twice);
