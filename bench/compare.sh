@@ -332,7 +332,7 @@ if [ "$has_compile_commands" = yes ]; then
   if [ "$has_db" = yes ]; then
     row "$kcc" "quorix $all_but_t --db, again with nothing changed" k_qi0 k_qdb
     row "$kcc" "quorix $all_but_t --db, again after one .c file changed" k_qi1 k_qdb
-    row "$kcc" "quorix $all_but_t --db, again after $k_header changed ($k_header_sources sources)" k_qih k_qdb
+    row "$kcc" "quorix $all_but_t --db, again after ${k_header#"$linux"/} changed ($k_header_sources sources)" k_qih k_qdb
     target "Kernel database, again with nothing changed against the full --db run" k_qi0 k_qdb 0.05
     target "Kernel database, again after one .c file changed against the full --db run" k_qi1 k_qdb 0.1
     k_share=$(awk -v n="$k_header_sources" -v t="$kernel_entries" 'BEGIN { printf "%.2f", n / t }')
