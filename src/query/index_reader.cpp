@@ -255,6 +255,11 @@ void IndexReader::finish(std::vector<Answer>& answers) {
         if (a.text.empty()) a.text = lines_.line(a.path, a.line);
 }
 
+void IndexReader::show_below(const std::string& prefix) {
+    prefix_ = prefix;
+    lines_.read_below(prefix);
+}
+
 std::vector<Answer> IndexReader::ask(QueryKind kind, const std::string& name) {
     // One question reads one state of the database: a run that commits
     // meanwhile shows in the next question, whole.
@@ -266,7 +271,10 @@ std::vector<Answer> IndexReader::ask(QueryKind kind, const std::string& name) {
         index::Database& db;
         ~EndRead() { sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
     } end_read{db_};
-    return answer(kind, name);
+    std::vector<Answer> answers = answer(kind, name);
+    if (!prefix_.empty())
+        for (Answer& a : answers) a.path = below_prefix(prefix_, a.path);
+    return answers;
 }
 
 std::vector<Answer> IndexReader::answer(QueryKind kind, const std::string& name) {

@@ -53,6 +53,10 @@ public:
     explicit IndexReader(const std::string& path);
 
     std::vector<Answer> ask(QueryKind kind, const std::string& name);
+    // The stored paths are relative to the folder the run was started in:
+    // with a prefix (that folder, as an editor names it) every relative
+    // path is read and shown below it.
+    void show_below(const std::string& prefix);
 
 private:
     struct Function {
@@ -77,6 +81,7 @@ private:
     void finish(std::vector<Answer>& answers);
 
     index::Database db_;
+    std::string prefix_;
     SourceLines lines_;
     std::map<std::int64_t, std::string> source_paths_;
     std::map<std::int64_t, std::vector<Function>> functions_of_;

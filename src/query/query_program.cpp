@@ -36,6 +36,7 @@ struct Arguments {
     bool line_mode = false;  // -d and -l: the line-oriented protocol
     bool help = false;
     bool version = false;
+    std::string prefix;  // -P: the folder the stored relative paths are below
     std::vector<std::string> words;
 };
 
@@ -50,8 +51,7 @@ std::string short_value(const std::vector<std::string>& args, size_t& i, size_t 
     return args[++i];
 }
 
-// Short flags of the line-oriented form: -d, -l, -f FILE, -P PATH (the
-// paths in the database are shown as they were stored).
+// Short flags of the line-oriented form: -d, -l, -f FILE, -P PATH.
 void short_options(const std::vector<std::string>& args, size_t& i, Arguments& a) {
     const std::string& arg = args[i];
     for (size_t at = 1; at < arg.size(); ++at) {
@@ -59,7 +59,7 @@ void short_options(const std::vector<std::string>& args, size_t& i, Arguments& a
             case 'd': break;
             case 'l': a.line_mode = true; break;
             case 'f': a.db = short_value(args, i, at + 1); return;
-            case 'P': short_value(args, i, at + 1); return;
+            case 'P': a.prefix = short_value(args, i, at + 1); return;
             default: throw UsageError{"unknown option -" + std::string(1, arg[at])};
         }
     }
@@ -116,6 +116,7 @@ int ask(const Arguments& a, std::ostream& out) {
     if (!kind) throw UsageError{"unknown KIND '" + a.words[0] + "' (see --help)"};
     if (a.words[1].empty()) throw UsageError{"the NAME is empty"};
     IndexReader reader(a.db);
+    reader.show_below(a.prefix);
     const std::vector<Answer> answers = reader.ask(*kind, a.words[1]);
     write_answers(answers, a.json, out);
     return answers.empty() ? 1 : 0;
@@ -125,7 +126,7 @@ int ask(const Arguments& a, std::ostream& out) {
 
 std::string query_usage_text() {
     std::string text =
-        "Usage: quorix-query [--db=FILE] [--json] KIND NAME\n"
+        "Usage: quorix-query [--db=FILE] [--json] [-P PATH] KIND NAME\n"
         "       quorix-query -dl -f FILE [-P PATH]\n"
         "Answers questions about C sources from the project index that quorix --db=FILE\n"
         "writes.  Each answer is one line, path:line: function: source line.  NAME may\n"
@@ -145,8 +146,9 @@ std::string query_usage_text() {
         "  --json        write the answers as one JSON array of objects (path, line,\n"
         "                function, text)\n"
         "  -dl -f FILE   serve the line-oriented protocol of editors (Vim's cscopeprg)\n"
-        "                on standard input and output; -P PATH is accepted and the paths\n"
-        "                are shown as stored\n"
+        "                on standard input and output\n"
+        "  -P PATH       read and show each relative path of the database below the\n"
+        "                folder PATH (the folder quorix ran in, as named from here)\n"
         "  --help        show this summary and end\n"
         "  --version     show the version and end\n"
         "\n"
@@ -167,8 +169,13 @@ int run_query_program(const std::vector<std::string>& args, std::istream& in, st
             return 0;
         }
         if (a.line_mode) {
-            const std::string db = a.db;
-            return serve_line_protocol([db] { return std::make_unique<IndexReader>(db); }, in, out, errors);
+            return serve_line_protocol(
+                [&a] {
+                    auto reader = std::make_unique<IndexReader>(a.db);
+                    reader->show_below(a.prefix);
+                    return reader;
+                },
+                in, out, errors);
         }
         return ask(a, out);
     } catch (const UsageError& e) {

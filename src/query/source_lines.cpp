@@ -5,10 +5,15 @@
 
 namespace quorix::query {
 
+std::string below_prefix(const std::string& prefix, const std::string& path) {
+    if (prefix.empty() || path.empty() || path.front() == '/') return path;
+    return prefix.back() == '/' ? prefix + path : prefix + '/' + path;
+}
+
 const std::vector<std::string>& SourceLines::all(const std::string& path) {
     auto [it, added] = files_.try_emplace(path);
     if (!added) return it->second;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(below_prefix(prefix_, path), std::ios::binary);
     std::string text;
     if (in) {
         std::ostringstream bytes;

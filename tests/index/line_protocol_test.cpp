@@ -61,7 +61,7 @@ TEST_F(LineProtocol, AnswersEachCommand) {
 }
 
 TEST_F(LineProtocol, OddLinesAnswerWithNoLinesAndTheEndOfInputEnds) {
-    const QueryRun r = query({"-d", "-l", "-fQUORIX.DB", "-P", "/elsewhere"}, "5x\n6(\nz\n\n1\nr\n1twice");
+    const QueryRun r = query({"-d", "-l", "-fQUORIX.DB"}, "5x\n6(\nz\n\n1\nr\n1twice");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               ">> cscope: 0 lines\n"
@@ -83,6 +83,32 @@ TEST_F(LineProtocol, EachCommandReadsTheStateOfItsTime) {
     ASSERT_EQ(r.status, 0) << r.console;
     EXPECT_EQ(query::answer_command(reader, "1twice"), "cscope: 0 lines\n");
     EXPECT_EQ(query::answer_command(reader, "1main"), "cscope: 1 lines\nsrc/main.c main 3 int main(void)\n");
+}
+
+// Asked from another folder, with the folder the run was made in as the
+// prefix: each relative path is shown, and its line read, below it.
+TEST_F(LineProtocol, PrefixPutsTheRunFolderBeforeEachPath) {
+    const std::filesystem::path below = dir() / "below";
+    std::filesystem::create_directory(below);
+    std::filesystem::current_path(below);
+    struct Case {
+        std::vector<std::string> words;
+        std::string path;  // as answered
+    };
+    const Case cases[] = {
+        {{"-dl", "-f", "../QUORIX.DB", "-P", ".."}, "../src/helper.c"},
+        {{"-dl", "-f../QUORIX.DB", "-P../"}, "../src/helper.c"},
+        {{"-dl", "-f", "../QUORIX.DB", "-P", dir().string()}, dir().string() + "/src/helper.c"},
+    };
+    for (const Case& c : cases) {
+        const QueryRun r = query(c.words, "1twice\n");
+        EXPECT_EQ(r.out, ">> cscope: 1 lines\n" + c.path + " twice 9 int twice(int x)\n>> ") << c.words.back();
+    }
+    const QueryRun kind = query({"--db=../QUORIX.DB", "-P", "..", "definition", "helper"});
+    EXPECT_EQ(kind.out, "../src/helper.c:4: helper: int helper(int n)\n");
+    // Without the prefix the path is as stored and its line cannot be read here.
+    EXPECT_EQ(query({"-dl", "-f", "../QUORIX.DB"}, "1twice\n").out, ">> cscope: 1 lines\nsrc/helper.c twice 9 \n>> ");
+    std::filesystem::current_path(dir());
 }
 
 TEST(LineProtocolStart, UnusableDatabaseEndsWithStatusTwo) {

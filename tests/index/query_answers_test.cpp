@@ -92,7 +92,7 @@ TEST(QueryErrors, UsageAndMissingDatabaseEndWithStatusTwo) {
     EXPECT_EQ(query({"--bogus", "definition", "main"}).status, 2);
     const QueryRun help = query({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("quorix-query [--db=FILE] [--json] KIND NAME"), std::string::npos);
+    EXPECT_NE(help.out.find("quorix-query [--db=FILE] [--json] [-P PATH] KIND NAME"), std::string::npos);
     EXPECT_EQ(query({"--version"}).status, 0);
 }
 

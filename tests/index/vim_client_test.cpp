@@ -70,5 +70,27 @@ TEST_F(VimClient, CscopeFindFillsTheQuickfixList) {
     }
 }
 
+// Vim started in another folder adds the database with the folder the run
+// was made in as its prefix, which reaches quorix-query as -P: the rows
+// name the files below it, with their lines.
+TEST_F(VimClient, DatabaseAddedWithAPrefix) {
+    if (!vim_has_cscope()) GTEST_SKIP() << "no vim with +cscope";
+    std::filesystem::create_directory(dir() / "below");
+    write_file(dir() / "below" / "drive.vim",
+               "set nocompatible\n"
+               "set cscopeprg=" QUORIX_QUERY_BINARY "\n"
+               "set cscopequickfix=g-\n"
+               "set nocscopeverbose\n"
+               "cs add ../QUORIX.DB ..\n"
+               "silent! cs find g twice\n"
+               "call writefile(map(getqflist(), {_, v -> bufname(v.bufnr) . ':' . v.lnum . ': ' . v.text}), "
+               "'found.txt')\n"
+               "qa!\n");
+    const std::string command = "cd '" + (dir() / "below").string() +
+                                "' && timeout 60 vim -es -N -u NONE -i NONE -S drive.vim < /dev/null > vim.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir() / "below" / "vim.log");
+    EXPECT_EQ(read_file(dir() / "below" / "found.txt"), "../src/helper.c:9: <<twice>> int twice(int x)\n");
+}
+
 }  // namespace
 }  // namespace quorix::test
