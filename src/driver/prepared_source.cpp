@@ -76,6 +76,7 @@ void preprocess(const RunContext& ctx, const SharedInputs& inputs, const SourceT
         r.includes = preprocessor.take_include_list();
         r.macro_definitions = preprocessor.take_macro_definitions();
         r.macro_facts = preprocessor.take_macro_facts();
+        r.clock_read = preprocessor.clock_read();
         if (const std::string* work = work_bytes(r); site && work != nullptr)
             site::make_source_lines(ctx, *work, preprocessor.take_skipped_lines(), source.output_base, r.site_lines);
     });

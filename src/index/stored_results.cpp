@@ -108,6 +108,7 @@ std::string results_settings(const RunContext& ctx) {
 
 bool made_whole(const RunContext& ctx, const results::SourceResults& r) {
     const RunOptions& o = ctx.options;
+    if (r.clock_read) return false;
     if (o.output(OUT_CONDITIONALS) && !r.conditional_listing.made) return false;
     if (!o.output(WORK_FILE_OUTPUTS)) return true;
     return r.preprocessed.made && (!ctx.writes(OUT_INCLUDE_TREE) || r.include_tree.made) &&

@@ -263,9 +263,11 @@ void MacroExpander::run_builtin(Builtin handler) {
             input_.unget_text(format("%d", frame.line));
             break;
         case Builtin::Time:
+            clock_read_ = true;
             input_.unget_text(format("\"%02d:%02d:%02d\"", t.hour, t.minute, t.second));
             break;
         case Builtin::Date:
+            clock_read_ = true;
             input_.unget_text(format("\"%s %02d %04d\"", MONTH_NAMES[(t.month + 11) % 12], t.day, t.year));
             break;
         case Builtin::Eval:

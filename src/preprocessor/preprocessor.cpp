@@ -40,7 +40,9 @@ void Preprocessor::preprocess_file(const std::string& source_folder, const std::
     if (ctx_.extended.modern && ctx_.options.output(FUNCTION_OUTPUTS | OUT_FUNCTION_XREF))
         file.record_macro_facts(&macro_facts_);
     if (keep_skipped_lines_) file.record_skipped_lines(&skipped_lines_);
+    clock_read_ = false;
     file.preprocess(source_folder, source_name, work_path, output_base);
+    clock_read_ = file.clock_read();
     if (file_end_hook_) file_end_hook_(file.macros());
 }
 

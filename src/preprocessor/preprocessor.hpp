@@ -66,6 +66,9 @@ public:
     // only after keep_skipped_lines (for the site); taken like the list.
     void keep_skipped_lines() { keep_skipped_lines_ = true; }
     SkippedLines take_skipped_lines() { return std::exchange(skipped_lines_, {}); }
+    // Whether the last file expanded __DATE__ or __TIME__, so that what it
+    // made holds the time of this run.
+    bool clock_read() const { return clock_read_; }
 
     // Where input files come from (InputFile::open by default; the run
     // answers from its memory of the input folders), and, a test seam, the
@@ -101,6 +104,7 @@ private:
     MacroFacts macro_facts_;
     bool keep_skipped_lines_ = false;
     SkippedLines skipped_lines_;
+    bool clock_read_ = false;
 };
 
 }  // namespace quorix::preprocessor

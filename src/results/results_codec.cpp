@@ -462,7 +462,7 @@ void put(Writer& w, const SourceResults& s, Form form) {
     put(w, s.macro_definitions);
     // The macro facts go with the work file's bytes: made again with them.
     put(w, lean ? MacroFacts{} : s.macro_facts);
-    w.flag(s.work_file_made);
+    w.flag(s.work_file_made);  // clock_read is not written: a value with it is never stored
     w.flag(s.functions_found);
     put(w, s.functions);
     w.number(s.metrics.size());

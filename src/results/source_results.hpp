@@ -73,6 +73,9 @@ struct SourceResults {
     // function walk and the per-function cross-reference.
     MacroFacts macro_facts;
     bool work_file_made = false;  // the source was preprocessed, ahead or in the turn
+    // Its directives expanded __DATE__ or __TIME__: what it made holds the
+    // time of its preprocessing, so it is never stored for a later run.
+    bool clock_read = false;
 
     // The analysis of the work file, for the run-wide reports.
     bool functions_found = false;  // for -t, -d, -u

@@ -260,5 +260,21 @@ TEST(IncrementalRunAgain, RedoesNothingWhenNothingChanged) {
     }
 }
 
+// A source whose directives expand __DATE__ or __TIME__ (here in a header
+// it reads) made its results with the time of that run: it is never
+// stored, so every run makes them again, as a full run would.
+TEST(IncrementalRunAgain, RedoesASourceThatReadsTheClock) {
+    TempDir dir;
+    lay_base_tree(dir.path());
+    write_file(dir.path() / "src/stamp.c", "#include \"stamp.h\"\nint stamp(void) { return 0; }\n");
+    write_file(dir.path() / "inc/stamp.h", "#if __TIME__\n#endif\n");
+    for (int run = 1; run <= 2; ++run) {
+        const RunResult r = run_with(dir.path(), {}, {});
+        ASSERT_EQ(r.status, 0) << r.console;
+        EXPECT_NE(read_file(dir.path() / "src/stamp.ERR").find(":"), std::string::npos);
+        EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, ALL) << run;
+    }
+}
+
 }  // namespace
 }  // namespace quorix::test

@@ -80,6 +80,7 @@ public:
     std::int64_t evaluate(const std::string& expression, const std::string& output_base);
 
     const MacroTable& macros() const { return macros_; }
+    bool clock_read() const { return expander_.clock_read(); }
     // From now on every #define of the file and its includes (but those of
     // the source's settings) is added to definitions.
     void record_macro_definitions(MacroDefinitionList& definitions) { macro_definitions_ = &definitions; }

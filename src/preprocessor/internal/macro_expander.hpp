@@ -73,6 +73,10 @@ public:
     MacroExpander(const MacroExpander&) = delete;
     MacroExpander& operator=(const MacroExpander&) = delete;
 
+    // Whether __DATE__ or __TIME__ was expanded: the file's results then
+    // hold the time of this run.
+    bool clock_read() const { return clock_read_; }
+
     // The class of the next token after macro replacement; its text is the
     // current token.  TOKEN_END at the end of input or at the end of a
     // pushed-back argument.  Outside callers read at level 0; an argument
@@ -120,6 +124,7 @@ private:
     HeaderSearch* headers_;
     std::string base_file_;
     int counter_ = 0;  // the next value of __COUNTER__
+    bool clock_read_ = false;  // __DATE__ or __TIME__ expanded
 };
 
 }  // namespace quorix::preprocessor
