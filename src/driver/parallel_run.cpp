@@ -126,6 +126,7 @@ void ParallelRun::prepare_to_store(Prepared& p) {
         }
         p.record.results = results::encode_results(p.results, results::Form::Lean);
         p.record.stored_lookups = results::encode_texts(p.record.lookups);
+        run_.stored_results.note_lookups(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.

@@ -16,6 +16,7 @@
 #include "index/file_digest.hpp"
 #include "index/schema.hpp"
 #include "platform/file_times.hpp"
+#include "platform/paths.hpp"
 #include "results/results_codec.hpp"
 
 namespace quorix::index {
@@ -191,6 +192,7 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
         if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
         std::optional<results::SourceResults> results = results::decode_results(it->second.results);
         if (!results) return std::nullopt;
+        note_lookups(*lookups);
         record.reused = true;
         return results;
     } catch (...) {
@@ -231,6 +233,32 @@ bool StoredResults::same_bytes(const StoredFile& file) {
     std::lock_guard lock(mutex_);
     hashes_.emplace(path, std::move(now));
     return same;
+}
+
+void StoredResults::note_lookups(const std::vector<std::string>& lookups) {
+    std::vector<std::pair<std::string, std::string>> inexact;
+    for (std::size_t i = 0; i + 1 < lookups.size(); i += 2)
+        if (platform::host_path(lookups[i]) != lookups[i + 1]) inexact.emplace_back(lookups[i], lookups[i + 1]);
+    std::lock_guard lock(mutex_);
+    inexact_lookups_.insert(inexact.begin(), inexact.end());
+}
+
+std::vector<std::pair<std::string, std::string>> StoredResults::inexact_lookups() const {
+    std::lock_guard lock(mutex_);
+    return {inexact_lookups_.begin(), inexact_lookups_.end()};
+}
+
+std::vector<std::string> StoredResults::keys() const {
+    std::vector<std::string> keys;
+    for (const Kept& k : kept_) keys.push_back(k.record.key);
+    return keys;
+}
+
+bool StoredResults::every_source_kept(std::size_t count) const {
+    if (!active_ || kept_.size() != count) return false;
+    for (const Kept& k : kept_)
+        if (!k.record.reused && k.record.results.empty()) return false;
+    return true;
 }
 
 void StoredResults::keep(SourceRecord record, std::size_t captured_source) {

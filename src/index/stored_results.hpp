@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +86,17 @@ public:
     // On the turn thread, once the source's turn ended well: the record
     // of the source numbered captured_source in the captured run.
     void keep(SourceRecord record, std::size_t captured_source);
+
+    // From any thread: the lookups (pairs as in SourceRecord) of a source
+    // stored or taken back, for the run's record: those that did not find
+    // the very path they asked for are kept, once each.
+    void note_lookups(const std::vector<std::string>& lookups);
+    std::vector<std::pair<std::string, std::string>> inexact_lookups() const;
+    // The keys of the sources kept, in order.
+    std::vector<std::string> keys() const;
+    // Whether each of the run's sources (count of them) was kept with
+    // results stored or taken back.
+    bool every_source_kept(std::size_t count) const;
 
     // Whether this run took back the stored results of every source, of
     // the very sources of the run that stored them, in the same order: the
@@ -149,8 +162,9 @@ private:
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
     std::vector<StoredFile> files_;                   // read-only once open
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path
+    std::set<std::pair<std::string, std::string>> inexact_lookups_;
     std::vector<Kept> kept_;
 };
 
