@@ -14,9 +14,12 @@
 // and time are (for a time more than two seconds older than the start of
 // the run that read it), else when its SHA-256 is; an output is the same
 // when its size and time are (for a time more than two seconds older than
-// the moment the record was made), else when its SHA-256 is; a missing
-// output is never the same.  A lookup that found its own path stands as
-// long as that file does; each other one is asked again.
+// the moment the record was made), else when its SHA-256 is (the outputs
+// to hash are hashed side by side); a missing output is never the same.  A
+// lookup that found its own path stands as long as that file does; one
+// that found nothing stands while the deepest folder of its path that was
+// there has the time it had (more than two seconds older than the start
+// of the run); each other one is asked again.
 #pragma once
 
 #include <cstdint>

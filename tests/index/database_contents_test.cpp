@@ -21,6 +21,7 @@ std::string contents(const std::filesystem::path& path) {
     for (const std::string& table : tables) {
         index::Statement rows(db, table == "run_record"    ? "SELECT console, status FROM run_record"
                                   : table == "run_outputs" ? "SELECT path, size, hash FROM run_outputs"
+                                  : table == "run_folders" ? "SELECT id, path FROM run_folders"
                                                            : "SELECT * FROM " + table +
                                                                  (table == "meta" ? " WHERE key NOT IN ('run', 'run_started')" : ""));
         const int columns = rows.column_count();

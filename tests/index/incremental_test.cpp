@@ -36,9 +36,11 @@ const std::map<std::string, std::string> TREE = {
     {"inc/common.h", "#ifndef COMMON_H\n#define COMMON_H\n#define LIMIT 3\nint beta(int v);\n#endif\n"},
     {"inc/only_c.h", "#define FACTOR 2\n"},
     {"src/sub/local.h", "#define LOCAL 1\n"},
+    // The first folder of the search, with no header the sources include.
+    {"pre/other.h", "#define OTHER 1\n"},
 };
 
-const std::vector<std::string> ARGS = {"-c",          "-E",          "-dunxXmIt",       "--include-dir=inc",
+const std::vector<std::string> ARGS = {"-c",          "-E",          "-dunxXmIt",       "--include-dir=pre", "--include-dir=inc",
                                        "--db=QUORIX.DB", "--json=run.json", "--metrics=metrics.csv", "--tags=tags",
                                        "--html=site", "--recursive", "*.c"};
 
@@ -122,6 +124,12 @@ const Change CHANGES[] = {
      [](const fs::path& d) { write_file(d / "src/common.h", "#define LIMIT 4\nint beta(int v);\n"); },
      {},
      {"src/a.c", "src/b.c"}},
+    // In a folder that holds none of the run's outputs, whose time tells
+    // that nothing came or went.
+    {"a header put in the first include folder",
+     [](const fs::path& d) { write_file(d / "pre/only_c.h", "#define FACTOR 5\n"); },
+     {},
+     {"src/c.c"}},
     {"a header taken away", [](const fs::path& d) { fs::remove(d / "src/sub/local.h"); }, {}, {"src/sub/d.c"}},
     // A source that fails is not stored: it is redone by every run.
     {"a failing source added (--keep-going)",
@@ -211,6 +219,8 @@ Outcome outcome_of(const fs::path& dir, const RunResult& r) {
     return o;
 }
 
+// The tree as laid an hour ago, so that the times of its files and
+// folders may tell that they are as they were; a change makes new ones.
 void lay_base_tree(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     install_program(dir, default_test_config());
@@ -218,6 +228,9 @@ void lay_base_tree(const fs::path& dir) {
         fs::create_directories((dir / name).parent_path());
         write_file(dir / name, text);
     }
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) fs::last_write_time(entry.path(), then);
+    fs::last_write_time(dir, then);
 }
 
 RunResult run_with(const fs::path& dir, const std::vector<std::string>& jobs, const std::vector<std::string>& extra,
