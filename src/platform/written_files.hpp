@@ -10,10 +10,13 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/file_times.hpp"
 
 namespace quorix::platform {
 
@@ -34,6 +37,16 @@ public:
     bool whole() const { return whole_; }
     // In the order first written.
     std::vector<WrittenFile> files() const;
+    bool has(const std::string& host_path) const;
+
+    // What the run before wrote, as recorded at recorded_ns; set before
+    // any file is written, read-only then.
+    void set_previous(std::vector<WrittenFile> files, std::int64_t recorded_ns);
+    // The SHA-256 of bytes the file at host_path has now, as the run before
+    // wrote them: its stamp then, else nullopt.  Its size and time tell
+    // when the time is more than two seconds older than the record, else
+    // its hash does.
+    std::optional<FileStamp> holds_previous_bytes(const std::string& host_path, const std::string& sha256) const;
 
     // The record that files made from now on are noted in, until the scope
     // ends.  One at a time.
@@ -50,6 +63,8 @@ private:
     std::vector<WrittenFile> files_;
     std::unordered_map<std::string, std::size_t> place_;
     bool whole_ = true;
+    std::unordered_map<std::string, WrittenFile> previous_;
+    std::int64_t previous_recorded_ns_ = 0;
 };
 
 // The record installed now, or null.
@@ -58,6 +73,11 @@ WrittenFiles* current_written_files();
 // Notes the file at host_path, just written with bytes, in the record
 // installed now (if any).
 void note_written_bytes(const std::string& host_path, std::string_view bytes);
+
+// Writes bytes, whose SHA-256 is sha256, to the file at host_path and notes
+// it in record; false when it cannot be written.
+bool write_noted_file(const std::string& host_path, std::string_view bytes, const std::string& sha256,
+                      WrittenFiles& record);
 
 // The SHA-256 of bytes, 32 bytes; empty when it cannot be made.
 std::string sha256_of(std::string_view bytes);

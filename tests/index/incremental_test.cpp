@@ -106,6 +106,12 @@ const Change CHANGES[] = {
      [](const fs::path& d) { edit_keeping_size_and_time(d / "QUORIX.XRF"); },
      {},
      {}},
+    // A source taken back whose listing is not as the run wrote it: that
+    // listing is written again.
+    {"a listing edited with the same size and time",
+     [](const fs::path& d) { edit_keeping_size_and_time(d / "src/a.NST"); },
+     {},
+     {}},
     // The reports' folder shapes every source's results.
     {"the -o folder changed", [](const fs::path& d) { fs::create_directories(d / "out"); }, {"-oout/"}, ALL},
     {"a console setting changed", [](const fs::path&) {}, {"--progress=plain"}, {}},
@@ -315,6 +321,27 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
         EXPECT_EQ(redone, c.redone);
         EXPECT_EQ(stored, sources);
     }
+}
+
+// After one source changed, the listings of the others stand on disk as
+// the run before wrote them, with their bytes: they are not written again.
+// The changed source's listings and the run-wide reports are.
+TEST_P(IncrementalRun, WritesOnlyWhatChanged) {
+    const std::vector<std::string>& jobs = GetParam();
+    TempDir dir;
+    lay_base_tree(dir.path());
+    ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
+    const std::map<std::string, std::string> before = times_of(dir.path());
+    write_file(dir.path() / "src/b.c", TREE.at("src/b.c") + "int beta2(void) { return beta(2); }\n");
+    ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
+    const std::map<std::string, std::string> after = times_of(dir.path());
+    for (const char* listing : {"src/a.NST", "src/a.ICT", "src/a.MCR", "src/a.ERR", "src/a.XRF", "src/c.NST",
+                                "src/sub/d.NST", "src/sub/d.ICT"}) {
+        ASSERT_TRUE(before.contains(listing)) << listing;
+        EXPECT_EQ(after.at(listing), before.at(listing)) << listing << " was written again";
+    }
+    for (const char* written : {"src/b.NST", "QUORIX.XRF", "QUORIX.TRE", "tags"})
+        EXPECT_NE(after.at(written), before.at(written)) << written << " was not written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, IncrementalRun,
