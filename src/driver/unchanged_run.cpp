@@ -1,3 +1,6 @@
+// The walk for the sources runs the run's own steps (defaults,
+// configuration, options, file arguments and lists) on a state of its own,
+// which it drops after; the check itself is the index's.
 #include "driver/unchanged_run.hpp"
 
 #include <filesystem>

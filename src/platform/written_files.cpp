@@ -1,3 +1,6 @@
+// The record is one object per run, installed for as long as the run
+// writes; files on disk note themselves in it when they close.  Hashes are
+// libcrypto's SHA-256.
 #include "platform/written_files.hpp"
 
 #include <fcntl.h>
