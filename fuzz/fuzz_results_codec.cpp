@@ -22,8 +22,8 @@ results::SourceResults sample() {
     results::SourceResults s;
     s.shown = "src/a.c";
     platform::CapturedOutputFiles files;
-    files.add_made({"out/a.NST", false, "nesting\r\n", {}});
-    files.add_made({"QUORIX.$$$", true, "int main(void) { return helper(1); }\n", {}});
+    files.add_made({"out/a.NST", false, "nesting\r\n", {}, {}, {}});
+    files.add_made({"QUORIX.$$$", true, "int main(void) { return helper(1); }\n", {}, {}, {}});
     s.nesting = {true, files};
     s.conditionals = {{3, 1, {5}, 7}};
     s.includes = {{1, 1, "UTIL.H", "inc/util.h"}};

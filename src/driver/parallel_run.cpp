@@ -45,7 +45,11 @@ void ParallelRun::start() {
     started_ = true;
     const RunContext& ctx = run_.ctx;
     // The settings are those of every source from the first one on.
-    if (run_.captured_index.active()) run_.stored_results.open(ctx.extended.db_path, index::results_settings(ctx));
+    if (run_.captured_index.active()) {
+        run_.stored_results.open(ctx.extended.db_path, index::results_settings(ctx));
+        run_.written_files.set_previous(run_.stored_results.take_previous_outputs(),
+                                        run_.stored_results.previous_recorded_ns());
+    }
     const unsigned jobs = std::max(run_jobs(ctx.extended), 1u);
     if (jobs == 1 && !run_.stored_results.active()) return;
     run_.input_folders.set_guard(this);
@@ -105,13 +109,26 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
             p.results = std::move(*stored);
             // Stored without its conditional listing, which reads the source alone.
             if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
+            prepare_for_record(p.results);
             return p;
         }
         inputs.lookups = &p.record.lookups;
     }
     p.results = prepare_source(ctx, inputs, source);
-    if (run_.stored_results.active()) prepare_to_store(p);
+    if (run_.stored_results.active()) {
+        prepare_to_store(p);
+        prepare_for_record(p.results);
+    }
     return p;
+}
+
+// The hashes of the source's files, made here beside the other workers
+// rather than in its turn, and which of them stand on disk already as
+// they are to be written.
+void ParallelRun::prepare_for_record(results::SourceResults& r) const {
+    for (results::CapturedStep* step : {&r.conditional_listing, &r.preprocessed, &r.include_tree, &r.nesting,
+                                        &r.function_xref})
+        if (step->made) step->files.prepare_for_record(run_.written_files);
 }
 
 // The results as stored, when every step was made ahead, with the headers
@@ -126,6 +143,7 @@ void ParallelRun::prepare_to_store(Prepared& p) {
         }
         p.record.results = results::encode_results(p.results, results::Form::Lean);
         p.record.stored_lookups = results::encode_texts(p.record.lookups);
+        run_.stored_results.note_lookups(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.

@@ -102,6 +102,7 @@ private:
 
     void start();
     Prepared prepare(const Item& item);
+    void prepare_for_record(results::SourceResults& r) const;
     void prepare_to_store(Prepared& p);
     void commit(Item& item, const std::function<Prepared&()>& prepared);
     void note_report_folder(const std::string& output_base);

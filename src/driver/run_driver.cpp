@@ -27,6 +27,8 @@
 #include "driver/long_options.hpp"
 #include "driver/options.hpp"
 #include "driver/parallel_run.hpp"
+#include "driver/recorded_console.hpp"
+#include "driver/unchanged_run.hpp"
 #include "driver/usage.hpp"
 #include "analysis/work_file.hpp"
 #include "exports/exports.hpp"
@@ -37,6 +39,7 @@
 #include "listings/nesting_listing.hpp"
 #include "metrics/coupling.hpp"
 #include "platform/directory.hpp"
+#include "platform/file_times.hpp"
 #include "platform/folder_tree.hpp"
 #include "platform/input_file.hpp"
 #include "platform/memory_use.hpp"
@@ -342,7 +345,9 @@ void check_output_folder(const RunContext& ctx) {
 void process_source(RunState& run, const FoundSource& source) {
     if (!run.any_file_found) check_output_folder(run.ctx);
     run.any_file_found = true;
-    if (run.parallel != nullptr)
+    if (run.survey != nullptr)
+        run.survey->push_back(source);
+    else if (run.parallel != nullptr)
         run.parallel->add(source);
     else
         process_found_source(run, source, make_output_base(run.ctx.options.output_path, source.shown), {});
@@ -583,8 +588,8 @@ void write_run_wide_outputs(RunState& run) {
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
-                       run.stored_results);
+    run.open_index = index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index,
+                                        run.metrics, run.stored_results);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     // Nothing reads the function table any more: it is released beside the
     // last report.
@@ -600,8 +605,49 @@ void write_run_wide_outputs(RunState& run) {
 
 }  // namespace
 
+namespace {
+
+// The record of this run for the index, when the index may keep one: every
+// source stored, every write followed.
+std::optional<index::RunRecord> record_of_run(RunState& run, const std::string& key, const RecordedConsole& recorded,
+                                              int status) {
+    if (run.failed_sources != 0 || !run.written_files.whole() ||
+        !run.stored_results.every_source_kept(run.captured_index.sources().size()))
+        return std::nullopt;
+    index::RunRecord record;
+    record.key = key;
+    record.outputs = run.written_files.files();
+    record.console = recorded.kept();
+    record.status = status;
+    record.recorded_ns = platform::clock_now_ns();
+    record.lookups = run.stored_results.inexact_lookups();
+    return record;
+}
+
+// The closing texts of the run; with --db they are shown once the index
+// is committed with the run's record (a failure to commit is told in
+// their place).  The exit status.
+int close_run(RunState& run, RecordedConsole& recorded, const std::string& key) {
+    platform::ConsoleSink& console = run.ctx.console;
+    if (run.open_index != nullptr) recorded.hold();
+    console.write(format("%s", run.ctx.text(MSG_PROGRESS_DONE)));
+    console.write("\n\n");
+    const bool failed = write_failure_summary(run);
+    console.write(platform::SHOW_CURSOR);
+    const int status = failed ? 1 : 0;
+    if (run.open_index == nullptr) return status;
+    const std::optional<index::RunRecord> record = record_of_run(run, key, recorded, status);
+    run.open_index->commit(record ? &*record : nullptr);
+    run.open_index.reset();
+    recorded.release();
+    return status;
+}
+
+}  // namespace
+
 int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
-    ProgressConsole console(terminal);
+    RecordedConsole recorded(terminal);
+    ProgressConsole console(recorded);
     RunContext ctx(console);
     const RunLanguage language = run_language(args);
     ctx.language = language.language;
@@ -620,6 +666,11 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     }
     if (ahead.utf8) console.use_utf8();
     console.set_mode(ahead.progress);
+    // --db: a run that finds nothing changed since the one recorded in the
+    // index gives that run's console and status, and writes nothing.
+    if (const std::optional<int> status = replay_unchanged_run(terminal, args, ahead)) return *status;
+    std::optional<platform::WrittenFiles::Scope> recording;
+    if (!ahead.db_path.empty()) recording.emplace(run.written_files);
     // Made after run, so that it is undone, and can no longer remove the
     // work file, before run releases the work folder's lock; and once the
     // console's rendering is settled, so that it shows the cursor as the
@@ -651,13 +702,10 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     else
         console.write("\n\n");
 
+    // The key of the run as the sources were processed.
+    const std::string key = ahead.db_path.empty() ? std::string() : key_of_run(ctx, args, run.stored_results.keys());
     write_run_wide_outputs(run);
-
-    console.write(format("%s", ctx.text(MSG_PROGRESS_DONE)));
-    console.write("\n\n");
-    const bool failed = write_failure_summary(run);
-    console.write(platform::SHOW_CURSOR);
-    return failed ? 1 : 0;
+    return close_run(run, recorded, key);
 }
 
 }  // namespace quorix::driver

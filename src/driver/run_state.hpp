@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "platform/interrupt.hpp"
 #include "driver/shared_inputs.hpp"
 #include "platform/text_cache.hpp"
+#include "platform/written_files.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/index_writer.hpp"
 #include "index/source_capture.hpp"
 #include "index/stored_results.hpp"
 #include "metrics/function_metrics.hpp"
@@ -32,6 +35,7 @@
 namespace quorix::driver {
 
 class ParallelRun;
+struct FoundSource;
 
 struct RunState {
     explicit RunState(RunContext& context) : ctx(context) {}
@@ -95,6 +99,14 @@ struct RunState {
     platform::InterruptCleanup* interrupts = nullptr;
     // Where the walk hands every source found (driver/parallel_run.hpp).
     ParallelRun* parallel = nullptr;
+
+    // When set, the walk only lists the sources it finds here, processing
+    // none (driver/unchanged_run.hpp).
+    std::vector<FoundSource>* survey = nullptr;
+    // --db: the index written, committed with the run's record at its end.
+    std::unique_ptr<index::OpenIndex> open_index;
+    // --db: what the run wrote.
+    platform::WrittenFiles written_files;
 
     // --keep-going: the sources that failed, and the first of them.
     int failed_sources = 0;

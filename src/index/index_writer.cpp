@@ -271,30 +271,41 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
     if (!settings.db_path.empty()) usable_state(settings.db_path);
 }
 
-void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
-                 StoredResults& stored) {
+std::unique_ptr<OpenIndex> write_index(const RunContext& ctx, const analysis::FunctionTable& table,
+                                       const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
+                                       const CapturedRun& captured, const metrics::MetricsList& figures,
+                                       StoredResults& stored) {
     const std::string& path = ctx.extended.db_path;
-    if (path.empty()) return;
+    if (path.empty()) return nullptr;
     // Looked at again: another run may have written it meanwhile.
     const DatabaseState state = usable_state(path);
     try {
         if (state == DatabaseState::Missing) make_marked_database(path);
-        Database db(path, false);
-        db.exec("PRAGMA journal_mode = WAL");
+        auto db = std::make_unique<Database>(path, false);
+        db->exec("PRAGMA journal_mode = WAL");
         // In write-ahead mode a commit stays whole without a sync of its
-        // own; the checkpoint below syncs the database file.
-        db.exec("PRAGMA synchronous = NORMAL");
-        db.exec("PRAGMA cache_size = -65536");
-        db.exec("BEGIN IMMEDIATE");
-        Writer w{db, captured, {}, {}, metrics::MetricsLookup(figures)};
+        // own; the checkpoint after it syncs the database file.
+        db->exec("PRAGMA synchronous = NORMAL");
+        db->exec("PRAGMA cache_size = -65536");
+        db->exec("BEGIN IMMEDIATE");
+        Writer w{*db, captured, {}, {}, metrics::MetricsLookup(figures)};
         write_all(w, ctx, table, xref_tree, kept, stored);
-        db.exec("COMMIT");
-        // Folds the log into the database file when no reader holds it.
-        sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        return std::make_unique<OpenIndex>(path, std::move(db));
     } catch (const DatabaseError& e) {
         fatal_error(path + ": the database could not be written (" + e.what() + "); it is left as it was");
     }
+}
+
+void OpenIndex::commit(const RunRecord* record) {
+    try {
+        write_run_record(*db_, record);
+        db_->exec("COMMIT");
+        // Folds the log into the database file when no reader holds it.
+        sqlite3_wal_checkpoint_v2(db_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    } catch (const DatabaseError& e) {
+        fatal_error(path_ + ": the database could not be written (" + e.what() + "); it is left as it was");
+    }
+    db_.reset();
 }
 
 }  // namespace quorix::index

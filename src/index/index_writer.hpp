@@ -7,11 +7,16 @@
 // the same database waits for the first one's transaction.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "analysis/function_table.hpp"
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/run_record.hpp"
 #include "index/source_capture.hpp"
+#include "index/sqlite_db.hpp"
 #include "index/stored_results.hpp"
 #include "metrics/function_metrics.hpp"
 
@@ -22,13 +27,30 @@ namespace quorix::index {
 // one SQLite cannot read.  Nothing is written.
 void refuse_unusable_database(const ExtendedOptions& settings);
 
+// The index written, its transaction still open: the run's record (the
+// files it wrote, its console) joins it at the very end of the run, in the
+// same transaction.  Destroyed without commit(), it leaves the database as
+// it was.
+class OpenIndex {
+public:
+    OpenIndex(std::string path, std::unique_ptr<Database> db) : path_(std::move(path)), db_(std::move(db)) {}
+    // Writes the record (or none), commits and folds the log into the
+    // database; ends the run with a message naming the file when that fails.
+    void commit(const RunRecord* record);
+
+private:
+    std::string path_;
+    std::unique_ptr<Database> db_;
+};
+
 // After the run-wide reports that read the function table, before the
 // .XRF report releases the cross-reference tree.  Writes nothing without
-// --db; ends the run with a message naming the file when the database
-// cannot be written, leaving it as it was.  The stored results of the
-// sources are written in the same transaction.
-void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
-                 const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
-                 StoredResults& stored);
+// --db (null); ends the run with a message naming the file when the
+// database cannot be written, leaving it as it was.  The stored results of
+// the sources are written in the same transaction.
+std::unique_ptr<OpenIndex> write_index(const RunContext& ctx, const analysis::FunctionTable& table,
+                                       const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
+                                       const CapturedRun& captured, const metrics::MetricsList& figures,
+                                       StoredResults& stored);
 
 }  // namespace quorix::index

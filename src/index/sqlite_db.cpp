@@ -3,7 +3,12 @@
 namespace quorix::index {
 
 Database::Database(const std::string& path, bool read_only) {
-    const int flags = read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    open(path, read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+}
+
+Database::Database(const std::string& path, Existing) { open(path, SQLITE_OPEN_READWRITE); }
+
+void Database::open(const std::string& path, int flags) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string text = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -33,6 +33,10 @@ class Database {
 public:
     // Opens path; read_only never creates or changes the file.
     Database(const std::string& path, bool read_only);
+    // Opens path, which must exist, to read and write: the last connection
+    // to close removes the log files that readers leave.
+    struct Existing {};
+    Database(const std::string& path, Existing);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -45,6 +49,8 @@ public:
     [[noreturn]] void fail(int code) const;
 
 private:
+    void open(const std::string& path, int flags);
+
     sqlite3* db_ = nullptr;
 };
 

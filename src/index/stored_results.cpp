@@ -8,7 +8,9 @@
 // a run redid.
 #include "index/stored_results.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <shared_mutex>
 #include <iterator>
 #include <unordered_set>
 
@@ -16,6 +18,7 @@
 #include "index/file_digest.hpp"
 #include "index/schema.hpp"
 #include "platform/file_times.hpp"
+#include "platform/paths.hpp"
 #include "results/results_codec.hpp"
 
 namespace quorix::index {
@@ -126,14 +129,35 @@ void StoredResults::open(const std::string& db_path, const std::string& settings
         // One read transaction: every table as one run left it, though
         // another run commits meanwhile.
         db.exec("BEGIN");
-        if (db.integer("PRAGMA user_version") == SCHEMA_VERSION) load(db);
+        if (db.integer("PRAGMA user_version") == SCHEMA_VERSION) {
+            load_previous_outputs(db);
+            load(db);
+        }
         db.exec("COMMIT");
     } catch (const DatabaseError&) {
         // Nothing to take back: the run redoes every source, and its
         // writing meets the fault again, for real.
         stored_.clear();
         files_.clear();
+        previous_outputs_.clear();
+        inexact_lookups_.clear();
+        previous_lookups_known_ = false;
     }
+}
+
+void StoredResults::load_previous_outputs(Database& db) {
+    if (db.integer("SELECT count(*) FROM sqlite_schema WHERE name IN ('run_record', 'run_outputs', 'run_lookups')") != 3)
+        return;
+    previous_recorded_ns_ = db.integer("SELECT recorded FROM run_record");
+    if (previous_recorded_ns_ == 0) return;
+    Statement rows(db, "SELECT path, size, mtime, hash FROM run_outputs");
+    while (rows.step())
+        previous_outputs_.push_back(platform::WrittenFile{rows.text(0), rows.integer(1), rows.integer(2), rows.blob(3)});
+    // Every source with stored results now was a source of that run, which
+    // kept the lookups of all its sources: they stand for those taken back.
+    Statement lookups(db, "SELECT asked, found FROM run_lookups");
+    while (lookups.step()) inexact_lookups_.insert(lookups.text(0) + '\0' + lookups.text(1));
+    previous_lookups_known_ = true;
 }
 
 void StoredResults::load(Database& db) {
@@ -192,6 +216,8 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
         if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
         std::optional<results::SourceResults> results = results::decode_results(it->second.results);
         if (!results) return std::nullopt;
+        // The lookups of a source the recorded run had are in its record.
+        if (!previous_lookups_known_) note_lookups(*lookups);
         record.reused = true;
         return results;
     } catch (...) {
@@ -232,6 +258,49 @@ bool StoredResults::same_bytes(const StoredFile& file) {
     std::lock_guard lock(mutex_);
     hashes_.emplace(path, std::move(now));
     return same;
+}
+
+void StoredResults::note_lookups(const std::vector<std::string>& lookups) {
+    // Most lookups were noted by an earlier source already: those are
+    // passed over under the shared lock, side by side.
+    std::vector<std::string> unseen;
+    {
+        std::shared_lock lock(lookups_mutex_);
+        for (std::size_t i = 0; i + 1 < lookups.size(); i += 2) {
+            const std::string& found = lookups[i + 1];
+            if (!found.empty() && platform::host_path(lookups[i]) == found) continue;
+            std::string pair = lookups[i] + '\0' + found;
+            if (!inexact_lookups_.contains(pair)) unseen.push_back(std::move(pair));
+        }
+    }
+    if (unseen.empty()) return;
+    std::unique_lock lock(lookups_mutex_);
+    for (std::string& pair : unseen) inexact_lookups_.insert(std::move(pair));
+}
+
+std::vector<std::pair<std::string, std::string>> StoredResults::inexact_lookups() const {
+    std::shared_lock lock(lookups_mutex_);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    pairs.reserve(inexact_lookups_.size());
+    for (const std::string& pair : inexact_lookups_) {
+        const std::size_t nul = pair.find('\0');
+        pairs.emplace_back(pair.substr(0, nul), pair.substr(nul + 1));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+std::vector<std::string> StoredResults::keys() const {
+    std::vector<std::string> keys;
+    for (const Kept& k : kept_) keys.push_back(k.record.key);
+    return keys;
+}
+
+bool StoredResults::every_source_kept(std::size_t count) const {
+    if (!active_ || kept_.size() != count) return false;
+    for (const Kept& k : kept_)
+        if (!k.record.reused && k.record.results.empty()) return false;
+    return true;
 }
 
 void StoredResults::keep(SourceRecord record, std::size_t captured_source) {

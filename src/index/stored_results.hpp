@@ -28,6 +28,9 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <unordered_set>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +40,7 @@
 #include "index/sqlite_db.hpp"
 #include "platform/file_times.hpp"
 #include "platform/input_folders.hpp"
+#include "platform/written_files.hpp"
 #include "results/source_results.hpp"
 
 namespace quorix::index {
@@ -75,6 +79,10 @@ public:
     // run stores its sources' results from now on.
     void open(const std::string& db_path, const std::string& settings);
     bool active() const { return active_; }
+    // What the run the database records wrote (index/run_record.hpp), and
+    // when that was recorded; empty without a record.
+    std::vector<platform::WrittenFile> take_previous_outputs() { return std::move(previous_outputs_); }
+    std::int64_t previous_recorded_ns() const { return previous_recorded_ns_; }
 
     // From any thread: the stored results of the source record.key names
     // when they may stand for it now (record is then marked as taken back);
@@ -84,6 +92,17 @@ public:
     // On the turn thread, once the source's turn ended well: the record
     // of the source numbered captured_source in the captured run.
     void keep(SourceRecord record, std::size_t captured_source);
+
+    // From any thread: the lookups (pairs as in SourceRecord) of a source
+    // stored or taken back, for the run's record: those that did not find
+    // the very path they asked for are kept, once each.
+    void note_lookups(const std::vector<std::string>& lookups);
+    std::vector<std::pair<std::string, std::string>> inexact_lookups() const;
+    // The keys of the sources kept, in order.
+    std::vector<std::string> keys() const;
+    // Whether each of the run's sources (count of them) was kept with
+    // results stored or taken back.
+    bool every_source_kept(std::size_t count) const;
 
     // Whether this run took back the stored results of every source, of
     // the very sources of the run that stored them, in the same order: the
@@ -137,7 +156,12 @@ private:
     std::string sources_list() const;
     bool same_bytes(const StoredFile& file);
 
+    void load_previous_outputs(Database& db);
+
     bool active_ = false;
+    std::vector<platform::WrittenFile> previous_outputs_;
+    std::int64_t previous_recorded_ns_ = 0;
+    bool previous_lookups_known_ = false;  // the record's lookups are in inexact_lookups_
     std::string settings_;
     std::int64_t previous_run_ = 0;
     bool written_since_ = false;  // by another run, since this one read the database
@@ -151,6 +175,8 @@ private:
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path
+    mutable std::shared_mutex lookups_mutex_;
+    std::unordered_set<std::string> inexact_lookups_;  // the path asked, NUL, the path found
     std::vector<Kept> kept_;
 };
 

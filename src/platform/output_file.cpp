@@ -1,6 +1,7 @@
 #include "platform/output_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/paths.hpp"
+#include "platform/written_files.hpp"
 
 namespace quorix::platform {
 
@@ -17,8 +19,80 @@ OutputFile::OutputFile(std::FILE* f, TextEncoding encoding) : file_(f), encoding
     if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
+namespace {
+
+// A file written while the run keeps a record of what it writes: its bytes
+// go out through this, hashed on their way, and the file is noted when it
+// is closed with every byte written.
+struct RecordedFile {
+    int fd = -1;
+    std::string path;
+    WrittenFiles* record = nullptr;
+    Sha256 hash;
+    std::int64_t size = 0;
+    bool failed = false;
+};
+
+ssize_t write_recorded(void* cookie, const char* bytes, std::size_t size) {
+    auto* file = static_cast<RecordedFile*>(cookie);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(file->fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            file->failed = true;
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    file->hash.add(std::string_view(bytes, size));
+    file->size += static_cast<std::int64_t>(size);
+    return static_cast<ssize_t>(size);
+}
+
+int close_recorded(void* cookie) {
+    std::unique_ptr<RecordedFile> file(static_cast<RecordedFile*>(cookie));
+    struct stat st {};
+    const bool stated = ::fstat(file->fd, &st) == 0;
+    const int closed = ::close(file->fd);
+    std::string digest = file->hash.finish();
+    if (file->failed || closed != 0 || !stated) return closed != 0 ? closed : 0;
+    if (digest.empty() || st.st_size != file->size) {
+        file->record->note_unfollowed();
+        return 0;
+    }
+    const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    file->record->note(WrittenFile{file->path, file->size, mtime, std::move(digest)});
+    return 0;
+}
+
+// Null when the file cannot be made.
+std::FILE* open_recorded(const std::string& path, WrittenFiles& record) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    auto file = std::make_unique<RecordedFile>();
+    file->fd = fd;
+    file->path = path;
+    file->record = &record;
+    const cookie_io_functions_t through{nullptr, write_recorded, nullptr, close_recorded};
+    std::FILE* f = ::fopencookie(file.get(), "w", through);
+    if (f == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    file.release();
+    return f;
+}
+
+}  // namespace
+
 std::unique_ptr<OutputFile> OutputFile::create(std::string_view core_path, TextEncoding encoding) {
     std::string path = host_path(core_path);
+    if (WrittenFiles* record = current_written_files()) {
+        std::FILE* f = open_recorded(path, *record);
+        if (f == nullptr) return nullptr;
+        return std::unique_ptr<OutputFile>(new OutputFile(f, encoding));
+    }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return nullptr;
     return std::unique_ptr<OutputFile>(new OutputFile(f, encoding));
@@ -28,6 +102,7 @@ std::unique_ptr<OutputFile> OutputFile::append(std::string_view core_path, TextE
     std::string path = host_path(core_path);
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (f == nullptr) return nullptr;
+    if (WrittenFiles* record = current_written_files()) record->note_unfollowed();
     is_new = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == 0;
     return std::unique_ptr<OutputFile>(new OutputFile(f, encoding));
 }

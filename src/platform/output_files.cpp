@@ -1,5 +1,7 @@
 #include "platform/output_files.hpp"
 
+#include "platform/paths.hpp"
+
 namespace quorix::platform {
 
 namespace {
@@ -12,9 +14,43 @@ public:
     std::unique_ptr<OutputFile> create_private(std::string_view core_path) override {
         return OutputFile::create_private(core_path);
     }
+    // With a record of what the run writes: a file that holds its bytes
+    // already, as the stamp found then shows, and that this run has not
+    // written yet, is left as it is; one whose hash is known is written
+    // without hashing it again.
+    bool write_whole(std::string_view core_path, std::string_view bytes, const std::string& sha256,
+                     const std::optional<FileStamp>& on_disk) override {
+        WrittenFiles* record = current_written_files();
+        if (record == nullptr || sha256.empty()) return OutputFiles::write_whole(core_path, bytes, sha256, on_disk);
+        const std::string path = host_path(core_path);
+        if (on_disk && !record->has(path)) {
+            const std::optional<FileStamp> now = file_stamp(path);
+            if (now && now->size == on_disk->size && now->mtime_ns == on_disk->mtime_ns) {
+                record->note(WrittenFile{path, now->size, now->mtime_ns, sha256});
+                return true;
+            }
+        }
+        return write_noted_file(path, bytes, sha256, *record);
+    }
 };
 
 }  // namespace
+
+bool OutputFiles::write_whole(std::string_view core_path, std::string_view bytes, const std::string&,
+                              const std::optional<FileStamp>&) {
+    std::unique_ptr<OutputFile> out = create(core_path, TextEncoding::ShiftJis);
+    if (out == nullptr) return false;
+    out->write(bytes);
+    return out->close();
+}
+
+void CapturedOutputFiles::prepare_for_record(const WrittenFiles& record) {
+    for (File& file : files_) {
+        if (file.is_private || file.left_out) continue;
+        file.sha256 = sha256_of(file.bytes);
+        file.on_disk = record.holds_previous_bytes(host_path(file.path), file.sha256);
+    }
+}
 
 OutputFiles& disk_output_files() {
     // Holds no state: every call makes its file afresh.
@@ -39,6 +75,10 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
     for (const File& file : files_) {
         // The bytes are final: they are written as they are, whatever the
         // encoding they were made in.
+        if (!file.is_private && !file.left_out) {
+            if (!disk.write_whole(file.path, file.bytes, file.sha256, file.on_disk)) return false;
+            continue;
+        }
         std::unique_ptr<OutputFile> out =
             file.is_private ? disk.create_private(file.path) : disk.create(file.path, TextEncoding::ShiftJis);
         if (out == nullptr) return false;

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_times.hpp"
 #include "platform/output_file.hpp"
+#include "platform/written_files.hpp"
 
 namespace quorix::platform {
 
@@ -24,6 +26,11 @@ public:
     // As OutputFile::create and OutputFile::create_private.
     virtual std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) = 0;
     virtual std::unique_ptr<OutputFile> create_private(std::string_view core_path) = 0;
+    // Writes a file whole from bytes made before (whose SHA-256 is sha256
+    // when not empty); on_disk: the file was found holding those very
+    // bytes, with that stamp.  False when it cannot be written.
+    virtual bool write_whole(std::string_view core_path, std::string_view bytes, const std::string& sha256,
+                             const std::optional<FileStamp>& on_disk);
 };
 
 // The files on disk.
@@ -39,6 +46,10 @@ public:
         // by an earlier run): their number.  Such a file can be made with
         // room for them, never written.
         std::optional<std::size_t> left_out;
+        // Known ahead of the writing, for the record of what the run wrote
+        // (see prepare_for_record).
+        std::string sha256;
+        std::optional<FileStamp> on_disk;
     };
 
     std::unique_ptr<OutputFile> create(std::string_view core_path, TextEncoding encoding) override;
@@ -64,6 +75,11 @@ public:
     // for files whose bytes were left out.
     bool write_private_to_disk(OutputFiles& disk) const;
     bool private_bytes_left_out() const;
+
+    // Off the writing thread, once every file is closed: the SHA-256 of each
+    // file that is not private, and whether the file on disk holds those
+    // very bytes as the run before wrote them (it need not be written again).
+    void prepare_for_record(const WrittenFiles& record);
 
 private:
     std::deque<File> files_;  // stable addresses: the open files write into them

@@ -30,7 +30,8 @@ struct Damaged {};
 #if defined(__x86_64__) && defined(__GLIBCXX__) && !defined(_GLIBCXX_DEBUG)
 static_assert(sizeof(SourceResults) == 1128);
 static_assert(sizeof(CapturedStep) == 96);
-static_assert(sizeof(platform::CapturedOutputFiles::File) == 88);
+// A file's sha256 and on_disk are the run's own, never stored.
+static_assert(sizeof(platform::CapturedOutputFiles::File) == 144);
 static_assert(sizeof(analysis::FileFunctions) == 96);
 static_assert(sizeof(analysis::FileFunctions::Event) == 28);
 static_assert(sizeof(metrics::FunctionMetrics) == 136);

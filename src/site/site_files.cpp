@@ -7,6 +7,7 @@
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
 #include "platform/paths.hpp"
+#include "platform/written_files.hpp"
 
 namespace quorix::site {
 
@@ -49,6 +50,7 @@ void SiteFiles::write(const std::string& name, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) cannot_write(path);
+    platform::note_written_bytes(path, bytes);
     bytes_ += bytes.size();
     ++files_;
 }

@@ -8,7 +8,8 @@ namespace quorix::test {
 namespace {
 
 // Every row of every table, as text, tables in name order; but the meta
-// rows that tell which run this was and when it started.
+// rows that tell which run this was and when it started, and the run's
+// record of its arguments and of the times of the files it wrote.
 std::string contents(const std::filesystem::path& path) {
     index::Database db(path.string(), true);
     std::vector<std::string> tables;
@@ -18,8 +19,11 @@ std::string contents(const std::filesystem::path& path) {
     }
     std::string text;
     for (const std::string& table : tables) {
-        index::Statement rows(db, "SELECT * FROM " + table +
-                                      (table == "meta" ? " WHERE key NOT IN ('run', 'run_started')" : ""));
+        index::Statement rows(db, table == "run_record"    ? "SELECT console, status FROM run_record"
+                                  : table == "run_outputs" ? "SELECT path, size, hash FROM run_outputs"
+                                  : table == "run_folders" ? "SELECT id, path FROM run_folders"
+                                                           : "SELECT * FROM " + table +
+                                                                 (table == "meta" ? " WHERE key NOT IN ('run', 'run_started')" : ""));
         const int columns = rows.column_count();
         while (rows.step()) {
             text += table + ":";

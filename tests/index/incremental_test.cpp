@@ -36,9 +36,11 @@ const std::map<std::string, std::string> TREE = {
     {"inc/common.h", "#ifndef COMMON_H\n#define COMMON_H\n#define LIMIT 3\nint beta(int v);\n#endif\n"},
     {"inc/only_c.h", "#define FACTOR 2\n"},
     {"src/sub/local.h", "#define LOCAL 1\n"},
+    // The first folder of the search, with no header the sources include.
+    {"pre/other.h", "#define OTHER 1\n"},
 };
 
-const std::vector<std::string> ARGS = {"-c",          "-E",          "-dunxXmIt",       "--include-dir=inc",
+const std::vector<std::string> ARGS = {"-c",          "-E",          "-dunxXmIt",       "--include-dir=pre", "--include-dir=inc",
                                        "--db=QUORIX.DB", "--json=run.json", "--metrics=metrics.csv", "--tags=tags",
                                        "--html=site", "--recursive", "*.c"};
 
@@ -51,9 +53,23 @@ struct Change {
     std::set<std::string> redone;   // the sources the incremental run redoes
     int status = 0;                 // of the runs after the change
     bool written = true;            // the runs after the change write the database
+    // The incremental run finds nothing changed: it gives the recorded
+    // console and status and writes nothing, the database included.
+    bool replayed = false;
+    // The file arguments of the runs after the change, for "*.c".
+    std::vector<std::string> files = {};
 };
 
 void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }
+
+// New bytes of the same number, with the time the file had.
+void edit_keeping_size_and_time(const fs::path& file) {
+    const auto time = fs::last_write_time(file);
+    std::string bytes = read_file(file);
+    bytes[0] = bytes[0] == 'x' ? 'y' : 'x';
+    write_file(file, bytes);
+    fs::last_write_time(file, time);
+}
 
 const Change CHANGES[] = {
     {"edit a source",
@@ -64,13 +80,42 @@ const Change CHANGES[] = {
      [](const fs::path& d) { write_file(d / "inc/common.h", "#define EXTRA 1\n" + TREE.at("inc/common.h")); },
      {},
      {"src/a.c", "src/b.c"}},
+    {"nothing changed", [](const fs::path&) {}, {}, {}, 0, true, true},
+    // The files' hashes tell they hold the same bytes.
     {"touch without change",
      [](const fs::path& d) {
          touch(d / "src/a.c");
          touch(d / "inc/common.h");
      },
      {},
+     {},
+     0,
+     true,
+     true},
+    // An output no longer as the run wrote it: the run is made again, each
+    // source taken back.
+    {"an output deleted", [](const fs::path& d) { fs::remove(d / "src/b.NST"); }, {}, {}},
+    {"a site file deleted", [](const fs::path& d) { fs::remove(d / "site/index.html"); }, {}, {}},
+    {"an output edited with a new size",
+     [](const fs::path& d) { write_file(d / "tags", read_file(d / "tags") + "x\n"); },
+     {},
      {}},
+    // Written last, in the last moments before the record was made: its
+    // size and time tell nothing, its hash does.
+    {"an output edited with the same size and time",
+     [](const fs::path& d) { edit_keeping_size_and_time(d / "QUORIX.XRF"); },
+     {},
+     {}},
+    // A source taken back whose listing is not as the run wrote it: that
+    // listing is written again.
+    {"a listing edited with the same size and time",
+     [](const fs::path& d) { edit_keeping_size_and_time(d / "src/a.NST"); },
+     {},
+     {}},
+    // The reports' folder shapes every source's results.
+    {"the -o folder changed", [](const fs::path& d) { fs::create_directories(d / "out"); }, {"-oout/"}, ALL},
+    {"a console setting changed", [](const fs::path&) {}, {"--progress=plain"}, {}},
+    {"the sources reordered", [](const fs::path&) {}, {}, {}, 0, true, false, {"d.c", "c.c", "b.c", "a.c"}},
     {"add a source",
      [](const fs::path& d) { write_file(d / "src/e.c", "#include \"common.h\"\nint epsilon(void) { return beta(1); }\n"); },
      {},
@@ -85,6 +130,12 @@ const Change CHANGES[] = {
      [](const fs::path& d) { write_file(d / "src/common.h", "#define LIMIT 4\nint beta(int v);\n"); },
      {},
      {"src/a.c", "src/b.c"}},
+    // In a folder that holds none of the run's outputs, whose time tells
+    // that nothing came or went.
+    {"a header put in the first include folder",
+     [](const fs::path& d) { write_file(d / "pre/only_c.h", "#define FACTOR 5\n"); },
+     {},
+     {"src/c.c"}},
     {"a header taken away", [](const fs::path& d) { fs::remove(d / "src/sub/local.h"); }, {}, {"src/sub/d.c"}},
     // A source that fails is not stored: it is redone by every run.
     {"a failing source added (--keep-going)",
@@ -117,6 +168,19 @@ struct Outcome {
     std::map<std::string, std::string> files;
     std::vector<std::string> rows;
 };
+
+// The time of every file of the folder, the database among them (but the
+// log files its readers leave beside it), and the database's bytes.
+std::map<std::string, std::string> times_of(const fs::path& dir) {
+    std::map<std::string, std::string> times;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = fs::relative(entry.path(), dir).string();
+        if (!entry.is_regular_file() || rel.ends_with("-shm") || rel.ends_with("-wal")) continue;
+        times[rel] = std::to_string(entry.last_write_time().time_since_epoch().count());
+    }
+    times["QUORIX.DB bytes"] = read_file(dir / "QUORIX.DB");
+    return times;
+}
 
 const char* const DATABASE_ROWS[] = {
     "SELECT id, path, base, size, hex(hash) FROM files",
@@ -161,6 +225,8 @@ Outcome outcome_of(const fs::path& dir, const RunResult& r) {
     return o;
 }
 
+// The tree as laid an hour ago, so that the times of its files and
+// folders may tell that they are as they were; a change makes new ones.
 void lay_base_tree(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     install_program(dir, default_test_config());
@@ -168,12 +234,20 @@ void lay_base_tree(const fs::path& dir) {
         fs::create_directories((dir / name).parent_path());
         write_file(dir / name, text);
     }
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) fs::last_write_time(entry.path(), then);
+    fs::last_write_time(dir, then);
 }
 
-RunResult run_with(const fs::path& dir, const std::vector<std::string>& jobs, const std::vector<std::string>& extra) {
+RunResult run_with(const fs::path& dir, const std::vector<std::string>& jobs, const std::vector<std::string>& extra,
+                   const std::vector<std::string>& files = {}) {
     std::vector<std::string> args = jobs;
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.end(), ARGS.begin(), ARGS.end());
+    if (!files.empty()) {
+        args.pop_back();
+        args.insert(args.end(), files.begin(), files.end());
+    }
     return run_program(dir, args);
 }
 
@@ -221,7 +295,7 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
         ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
         c.change(dir.path());
         fs::remove(dir.path() / "QUORIX.DB");
-        const Outcome full = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args));
+        const Outcome full = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args, c.files));
         ASSERT_EQ(full.status, c.status) << full.console;
         const std::set<std::string> sources = c.written ? stored_sources(dir.path() / "QUORIX.DB").second : ALL;
 
@@ -229,7 +303,13 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
         ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
         EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, ALL);
         c.change(dir.path());
-        Outcome incremental = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args));
+        const std::map<std::string, std::string> before = times_of(dir.path());
+        Outcome incremental = outcome_of(dir.path(), run_with(dir.path(), jobs, c.args, c.files));
+        if (c.replayed) {
+            EXPECT_EQ(times_of(dir.path()), before) << "a file was written";
+            expect_same(full, incremental);
+            continue;
+        }
         if (!c.written) {
             // The database of the run before, untouched.
             EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, sources);
@@ -243,19 +323,46 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
     }
 }
 
+// After one source changed, the listings of the others stand on disk as
+// the run before wrote them, with their bytes: they are not written again.
+// The changed source's listings and the run-wide reports are.
+TEST_P(IncrementalRun, WritesOnlyWhatChanged) {
+    const std::vector<std::string>& jobs = GetParam();
+    TempDir dir;
+    lay_base_tree(dir.path());
+    ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
+    const std::map<std::string, std::string> before = times_of(dir.path());
+    write_file(dir.path() / "src/b.c", TREE.at("src/b.c") + "int beta2(void) { return beta(2); }\n");
+    ASSERT_EQ(run_with(dir.path(), jobs, {}).status, 0);
+    const std::map<std::string, std::string> after = times_of(dir.path());
+    for (const char* listing : {"src/a.NST", "src/a.ICT", "src/a.MCR", "src/a.ERR", "src/a.XRF", "src/c.NST",
+                                "src/sub/d.NST", "src/sub/d.ICT"}) {
+        ASSERT_TRUE(before.contains(listing)) << listing;
+        EXPECT_EQ(after.at(listing), before.at(listing)) << listing << " was written again";
+    }
+    for (const char* written : {"src/b.NST", "QUORIX.XRF", "QUORIX.TRE", "tags"})
+        EXPECT_NE(after.at(written), before.at(written)) << written << " was not written";
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, IncrementalRun,
                          ::testing::Values(std::vector<std::string>{"--jobs=1"}, std::vector<std::string>{}),
                          [](const auto& info) { return info.param.empty() ? "DefaultJobs" : "OneJob"; });
 
-// Nothing changed: nothing is redone, and a third run finds the same.
-TEST(IncrementalRunAgain, RedoesNothingWhenNothingChanged) {
+// Nothing changed: the second and third runs write nothing, not even the
+// database, and give the first run's console and status.
+TEST(IncrementalRunAgain, WritesNothingWhenNothingChanged) {
     TempDir dir;
     lay_base_tree(dir.path());
-    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    const RunResult first = run_with(dir.path(), {}, {});
+    ASSERT_EQ(first.status, 0);
+    const std::map<std::string, std::string> times = times_of(dir.path());
     for (int run = 2; run <= 3; ++run) {
-        ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+        const RunResult again = run_with(dir.path(), {}, {});
+        EXPECT_EQ(again.status, 0);
+        EXPECT_TRUE(again.console == first.console) << run << describe_difference(first.console, again.console);
+        EXPECT_EQ(times_of(dir.path()), times) << run;
         const auto [redone, stored] = stored_sources(dir.path() / "QUORIX.DB");
-        EXPECT_TRUE(redone.empty()) << run;
+        EXPECT_EQ(redone, ALL) << run;  // still those of the first run
         EXPECT_EQ(stored, ALL);
     }
 }
