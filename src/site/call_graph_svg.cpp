@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/child_process.hpp"
 
 namespace quorix::site {
 
@@ -188,7 +187,7 @@ bool has_graph(const SiteModel& model, const FunctionEntry* e) {
     return !model.graph.definitions(e).empty() && !stands_alone(model, e);
 }
 
-std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last) {
+std::vector<std::string> draw_range(const SiteModel& model, const DotRunner& dot, size_t first, size_t last) {
     std::vector<std::string> svg(last - first);
     std::string input;
     std::vector<size_t> drawn;  // the ids drawn, in order
@@ -199,7 +198,7 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
     }
     if (drawn.empty()) return svg;
     // A drawing's SVG is about nine times as long as its DOT text.
-    const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input, input.size() * 10);
+    const platform::ChildResult r = dot.draw(input, input.size() * 10);
     if (!r.started || r.exit_status != 0) return svg;
     // Each drawing begins with its XML declaration.
     std::vector<size_t> starts;
@@ -212,8 +211,6 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
     }
     return svg;
 }
-
-bool dot_available() { return platform::program_on_path("dot"); }
 
 std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads) {
     const auto& functions = model.graph.functions();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "site/dot_runner.hpp"
 #include "site/site_model.hpp"
 
 namespace quorix::site {
@@ -25,8 +26,7 @@ inline constexpr size_t GRAPH_LEVEL_LIMIT = 6;
 // function pages, relative to the f/ folder.
 std::string neighbourhood_dot(const SiteModel& model, const analysis::FunctionEntry* e);
 
-// True when dot is found on PATH; else the pages say so with this reason.
-bool dot_available();
+// When dot is not found on PATH the pages say so with this reason.
 inline constexpr std::string_view DOT_MISSING =
     "Graphviz (the dot program) was not found on PATH when the site was written.";
 
@@ -53,7 +53,7 @@ bool has_graph(const SiteModel& model, const analysis::FunctionEntry* e);
 
 // The drawings of the functions first to last (one run of dot), by id
 // from first; empty where dot failed or the function has none.
-std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last);
+std::vector<std::string> draw_range(const SiteModel& model, const DotRunner& dot, size_t first, size_t last);
 
 // An SVG drawing made fit to stand inside an HTML page: without the XML
 // declaration, the DOCTYPE and the comments before the <svg> element.

@@ -25,6 +25,9 @@ namespace {
 
 constexpr unsigned MAX_SITE_THREADS = 16;
 
+// The folder of dot's plugin configuration while the drawings are made.
+constexpr std::string_view DOT_FOLDER = ".dot-plugins";
+
 unsigned site_threads(const ExtendedOptions& x) {
     const unsigned wanted = x.jobs != 0 ? x.jobs : std::max(1u, std::thread::hardware_concurrency());
     return std::min(wanted, MAX_SITE_THREADS);
@@ -73,8 +76,10 @@ std::vector<std::string> report_messages(const std::string& path, bool utf8) {
 }
 
 // The pages of the functions of range, with their drawings when drawn.
-void write_function_pages(const SiteModel& model, std::pair<size_t, size_t> range, bool drawn, SiteFiles& files) {
-    const std::vector<std::string> svg = drawn ? draw_range(model, range.first, range.second)
+void write_function_pages(const SiteModel& model, const DotRunner& dot, std::pair<size_t, size_t> range,
+                          SiteFiles& files) {
+    const bool drawn = dot.available();
+    const std::vector<std::string> svg = drawn ? draw_range(model, dot, range.first, range.second)
                                                : std::vector<std::string>(range.second - range.first);
     const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
     for (size_t id = range.first; id < range.second; ++id) {
@@ -143,7 +148,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     std::vector<SourceRow> rows(model.sources().size());
     std::vector<TextSummary> headers(model.headers().size());
     const auto ranges = graph_ranges(model, threads);
-    const bool drawn = dot_available();
+    const DotRunner dot(files.root() + std::string(DOT_FOLDER));
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
     // Counted down by each source and header task, also one that failed:
     // the index and search tasks come after all of them, so every one has
@@ -153,7 +158,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
         const size_t i = tasks[t].index;
         switch (tasks[t].kind) {
         case SiteTask::Graphs:
-            return write_function_pages(model, ranges[i], drawn, files);
+            return write_function_pages(model, dot, ranges[i], files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);

@@ -19,6 +19,9 @@ public:
     // Writes name (relative to the folder) with the given bytes.
     void write(const std::string& name, std::string_view bytes);
 
+    // The folder's host path, ending in '/'.
+    const std::string& root() const { return root_; }
+
     std::uint64_t bytes_written() const { return bytes_; }
     std::uint64_t files_written() const { return files_; }
 

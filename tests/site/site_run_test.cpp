@@ -63,6 +63,8 @@ TEST_F(SiteRun, PagesOfTheFixture) {
     for (const char* name : {"index.html", "search.js", "site.css", "site.js", "s/0.html", "s/1.html", "s/2.html",
                              "h/0.html"})
         EXPECT_TRUE(files.contains(name)) << name;
+    // Nothing the drawings needed while the site was written stays in it.
+    for (const auto& [name, bytes] : files) EXPECT_FALSE(name.starts_with('.')) << name;
     // hostile.c sorts first: its markup stands as text, nowhere as markup.
     const std::string& hostile = files.at("s/0.html");
     EXPECT_EQ(hostile.find("<img"), std::string::npos);
