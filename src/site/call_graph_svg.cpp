@@ -69,8 +69,8 @@ std::string neighbourhood_dot(const SiteModel& model, const FunctionEntry* e) {
     for (const FunctionEntry* f : shown) {
         const int id = model.graph.id(f);
         if (!written.insert(id).second) continue;
-        dot += " n" + std::to_string(id) + " [label=" + dot_string(model.site_text(f->full_name())) + ", URL=\"" +
-               std::to_string(id) + ".html\"";
+        dot += " n" + std::to_string(id) + " [label=" + dot_string(model.site_text(f->full_name())) + ", URL=\"../" +
+               SiteModel::function_href(id).substr(2) + "\"";  // from f/K/ to f/L/N.html
         if (f == e) dot += ", fillcolor=\"#ffd978\", penwidth=2";
         dot += "];\n";
     }

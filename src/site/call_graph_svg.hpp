@@ -23,7 +23,7 @@ namespace quorix::site {
 inline constexpr size_t GRAPH_LEVEL_LIMIT = 6;
 
 // The DOT text of the graph around function e; node links lead to the
-// function pages, relative to the f/ folder.
+// function pages, relative to a function page.
 std::string neighbourhood_dot(const SiteModel& model, const analysis::FunctionEntry* e);
 
 // When dot is not found on PATH the pages say so with this reason.

@@ -9,7 +9,7 @@ using analysis::FunctionEntry;
 
 namespace {
 
-constexpr std::string_view ROOT = "../";
+constexpr std::string_view ROOT = "../../";
 
 // A place as a link to its line, or as text when the site has no page of its file.
 void append_place(std::string& out, const SiteModel& model, const std::string* file, int line) {

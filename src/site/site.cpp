@@ -96,7 +96,7 @@ void write_function_pages(const SiteModel& model, const DotRunner& dot, std::pai
 // One task of the site's threads: the function pages of a range of
 // graphs, a source's pages or a header's page.
 struct SiteTask {
-    enum Kind { Graphs, Source, Header, Index, Search } kind;
+    enum Kind { IndexTables, SearchFunctions, SearchIdentifiers, Graphs, Source, Header, Index, Search } kind;
     size_t index;
     std::uintmax_t bytes;  // a source's or header's size, for the order
 };
@@ -115,13 +115,15 @@ std::uintmax_t size_of(const std::string& path) {
 }
 
 // The tasks, the longest first so that no long one is left for the end:
-// the drawings (each a run of dot and the pages it draws, all about as
-// long), then the sources and headers, the largest first, and last the
-// index page and the search data, which wait for the sources' and
-// headers' summaries.  The order changes only when each page is written,
+// the parts of the index page and of the search data that need no page's
+// summary, the drawings (each a run of dot and the pages it draws, all
+// about as long), then the sources and headers, the largest first, and
+// last the index page and the search data, which wait for those parts and
+// for the sources' and headers' summaries.  The order changes only when each page is written,
 // never what it holds.
 std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
-    std::vector<SiteTask> tasks;
+    std::vector<SiteTask> tasks{{SiteTask::IndexTables, 0, 0}, {SiteTask::SearchFunctions, 0, 0},
+                                {SiteTask::SearchIdentifiers, 0, 0}};
     for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     std::vector<SiteTask> texts;
     for (size_t i = 0; i < model.sources().size(); ++i)
@@ -144,38 +146,58 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     SiteFiles files(ctx.extended.html_path);
     const unsigned threads = site_threads(ctx.extended);
     write_assets(files);
+    for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::FUNCTIONS_PER_FOLDER)
+        files.make_folder(SiteModel::function_folder(static_cast<int>(id)));
 
     std::vector<SourceRow> rows(model.sources().size());
-    std::vector<TextSummary> headers(model.headers().size());
+    std::vector<std::string> header_entries(model.headers().size());
     const auto ranges = graph_ranges(model, threads);
     const DotRunner dot(files.root() + std::string(DOT_FOLDER));
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
-    // Counted down by each source and header task, also one that failed:
-    // the index and search tasks come after all of them, so every one has
-    // been taken by a thread once those wait.
-    std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + headers.size()));
+    std::string tables, functions, identifiers;
+    // Counted down by each task before the index and search tasks that
+    // these wait for, also one that failed: those come after all of them,
+    // so every one has been taken by a thread once these wait.
+    std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + header_entries.size() + 3));
     for_each_index(tasks.size(), threads, [&](size_t t) {
         const size_t i = tasks[t].index;
         switch (tasks[t].kind) {
+        case SiteTask::IndexTables: {
+            CountDown done{texts_left};
+            tables = index_tables(model);
+            return;
+        }
+        case SiteTask::SearchFunctions: {
+            CountDown done{texts_left};
+            functions = search_functions(model);
+            return;
+        }
+        case SiteTask::SearchIdentifiers: {
+            CountDown done{texts_left};
+            identifiers = search_identifiers(model);
+            return;
+        }
         case SiteTask::Graphs:
             return write_function_pages(model, dot, ranges[i], files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
             rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
+            rows[i].search_entries = search_source_entries(model, static_cast<int>(i), rows[i].text);
             return;
         }
         case SiteTask::Header: {
             CountDown done{texts_left};
-            headers[i] = write_header_page(model, static_cast<int>(i), files);
+            header_entries[i] = search_header_entries(model, static_cast<int>(i),
+                                                      write_header_page(model, static_cast<int>(i), files));
             return;
         }
         case SiteTask::Index:
             texts_left.wait();
-            return write_index_page(model, rows, files);
+            return write_index_page(model, rows, tables, files);
         case SiteTask::Search:
             texts_left.wait();
-            return write_search_data(model, rows, headers, files);
+            return write_search_data(functions, rows, header_entries, identifiers, files);
         }
     });
 }

@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "platform/fresh_file.hpp"
 #include "platform/paths.hpp"
 
 namespace quorix::site {
@@ -31,24 +32,19 @@ std::string joined(std::string_view a, std::string_view b) {
 SiteFiles::SiteFiles(std::string root) : root_(platform::host_path(root)) {
     if (root_.empty()) root_.push_back('.');
     if (root_.back() != '/') root_ += '/';
+    for (const char* folder : {"", "s", "f", "h"}) make_folder(folder);
+}
+
+void SiteFiles::make_folder(const std::string& name) {
+    const std::string path = joined(root_, name);
     std::error_code ec;
-    for (const char* folder : {"", "s", "f", "h"}) {
-        const std::string path = joined(root_, folder);
-        std::filesystem::create_directories(path, ec);
-        if (!std::filesystem::is_directory(path)) cannot_write(path);
-    }
+    std::filesystem::create_directories(path, ec);
+    if (!std::filesystem::is_directory(path)) cannot_write(path);
 }
 
 void SiteFiles::write(const std::string& name, std::string_view bytes) {
     const std::string path = joined(root_, name);
-    // A file of an earlier site is removed rather than cut short: the file
-    // system would write the old bytes out first on cutting it short.
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) cannot_write(path);
+    if (!platform::write_fresh_file(path, bytes)) cannot_write(path);
     bytes_ += bytes.size();
     ++files_;
 }

@@ -16,6 +16,9 @@ public:
     // Makes the folder (and its s/, f/ and h/ folders) when missing.
     explicit SiteFiles(std::string root);
 
+    // Makes the folder name (relative to the folder) when missing.
+    void make_folder(const std::string& name);
+
     // Writes name (relative to the folder) with the given bytes.
     void write(const std::string& name, std::string_view bytes);
 

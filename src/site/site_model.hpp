@@ -116,7 +116,12 @@ public:
     // Hrefs from the site's root.
     std::string line_href(int source, int line) const;
     std::string place_href(const std::string* file, int line) const;
-    static std::string function_href(int id) { return "f/" + std::to_string(id) + ".html"; }
+    // A function's page stands in the folder of its group of
+    // FUNCTIONS_PER_FOLDER under f/ (f/3/800.html): the pages are written
+    // by many threads at once, and a folder takes in one new file at a time.
+    static constexpr int FUNCTIONS_PER_FOLDER = 256;
+    static std::string function_folder(int id) { return "f/" + std::to_string(id / FUNCTIONS_PER_FOLDER); }
+    static std::string function_href(int id) { return function_folder(id) + "/" + std::to_string(id) + ".html"; }
     std::string function_href(const analysis::FunctionEntry* e) const { return function_href(graph.id(e)); }
     // Where a call to callee made in file goes: the definition in that
     // file when there is one (a file-local function's), else the
