@@ -9,7 +9,7 @@ namespace quorix::site {
 
 namespace {
 
-constexpr std::string_view ROOT = "../";
+constexpr std::string_view ROOT = "../../";
 constexpr size_t INCLUDERS_SHOWN = 500;
 
 // A file by its path as shown, linked to its page when the site has one.

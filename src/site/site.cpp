@@ -146,8 +146,10 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     SiteFiles files(ctx.extended.html_path);
     const unsigned threads = site_threads(ctx.extended);
     write_assets(files);
-    for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::FUNCTIONS_PER_FOLDER)
-        files.make_folder(SiteModel::function_folder(static_cast<int>(id)));
+    for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::PAGES_PER_FOLDER)
+        files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
+    for (size_t h = 0; h < model.headers().size(); h += SiteModel::PAGES_PER_FOLDER)
+        files.make_folder(SiteModel::page_folder("h", static_cast<int>(h)));
 
     std::vector<SourceRow> rows(model.sources().size());
     std::vector<std::string> header_entries(model.headers().size());

@@ -194,8 +194,9 @@ void SiteModel::index_headers() {
     for (int n : by_path) {
         header_of_number[n] = static_cast<int>(headers_.size());
         header_by_path_.emplace(std::string(paths[n]), static_cast<int>(headers_.size()));
-        headers_.push_back({std::string(paths[n]), "h/" + std::to_string(headers_.size()), site_text(paths[n]), {}, {},
-                            nullptr, 0, -1});
+        const int h = static_cast<int>(headers_.size());
+        headers_.push_back({std::string(paths[n]), page_folder("h", h) + "/" + std::to_string(h), site_text(paths[n]),
+                            {}, {}, nullptr, 0, -1});
     }
     for (size_t si = 0; si < sources_.size(); ++si) {
         std::vector<int>& headers = sources_[si].record_headers;

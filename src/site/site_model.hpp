@@ -76,7 +76,7 @@ struct IncludeUse {
 
 struct HeaderInfo {
     std::string path;
-    std::string base;  // "h/5"
+    std::string base;  // "h/0/5"
     std::string shown;  // the path as the site shows it
     std::vector<IncludeUse> included_by;
     std::vector<std::string> includes;  // the paths it includes, first use order, each once
@@ -117,10 +117,15 @@ public:
     std::string line_href(int source, int line) const;
     std::string place_href(const std::string* file, int line) const;
     // A function's page stands in the folder of its group of
-    // FUNCTIONS_PER_FOLDER under f/ (f/3/800.html): the pages are written
-    // by many threads at once, and a folder takes in one new file at a time.
-    static constexpr int FUNCTIONS_PER_FOLDER = 256;
-    static std::string function_folder(int id) { return "f/" + std::to_string(id / FUNCTIONS_PER_FOLDER); }
+    // PAGES_PER_FOLDER under f/ (f/3/800.html), a header's under h/: the
+    // pages are written by many threads at once, and a folder takes in one
+    // new file at a time.
+    static constexpr int PAGES_PER_FOLDER = 256;
+    static std::string page_folder(std::string_view kind, int number) {
+        std::string folder(kind);
+        return folder + "/" + std::to_string(number / PAGES_PER_FOLDER);
+    }
+    static std::string function_folder(int id) { return page_folder("f", id); }
     static std::string function_href(int id) { return function_folder(id) + "/" + std::to_string(id) + ".html"; }
     std::string function_href(const analysis::FunctionEntry* e) const { return function_href(graph.id(e)); }
     // Where a call to callee made in file goes: the definition in that

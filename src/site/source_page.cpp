@@ -434,7 +434,7 @@ TextSummary append_header_text(const SiteModel& model, const std::string& text,
     TextRenderer renderer(model, nullptr, text);
     renderer.set_include_links(std::move(include_links));
     out += "<div class=\"src\">\n";
-    renderer.append_lines(out, 1, renderer.line_count(), "../");
+    renderer.append_lines(out, 1, renderer.line_count(), "../../");
     out += "</div>\n";
     TextSummary summary = renderer.summary();
     summary.lines = renderer.line_count();

@@ -61,7 +61,7 @@ protected:
 TEST_F(SiteRun, PagesOfTheFixture) {
     const auto files = site("1");
     for (const char* name : {"index.html", "search.js", "site.css", "site.js", "s/0.html", "s/1.html", "s/2.html",
-                             "h/0.html"})
+                             "h/0/0.html"})
         EXPECT_TRUE(files.contains(name)) << name;
     // Nothing the drawings needed while the site was written stays in it.
     for (const auto& [name, bytes] : files) EXPECT_FALSE(name.starts_with('.')) << name;
@@ -80,7 +80,7 @@ TEST_F(SiteRun, PagesOfTheFixture) {
     // The file-local clamp is called in util.c and defined there.
     EXPECT_NE(files.at("s/2.html").find("<a class=\"c\" href=\"#L"), std::string::npos);
     // The #include of util.h leads to its page.
-    EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
+    EXPECT_NE(main_page.find("href=\"../h/0/0.html\""), std::string::npos);
 }
 
 // The texts of the cells of one table row (the text between <td> and
