@@ -5,12 +5,16 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <latch>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "site/assets.hpp"
 #include "site/call_graph_svg.hpp"
+#include "site/drawing_pool.hpp"
 #include "site/function_page.hpp"
 #include "site/header_page.hpp"
 #include "site/html_text.hpp"
@@ -76,16 +80,13 @@ std::vector<std::string> report_messages(const std::string& path, bool utf8) {
 }
 
 // The pages of the functions of range, with their drawings when drawn.
-void write_function_pages(const SiteModel& model, const DotRunner& dot, std::pair<size_t, size_t> range,
-                          SiteFiles& files) {
-    const bool drawn = dot.available();
-    const std::vector<std::string> svg = drawn ? draw_range(model, dot, range.first, range.second)
-                                               : std::vector<std::string>(range.second - range.first);
+void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, size_t> range,
+                          const std::vector<std::string>& svg, SiteFiles& files) {
     const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
     for (size_t id = range.first; id < range.second; ++id) {
         const analysis::FunctionEntry* e = model.graph.functions()[id];
         std::string_view reason;
-        if (has_graph(model, e))
+        if (has_graph(model.graph, e))
             reason = missing;
         else if (!model.graph.definitions(e).empty())
             reason = STANDS_ALONE;
@@ -116,15 +117,15 @@ std::uintmax_t size_of(const std::string& path) {
 
 // The tasks, the longest first so that no long one is left for the end:
 // the parts of the index page and of the search data that need no page's
-// summary, the drawings (each a run of dot and the pages it draws, all
-// about as long), then the sources and headers, the largest first, and
-// last the index page and the search data, which wait for those parts and
-// for the sources' and headers' summaries.  The order changes only when each page is written,
+// summary, the sources and headers, the largest first (while the drawings
+// are made beside them), then the function pages of each range of
+// drawings, in the order the drawings are made, and last the index page
+// and the search data, which wait for those parts and for the sources'
+// and headers' summaries.  The order changes only when each page is written,
 // never what it holds.
 std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     std::vector<SiteTask> tasks{{SiteTask::IndexTables, 0, 0}, {SiteTask::SearchFunctions, 0, 0},
                                 {SiteTask::SearchIdentifiers, 0, 0}};
-    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     std::vector<SiteTask> texts;
     for (size_t i = 0; i < model.sources().size(); ++i)
         texts.push_back({SiteTask::Source, i, size_of(model.sources()[i].kept->path)});
@@ -132,9 +133,20 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
         texts.push_back({SiteTask::Header, i, size_of(model.headers()[i].path)});
     std::stable_sort(texts.begin(), texts.end(), [](const SiteTask& a, const SiteTask& b) { return a.bytes > b.bytes; });
     tasks.insert(tasks.end(), texts.begin(), texts.end());
+    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     tasks.push_back({SiteTask::Index, 0, 0});
     tasks.push_back({SiteTask::Search, 0, 0});
     return tasks;
+}
+
+// dot looked for and set up (two short runs of it) beside the model; none
+// when there is no thread for it.
+std::future<std::unique_ptr<DotRunner>> set_up_dot_ahead(const std::string& folder) {
+    try {
+        return std::async(std::launch::async, [folder] { return std::make_unique<DotRunner>(folder); });
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -142,9 +154,15 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
 void write_site(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                 const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics) {
     if (ctx.extended.html_path.empty()) return;
-    const SiteModel model(ctx, table, xref_tree, kept, capture, metrics);
     SiteFiles files(ctx.extended.html_path);
+    std::future<std::unique_ptr<DotRunner>> dot_ready = set_up_dot_ahead(files.root() + std::string(DOT_FOLDER));
+    const exports::CallGraph graph(table);
     const unsigned threads = site_threads(ctx.extended);
+    const auto ranges = graph_ranges(graph, threads);
+    const std::unique_ptr<DotRunner> dot =
+        dot_ready.valid() ? dot_ready.get() : std::make_unique<DotRunner>(files.root() + std::string(DOT_FOLDER));
+    DrawingPool drawings(graph, ctx.extended.modern, *dot, ranges, threads);
+    const SiteModel model(ctx, graph, xref_tree, kept, capture, metrics);
     write_assets(files);
     for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::PAGES_PER_FOLDER)
         files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
@@ -153,8 +171,6 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
 
     std::vector<SourceRow> rows(model.sources().size());
     std::vector<std::string> header_entries(model.headers().size());
-    const auto ranges = graph_ranges(model, threads);
-    const DotRunner dot(files.root() + std::string(DOT_FOLDER));
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
     std::string tables, functions, identifiers;
     // Counted down by each task before the index and search tasks that
@@ -180,7 +196,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
             return;
         }
         case SiteTask::Graphs:
-            return write_function_pages(model, dot, ranges[i], files);
+            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);

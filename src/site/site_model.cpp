@@ -16,17 +16,18 @@ std::string part_file(const std::string& base, int part) {
     return part == 0 ? base + ".html" : base + "-" + std::to_string(part + 1) + ".html";
 }
 
-SiteModel::SiteModel(const RunContext& context, const analysis::FunctionTable& table,
+SiteModel::SiteModel(const RunContext& context, const exports::CallGraph& call_graph,
                      const analysis::XrefTree& tree, const exports::KeptSources& kept, const SiteCapture& capture,
                      const metrics::MetricsList& metrics)
-    : ctx(context), graph(table), xref(tree), xref_uses(tree), keep_utf8(context.extended.modern) {
+    : ctx(context), graph(call_graph), xref(tree), xref_uses(tree), keep_utf8(context.extended.modern) {
     index_sources(kept, capture);
     // The headers touch other parts of the sources' entries than the
-    // lines and figures do: the two are made side by side.
+    // lines do, and the figures none: the three are made side by side.
     std::future<void> headers = std::async(std::launch::async, [this] { index_headers(); });
+    std::future<void> figures = std::async(std::launch::async, [this, &metrics] { index_metrics(metrics); });
     index_lines();
-    index_metrics(metrics);
     headers.get();
+    figures.get();
 }
 
 // Each definition's record, asked for in the order the JSON export asks,

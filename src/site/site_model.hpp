@@ -87,11 +87,11 @@ struct HeaderInfo {
 
 class SiteModel {
 public:
-    SiteModel(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref,
+    SiteModel(const RunContext& ctx, const exports::CallGraph& graph, const analysis::XrefTree& xref,
               const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics);
 
     const RunContext& ctx;
-    const exports::CallGraph graph;
+    const exports::CallGraph& graph;
     const analysis::XrefTree& xref;
     const XrefUsesCache xref_uses;
     bool keep_utf8 = false;
