@@ -120,6 +120,7 @@ void write_function_page(const SiteModel& model, int id, const std::string& svg,
     const FunctionEntry* e = model.graph.functions()[static_cast<size_t>(id)];
     const std::string name = model.site_text(e->full_name());
     std::string out;
+    out.reserve(4096 + svg.size() + 160 * (model.graph.calls_to(e).size() + model.graph.calls_from(e).size()));
     begin_page(out, name, ROOT, "function");
     out += "<h1>";
     append_escaped(out, name);

@@ -52,9 +52,20 @@ void SiteFiles::write(const std::string& name, std::string_view bytes) {
 std::string read_whole_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string text;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        if (in.gcount() < static_cast<std::streamsize>(size) || in.peek() == std::char_traits<char>::eof()) return text;
+        in.clear();
+    }
+    // A file whose size is not known ahead (or that grew) is read to its end.
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    return text + std::move(rest).str();
 }
 
 }  // namespace quorix::site
