@@ -221,6 +221,44 @@ TEST_F(SiteRun, DrawingOnlyWhereThereIsSomethingToDraw) {
     }
 }
 
+// Where dot cannot make a drawing (a dot that fails, or none on PATH),
+// with one thread and with several: the page lists the calls and says why
+// the picture is missing.
+TEST_F(SiteRun, WhyAPictureIsMissing) {
+    std::ofstream(dir_ / "calls.c") << "int leaf(void) { return 1; }\n"
+                                       "int root(void) { return leaf(); }\n";
+    fs::create_directories(dir_ / "failing");
+    std::ofstream(dir_ / "failing" / "dot") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(dir_ / "failing" / "dot", fs::perms::owner_all);
+    fs::create_directories(dir_ / "none");
+    struct Case {
+        const char* folder;
+        const char* jobs;
+        const char* reason;
+    } const cases[] = {
+        {"failing", "1", "Graphviz could not draw this graph."},
+        {"failing", "3", "Graphviz could not draw this graph."},
+        {"none", "3", "Graphviz (the dot program) was not found on PATH when the site was written."},
+    };
+    for (const Case& c : cases) {
+        const std::string site = std::string(c.folder) + c.jobs;
+        const RunResult r = run_program(dir_, {"-d", std::string("--jobs=") + c.jobs, "--html=" + site, "-oout/", "calls.c"},
+                                        {"PATH=" + (dir_ / c.folder).string()});
+        ASSERT_EQ(r.status, 0) << r.console;
+        const auto files = site_files(dir_ / site);
+        for (const char* name : {"leaf", "root"}) {
+            const std::string page = function_page(files, name);
+            EXPECT_EQ(page.find("<svg"), std::string::npos) << site << " " << name;
+            EXPECT_NE(page.find(std::string("<p class=\"missing\">No picture: ") + c.reason +
+                                " The lists above give the same calls.</p>"),
+                      std::string::npos)
+                << site << " " << name;
+            EXPECT_NE(page.find(">calls.c:2</a>"), std::string::npos) << site << " " << name;
+        }
+        for (const auto& [file, bytes] : files) EXPECT_FALSE(file.starts_with('.')) << site << " " << file;
+    }
+}
+
 // More functions than one run of dot draws: a chain of 1,000, each calling
 // the next, shared out over 3 runs of dot with one thread and over 6 with
 // three.  Every page holds its own drawing, the same whichever run made it
