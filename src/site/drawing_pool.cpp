@@ -11,7 +11,7 @@ DrawingPool::DrawingPool(const exports::CallGraph& graph, bool utf8, const DotRu
                          unsigned threads)
     : graph_(graph), utf8_(utf8), dot_(dot), ranges_(ranges), made_(ranges.size()) {
     for (auto& promise : made_) taken_.push_back(promise.get_future());
-    if (threads < 2 || !dot.available()) return;
+    if (threads == 0 || !dot.available()) return;
     try {
         for (unsigned t = 0; t < threads && t < ranges.size(); ++t) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {

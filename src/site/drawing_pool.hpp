@@ -3,7 +3,7 @@
 // and runs dot over its graphs while the rest of the site's model is built
 // and the text pages are written, and the task that writes a range's
 // function pages takes its drawings when they are done.  Without threads
-// to spare (one job) a range is drawn by the task that asks for it.
+// of its own (one job) a range is drawn by the task that asks for it.
 #pragma once
 
 #include <atomic>
@@ -22,8 +22,8 @@ class DrawingPool {
 public:
     using Ranges = std::vector<std::pair<size_t, size_t>>;
 
-    // Starts up to threads threads (none when threads < 2) over ranges;
-    // nothing is drawn when dot is not available.
+    // Starts up to threads threads over ranges (with none, each range is
+    // drawn when taken); nothing is drawn when dot is not available.
     DrawingPool(const exports::CallGraph& graph, bool utf8, const DotRunner& dot, const Ranges& ranges,
                 unsigned threads);
     // Stops taking ranges and waits for the ones begun.

@@ -28,6 +28,7 @@ namespace quorix::site {
 namespace {
 
 constexpr unsigned MAX_SITE_THREADS = 16;
+constexpr unsigned MODEL_THREADS = 3;
 
 // The folder of dot's plugin configuration while the drawings are made.
 constexpr std::string_view DOT_FOLDER = ".dot-plugins";
@@ -139,6 +140,14 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     return tasks;
 }
 
+// The threads of the drawings: while they begin, the model is built on
+// three threads, which are left their cores; with one job, none (each
+// range is drawn by the task that writes its pages).
+unsigned drawing_threads(unsigned threads) {
+    if (threads < 2) return 0;
+    return threads <= MODEL_THREADS + 1 ? 1 : threads - MODEL_THREADS;
+}
+
 // dot looked for and set up (two short runs of it) beside the model; none
 // when there is no thread for it.
 std::future<std::unique_ptr<DotRunner>> set_up_dot_ahead(const std::string& folder) {
@@ -161,7 +170,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     const auto ranges = graph_ranges(graph, threads);
     const std::unique_ptr<DotRunner> dot =
         dot_ready.valid() ? dot_ready.get() : std::make_unique<DotRunner>(files.root() + std::string(DOT_FOLDER));
-    DrawingPool drawings(graph, ctx.extended.modern, *dot, ranges, threads);
+    DrawingPool drawings(graph, ctx.extended.modern, *dot, ranges, drawing_threads(threads));
     const SiteModel model(ctx, graph, xref_tree, kept, capture, metrics);
     write_assets(files);
     for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::PAGES_PER_FOLDER)
