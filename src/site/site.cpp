@@ -140,9 +140,9 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     return tasks;
 }
 
-// The threads of the drawings: while they begin, the model is built on
-// three threads, which are left their cores; with one job, none (each
-// range is drawn by the task that writes its pages).
+// The threads of the drawings: while they begin, the model is built on a
+// few threads, which are left MODEL_THREADS cores; with one job, none
+// (each range is drawn by the task that writes its pages).
 unsigned drawing_threads(unsigned threads) {
     if (threads < 2) return 0;
     return threads <= MODEL_THREADS + 1 ? 1 : threads - MODEL_THREADS;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <unordered_set>
 
 #include "metrics/metrics_lookup.hpp"
@@ -205,15 +206,31 @@ void SiteModel::index_headers() {
         for (int n : numbers[si]) headers.push_back(header_of_number[n]);
     }
     // Each header's includes so far (by path number), to keep each path once
-    // in first use order.
+    // in first use order.  The headers are shared out by number over
+    // INCLUDE_PARTS threads, each reading every list in order and keeping
+    // the records of its own headers: each header's lists come out as one
+    // reading in order makes them.
     std::vector<std::unordered_set<int>> included(headers_.size());
-    for (size_t si = 0; si < sources_.size(); ++si) index_includes(static_cast<int>(si), numbers[si], included);
+    const auto part = [&](int k) {
+        for (size_t si = 0; si < sources_.size(); ++si)
+            index_includes(static_cast<int>(si), numbers[si], included, k, INCLUDE_PARTS);
+    };
+    std::vector<std::future<void>> others;
+    for (int k = 1; k < INCLUDE_PARTS; ++k) {
+        try {
+            others.push_back(std::async(std::launch::async, part, k));
+        } catch (const std::system_error&) {
+            part(k);
+        }
+    }
+    part(0);
+    for (std::future<void>& f : others) f.get();
 }
 
 // The records of one source's include list (with their path numbers): who
 // includes each header, and what each header includes.
 void SiteModel::index_includes(int source, const std::vector<int>& numbers,
-                               std::vector<std::unordered_set<int>>& included) {
+                               std::vector<std::unordered_set<int>>& included, int part, int parts) {
     const preprocessor::IncludeList& list = sources_[source].kept->includes;
     const std::vector<int>& headers = sources_[source].record_headers;
     const std::vector<long> holders = holders_of(list);
@@ -221,7 +238,7 @@ void SiteModel::index_includes(int source, const std::vector<int>& numbers,
         const preprocessor::IncludeRecord& r = list[i];
         const long holder = holders[i];
         const int by = holder < 0 ? -1 : headers[holder];
-        if (const int h = headers[i]; h >= 0) {
+        if (const int h = headers[i]; h >= 0 && h % parts == part) {
             HeaderInfo& header = headers_[h];
             const std::string& includer = holder < 0 ? sources_[source].kept->path : list[holder].found_path;
             header.included_by.push_back({source, &includer, by, holder < 0, r.line});
@@ -231,7 +248,7 @@ void SiteModel::index_includes(int source, const std::vector<int>& numbers,
                 header.first_source = source;
             }
         }
-        if (by >= 0 && !r.found_path.empty() && included[by].insert(numbers[i]).second)
+        if (by >= 0 && by % parts == part && !r.found_path.empty() && included[by].insert(numbers[i]).second)
             headers_[by].includes.push_back(r.found_path);
     }
 }

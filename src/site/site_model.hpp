@@ -152,7 +152,10 @@ private:
     void index_sources(const exports::KeptSources& kept, const SiteCapture& capture);
     void index_lines();
     void index_headers();
-    void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included);
+    // The records of the headers numbered part modulo parts.
+    void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included,
+                        int part, int parts);
+    static constexpr int INCLUDE_PARTS = 3;
     void index_metrics(const metrics::MetricsList& metrics);
 
     std::vector<SourceInfo> sources_;
