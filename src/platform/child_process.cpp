@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -74,6 +75,27 @@ void exchange(int& to_child, int& from_child, const std::string& input, std::str
     }
 }
 
+// This process's environment with the variables of setup set over it.
+std::vector<std::string> child_environment(const ChildSetup& setup) {
+    std::vector<std::string> words;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string_view entry(*v);
+        const auto same_name = [&](const std::pair<std::string, std::string>& set) {
+            return entry.size() > set.first.size() && entry.starts_with(set.first) && entry[set.first.size()] == '=';
+        };
+        if (std::none_of(setup.environment.begin(), setup.environment.end(), same_name)) words.emplace_back(entry);
+    }
+    for (const auto& [name, value] : setup.environment) words.push_back(name + "=" + value);
+    return words;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& w : words) pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 }  // namespace
 
 bool program_on_path(const std::string& program) {
@@ -96,7 +118,7 @@ bool program_on_path(const std::string& program) {
 }
 
 ChildResult run_child(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& input, size_t output_guess) {
+                      const std::string& input, size_t output_guess, const ChildSetup& setup) {
     ChildResult result;
     if (!program_on_path(program)) return result;
     result.output.reserve(output_guess);
@@ -107,14 +129,22 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (setup.errors_too)
+        posix_spawn_file_actions_adddup2(&actions, out.write_end, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = pointers_to(words);
+    std::vector<std::string> variables;
+    std::vector<char*> envp;
+    if (!setup.environment.empty()) {
+        variables = child_environment(setup);
+        envp = pointers_to(variables);
+    }
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                                       envp.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return result;
     result.started = true;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/child_process.hpp"
+#include "site/html_text.hpp"
+#include "site/site_model.hpp"
+
 
 namespace quorix::site {
 
@@ -14,18 +16,18 @@ namespace {
 // The callers (up) or callees (down) of the functions of level that no
 // earlier level shows, in id order, at most GRAPH_LEVEL_LIMIT; the calls
 // between shown functions go into edges.
-std::vector<const FunctionEntry*> next_level(const SiteModel& model, const std::vector<const FunctionEntry*>& level,
+std::vector<const FunctionEntry*> next_level(const exports::CallGraph& graph, const std::vector<const FunctionEntry*>& level,
                                              bool up, std::set<std::pair<int, int>>& edges,
                                              std::set<const FunctionEntry*>& seen) {
     auto other_of = [&](size_t call) {
-        const exports::Call& c = model.graph.calls()[call];
+        const exports::Call& c = graph.calls()[call];
         return up ? exports::CallGraph::caller(c) : c.site->entry;
     };
     std::vector<std::pair<int, const FunctionEntry*>> candidates;
     for (const FunctionEntry* f : level)
-        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f))
+        for (size_t i : up ? graph.calls_to(f) : graph.calls_from(f))
             if (const FunctionEntry* other = other_of(i); other != nullptr && !seen.contains(other))
-                candidates.emplace_back(model.graph.id(other), other);
+                candidates.emplace_back(graph.id(other), other);
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     if (candidates.size() > GRAPH_LEVEL_LIMIT) candidates.resize(GRAPH_LEVEL_LIMIT);
@@ -35,9 +37,9 @@ std::vector<const FunctionEntry*> next_level(const SiteModel& model, const std::
         return seen.contains(other) || std::find(out.begin(), out.end(), other) != out.end();
     };
     for (const FunctionEntry* f : level)
-        for (size_t i : up ? model.graph.calls_to(f) : model.graph.calls_from(f))
+        for (size_t i : up ? graph.calls_to(f) : graph.calls_from(f))
             if (const FunctionEntry* other = other_of(i); other != nullptr && kept(other))
-                edges.insert({model.graph.id(up ? other : f), model.graph.id(up ? f : other)});
+                edges.insert({graph.id(up ? other : f), graph.id(up ? f : other)});
     seen.insert(out.begin(), out.end());
     return out;
 }
@@ -53,14 +55,14 @@ std::string dot_string(const std::string& text) {
 
 }  // namespace
 
-std::string neighbourhood_dot(const SiteModel& model, const FunctionEntry* e) {
+std::string neighbourhood_dot(const exports::CallGraph& graph, bool utf8, const FunctionEntry* e) {
     std::set<std::pair<int, int>> edges;
     std::set<const FunctionEntry*> seen{e};
     std::vector<const FunctionEntry*> shown{e};
     for (bool up : {true, false}) {
         std::vector<const FunctionEntry*> level{e};
         for (int depth = 0; depth < 2; ++depth) {
-            level = next_level(model, level, up, edges, seen);
+            level = next_level(graph, level, up, edges, seen);
             shown.insert(shown.end(), level.begin(), level.end());
         }
     }
@@ -68,10 +70,10 @@ std::string neighbourhood_dot(const SiteModel& model, const FunctionEntry* e) {
                       "fontname=\"Helvetica\", fontsize=11, height=0.3];\n edge [color=\"#777777\"];\n";
     std::set<int> written;
     for (const FunctionEntry* f : shown) {
-        const int id = model.graph.id(f);
+        const int id = graph.id(f);
         if (!written.insert(id).second) continue;
-        dot += " n" + std::to_string(id) + " [label=" + dot_string(model.site_text(f->full_name())) + ", URL=\"" +
-               std::to_string(id) + ".html\"";
+        dot += " n" + std::to_string(id) + " [label=" + dot_string(site_text(f->full_name(), utf8)) + ", URL=\"../" +
+               SiteModel::function_href(id).substr(2) + "\"";  // from f/K/ to f/L/N.html
         if (f == e) dot += ", fillcolor=\"#ffd978\", penwidth=2";
         dot += "];\n";
     }
@@ -176,30 +178,31 @@ std::string trimmed_drawing(std::string_view drawing) {
 
 }  // namespace
 
-bool stands_alone(const SiteModel& model, const FunctionEntry* e) {
-    for (size_t i : model.graph.calls_to(e))
-        if (exports::CallGraph::caller(model.graph.calls()[i]) != nullptr) return false;
-    for (size_t i : model.graph.calls_from(e))
-        if (model.graph.calls()[i].site->entry != nullptr) return false;
+bool stands_alone(const exports::CallGraph& graph, const FunctionEntry* e) {
+    for (size_t i : graph.calls_to(e))
+        if (exports::CallGraph::caller(graph.calls()[i]) != nullptr) return false;
+    for (size_t i : graph.calls_from(e))
+        if (graph.calls()[i].site->entry != nullptr) return false;
     return true;
 }
 
-bool has_graph(const SiteModel& model, const FunctionEntry* e) {
-    return !model.graph.definitions(e).empty() && !stands_alone(model, e);
+bool has_graph(const exports::CallGraph& graph, const FunctionEntry* e) {
+    return !graph.definitions(e).empty() && !stands_alone(graph, e);
 }
 
-std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last) {
+std::vector<std::string> draw_range(const exports::CallGraph& graph, bool utf8, const DotRunner& dot, size_t first,
+                                    size_t last) {
     std::vector<std::string> svg(last - first);
     std::string input;
     std::vector<size_t> drawn;  // the ids drawn, in order
     for (size_t i = first; i < last; ++i) {
-        if (!has_graph(model, model.graph.functions()[i])) continue;
-        input += neighbourhood_dot(model, model.graph.functions()[i]);
+        if (!has_graph(graph, graph.functions()[i])) continue;
+        input += neighbourhood_dot(graph, utf8, graph.functions()[i]);
         drawn.push_back(i);
     }
     if (drawn.empty()) return svg;
     // A drawing's SVG is about nine times as long as its DOT text.
-    const platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input, input.size() * 10);
+    const platform::ChildResult r = dot.draw(input, input.size() * 10);
     if (!r.started || r.exit_status != 0) return svg;
     // Each drawing begins with its XML declaration.
     std::vector<size_t> starts;
@@ -213,14 +216,12 @@ std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t
     return svg;
 }
 
-bool dot_available() { return platform::program_on_path("dot"); }
-
-std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads) {
-    const auto& functions = model.graph.functions();
+std::vector<std::pair<size_t, size_t>> graph_ranges(const exports::CallGraph& graph, unsigned threads) {
+    const auto& functions = graph.functions();
     std::vector<bool> drawn(functions.size());
     size_t all = 0;
     for (size_t id = 0; id < functions.size(); ++id)
-        if ((drawn[id] = has_graph(model, functions[id]))) ++all;
+        if ((drawn[id] = has_graph(graph, functions[id]))) ++all;
     const size_t runs = 2 * std::max(1u, threads);
     const size_t per_run = std::clamp((all + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN);
     std::vector<std::pair<size_t, size_t>> ranges;

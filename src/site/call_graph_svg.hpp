@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "site/site_model.hpp"
+#include "site/dot_runner.hpp"
+#include "exports/call_graph.hpp"
 
 namespace quorix::site {
 
 inline constexpr size_t GRAPH_LEVEL_LIMIT = 6;
 
 // The DOT text of the graph around function e; node links lead to the
-// function pages, relative to the f/ folder.
-std::string neighbourhood_dot(const SiteModel& model, const analysis::FunctionEntry* e);
+// function pages, relative to a function page.
+std::string neighbourhood_dot(const exports::CallGraph& graph, bool utf8, const analysis::FunctionEntry* e);
 
-// True when dot is found on PATH; else the pages say so with this reason.
-bool dot_available();
+// When dot is not found on PATH the pages say so with this reason.
 inline constexpr std::string_view DOT_MISSING =
     "Graphviz (the dot program) was not found on PATH when the site was written.";
 
@@ -38,22 +38,24 @@ inline constexpr std::string_view DOT_MISSING =
 // starts of dot in a large run) and at least MIN_DRAWINGS_PER_RUN.
 inline constexpr size_t MIN_DRAWINGS_PER_RUN = 40;
 inline constexpr size_t MAX_DRAWINGS_PER_RUN = 400;
-std::vector<std::pair<size_t, size_t>> graph_ranges(const SiteModel& model, unsigned threads);
+std::vector<std::pair<size_t, size_t>> graph_ranges(const exports::CallGraph& graph, unsigned threads);
 
 // True for a function that no function of the run calls and that calls
 // none: its graph would be its own box alone, and its page says so.
-bool stands_alone(const SiteModel& model, const analysis::FunctionEntry* e);
+bool stands_alone(const exports::CallGraph& graph, const analysis::FunctionEntry* e);
 inline constexpr std::string_view STANDS_ALONE =
     "No function of this run calls it, and it calls none: there is nothing to draw.";
 
 // True for a function whose page has a drawing: one defined in the run
 // that does not stand alone.  A function the run only calls has no
 // callees, and its page lists its callers.
-bool has_graph(const SiteModel& model, const analysis::FunctionEntry* e);
+bool has_graph(const exports::CallGraph& graph, const analysis::FunctionEntry* e);
 
 // The drawings of the functions first to last (one run of dot), by id
 // from first; empty where dot failed or the function has none.
-std::vector<std::string> draw_range(const SiteModel& model, size_t first, size_t last);
+// The names are shown in UTF-8 as the site shows them (utf8 as --modern).
+std::vector<std::string> draw_range(const exports::CallGraph& graph, bool utf8, const DotRunner& dot, size_t first,
+                                    size_t last);
 
 // An SVG drawing made fit to stand inside an HTML page: without the XML
 // declaration, the DOCTYPE and the comments before the <svg> element.

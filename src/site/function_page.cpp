@@ -9,7 +9,7 @@ using analysis::FunctionEntry;
 
 namespace {
 
-constexpr std::string_view ROOT = "../";
+constexpr std::string_view ROOT = "../../";
 
 // A place as a link to its line, or as text when the site has no page of its file.
 void append_place(std::string& out, const SiteModel& model, const std::string* file, int line) {
@@ -120,6 +120,7 @@ void write_function_page(const SiteModel& model, int id, const std::string& svg,
     const FunctionEntry* e = model.graph.functions()[static_cast<size_t>(id)];
     const std::string name = model.site_text(e->full_name());
     std::string out;
+    out.reserve(4096 + svg.size() + 160 * (model.graph.calls_to(e).size() + model.graph.calls_from(e).size()));
     begin_page(out, name, ROOT, "function");
     out += "<h1>";
     append_escaped(out, name);

@@ -9,7 +9,7 @@ namespace quorix::site {
 
 namespace {
 
-constexpr std::string_view ROOT = "../";
+constexpr std::string_view ROOT = "../../";
 constexpr size_t INCLUDERS_SHOWN = 500;
 
 // A file by its path as shown, linked to its page when the site has one.
@@ -80,7 +80,10 @@ void append_tree(std::string& out, const SiteModel& model, const HeaderInfo& h) 
 TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& files) {
     const HeaderInfo& h = model.headers()[static_cast<size_t>(header)];
     const std::string& shown = h.shown;
+    const std::string text = read_whole_file(h.path);
     std::string out;
+    // The page is about three times as long as its text.
+    out.reserve(8192 + 3 * text.size());
     begin_page(out, shown, ROOT, "header");
     out += "<h1>";
     append_escaped(out, shown);
@@ -96,7 +99,7 @@ TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& fil
             if (list[i].level == base + 1 && !list[i].found_path.empty())
                 links.try_emplace(list[i].line, model.page_of_record(h.first_source, i));
     }
-    const TextSummary summary = append_header_text(model, read_whole_file(h.path), std::move(links), out);
+    const TextSummary summary = append_header_text(model, text, std::move(links), out);
     out += "</section>\n";
     end_page(out, ROOT);
     files.write(h.base + ".html", out);

@@ -150,48 +150,62 @@ void append_json_string(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows, SiteFiles& files) {
+std::string index_tables(const SiteModel& model) {
+    std::string out;
+    append_function_table(out, model);
+    append_header_list(out, model);
+    return out;
+}
+
+void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows, const std::string& tables,
+                      SiteFiles& files) {
     std::string out;
     begin_page(out, "Index", ROOT, "index");
     out += "<h1>QUORIX site</h1>\n<nav class=\"toc\"><a href=\"#sources\">Sources</a> &#183; <a href=\"#functions\">"
            "Functions</a> &#183; <a href=\"#headers\">Headers</a></nav>\n";
     append_source_table(out, model, rows);
-    append_function_table(out, model);
-    append_header_list(out, model);
+    out += tables;
     end_page(out, ROOT, true);
     files.write("index.html", out);
 }
 
-void write_search_data(const SiteModel& model, const std::vector<SourceRow>& rows,
-                       const std::vector<TextSummary>& headers, SiteFiles& files) {
-    std::string entries = "[";
-    auto add = [&entries](std::string_view kind, const std::string& name, const std::string& href,
-                          const std::string& where) {
-        if (entries.size() > 1) entries += ",\n";
-        entries += '[';
+namespace {
+
+// Entries of the search data, one a line, each an array of its kind, name,
+// href and where it stands.
+class SearchEntries {
+public:
+    void add(std::string_view kind, const std::string& name, const std::string& href, const std::string& where) {
+        if (!text_.empty()) text_ += ",\n";
+        text_ += '[';
+        bool first = true;
         for (std::string_view field : {kind, std::string_view(name), std::string_view(href), std::string_view(where)}) {
-            if (entries.back() != '[') entries += ',';
-            append_json_string(entries, field);
+            if (!first) text_ += ',';
+            first = false;
+            append_json_string(text_, field);
         }
-        entries += ']';
-    };
+        text_ += ']';
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+std::string search_functions(const SiteModel& model) {
+    SearchEntries entries;
     for (const FunctionEntry* e : model.graph.functions()) {
         const std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
                                                                               : model.shown(*e->definition_file);
-        add("function", model.site_text(e->full_name()), model.function_href(e), where);
+        entries.add("function", model.site_text(e->full_name()), model.function_href(e), where);
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const SourceInfo& s = model.sources()[i];
-        add("file", model.shown(s.kept->name), s.base + ".html", "source");
-        for (const MacroPlace& m : rows[i].text.macros)
-            add("macro", m.name, model.line_href(static_cast<int>(i), m.line), model.shown(s.kept->name));
-    }
-    for (size_t i = 0; i < headers.size(); ++i) {
-        const HeaderInfo& h = model.headers()[i];
-        add("file", model.site_text(h.path), h.base + ".html", "header");
-        for (const MacroPlace& m : headers[i].macros)
-            add("macro", m.name, h.base + ".html#L" + std::to_string(m.line), model.site_text(h.path));
-    }
+    return entries.take();
+}
+
+std::string search_identifiers(const SiteModel& model) {
+    SearchEntries entries;
     for (std::uint32_t number : model.xref.names_in_order()) {
         // The name's first place: its oldest file and first line there.
         const std::string* file = nullptr;
@@ -203,10 +217,50 @@ void write_search_data(const SiteModel& model, const std::vector<SourceRow>& row
         });
         if (file == nullptr) continue;
         const std::string href = model.place_href(file, line);
-        if (!href.empty()) add("identifier", model.site_text(model.xref.name(number)), href, model.shown(*file));
+        if (!href.empty()) entries.add("identifier", model.site_text(model.xref.name(number)), href, model.shown(*file));
     }
-    entries += "]";
-    files.write("search.js", "window.QUORIX_SEARCH = " + entries + ";\n");
+    return entries.take();
+}
+
+std::string search_source_entries(const SiteModel& model, int source, const TextSummary& text) {
+    SearchEntries entries;
+    const SourceInfo& s = model.sources()[static_cast<size_t>(source)];
+    entries.add("file", model.shown(s.kept->name), s.base + ".html", "source");
+    for (const MacroPlace& m : text.macros)
+        entries.add("macro", m.name, model.line_href(source, m.line), model.shown(s.kept->name));
+    return entries.take();
+}
+
+std::string search_header_entries(const SiteModel& model, int header, const TextSummary& text) {
+    SearchEntries entries;
+    const HeaderInfo& h = model.headers()[static_cast<size_t>(header)];
+    entries.add("file", model.site_text(h.path), h.base + ".html", "header");
+    for (const MacroPlace& m : text.macros)
+        entries.add("macro", m.name, h.base + ".html#L" + std::to_string(m.line), model.site_text(h.path));
+    return entries.take();
+}
+
+void write_search_data(const std::string& functions, const std::vector<SourceRow>& rows,
+                       const std::vector<std::string>& header_entries, const std::string& identifiers,
+                       SiteFiles& files) {
+    std::vector<const std::string*> parts{&functions};
+    for (const SourceRow& row : rows) parts.push_back(&row.search_entries);
+    for (const std::string& entries : header_entries) parts.push_back(&entries);
+    parts.push_back(&identifiers);
+    size_t size = 64;
+    for (const std::string* part : parts) size += part->size() + 2;
+    std::string out;
+    out.reserve(size);
+    out += "window.QUORIX_SEARCH = [";
+    bool first = true;
+    for (const std::string* part : parts) {
+        if (part->empty()) continue;
+        if (!first) out += ",\n";
+        first = false;
+        out += *part;
+    }
+    out += "];\n";
+    files.write("search.js", out);
 }
 
 }  // namespace quorix::site

@@ -19,12 +19,27 @@ namespace quorix::site {
 struct SourceRow {
     TextSummary text;
     std::vector<std::string> messages;  // of the check report, UTF-8
+    std::string search_entries;         // of the source and its macros
 };
 
-void write_index_page(const SiteModel& model, const std::vector<SourceRow>& sources, SiteFiles& files);
+// The parts that need none of the text pages' summaries are made apart,
+// while those pages are written: the index page's function table and
+// header list (tables), and the search data's entries of the functions and
+// of the identifiers.  The entries of each source and header (the file and
+// its macros) are made by the task that writes its page.
+std::string index_tables(const SiteModel& model);
+std::string search_functions(const SiteModel& model);
+std::string search_identifiers(const SiteModel& model);
+std::string search_source_entries(const SiteModel& model, int source, const TextSummary& text);
+std::string search_header_entries(const SiteModel& model, int header, const TextSummary& text);
 
-// headers: the summaries of the header pages, by header.
-void write_search_data(const SiteModel& model, const std::vector<SourceRow>& sources,
-                       const std::vector<TextSummary>& headers, SiteFiles& files);
+void write_index_page(const SiteModel& model, const std::vector<SourceRow>& sources, const std::string& tables,
+                      SiteFiles& files);
+
+// The search data: the functions, then each source's and each header's
+// entries (header_entries by header), then the identifiers.
+void write_search_data(const std::string& functions, const std::vector<SourceRow>& sources,
+                       const std::vector<std::string>& header_entries, const std::string& identifiers,
+                       SiteFiles& files);
 
 }  // namespace quorix::site

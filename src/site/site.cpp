@@ -5,12 +5,16 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <latch>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "site/assets.hpp"
 #include "site/call_graph_svg.hpp"
+#include "site/drawing_pool.hpp"
 #include "site/function_page.hpp"
 #include "site/header_page.hpp"
 #include "site/html_text.hpp"
@@ -24,6 +28,10 @@ namespace quorix::site {
 namespace {
 
 constexpr unsigned MAX_SITE_THREADS = 16;
+constexpr unsigned MODEL_THREADS = 3;
+
+// The folder of dot's plugin configuration while the drawings are made.
+constexpr std::string_view DOT_FOLDER = ".dot-plugins";
 
 unsigned site_threads(const ExtendedOptions& x) {
     const unsigned wanted = x.jobs != 0 ? x.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -73,14 +81,13 @@ std::vector<std::string> report_messages(const std::string& path, bool utf8) {
 }
 
 // The pages of the functions of range, with their drawings when drawn.
-void write_function_pages(const SiteModel& model, std::pair<size_t, size_t> range, bool drawn, SiteFiles& files) {
-    const std::vector<std::string> svg = drawn ? draw_range(model, range.first, range.second)
-                                               : std::vector<std::string>(range.second - range.first);
+void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, size_t> range,
+                          const std::vector<std::string>& svg, SiteFiles& files) {
     const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
     for (size_t id = range.first; id < range.second; ++id) {
         const analysis::FunctionEntry* e = model.graph.functions()[id];
         std::string_view reason;
-        if (has_graph(model, e))
+        if (has_graph(model.graph, e))
             reason = missing;
         else if (!model.graph.definitions(e).empty())
             reason = STANDS_ALONE;
@@ -91,7 +98,7 @@ void write_function_pages(const SiteModel& model, std::pair<size_t, size_t> rang
 // One task of the site's threads: the function pages of a range of
 // graphs, a source's pages or a header's page.
 struct SiteTask {
-    enum Kind { Graphs, Source, Header, Index, Search } kind;
+    enum Kind { IndexTables, SearchFunctions, SearchIdentifiers, Graphs, Source, Header, Index, Search } kind;
     size_t index;
     std::uintmax_t bytes;  // a source's or header's size, for the order
 };
@@ -110,14 +117,16 @@ std::uintmax_t size_of(const std::string& path) {
 }
 
 // The tasks, the longest first so that no long one is left for the end:
-// the drawings (each a run of dot and the pages it draws, all about as
-// long), then the sources and headers, the largest first, and last the
-// index page and the search data, which wait for the sources' and
-// headers' summaries.  The order changes only when each page is written,
+// the parts of the index page and of the search data that need no page's
+// summary, the sources and headers, the largest first (while the drawings
+// are made beside them), then the function pages of each range of
+// drawings, in the order the drawings are made, and last the index page
+// and the search data, which wait for those parts and for the sources'
+// and headers' summaries.  The order changes only when each page is written,
 // never what it holds.
 std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
-    std::vector<SiteTask> tasks;
-    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
+    std::vector<SiteTask> tasks{{SiteTask::IndexTables, 0, 0}, {SiteTask::SearchFunctions, 0, 0},
+                                {SiteTask::SearchIdentifiers, 0, 0}};
     std::vector<SiteTask> texts;
     for (size_t i = 0; i < model.sources().size(); ++i)
         texts.push_back({SiteTask::Source, i, size_of(model.sources()[i].kept->path)});
@@ -125,9 +134,28 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
         texts.push_back({SiteTask::Header, i, size_of(model.headers()[i].path)});
     std::stable_sort(texts.begin(), texts.end(), [](const SiteTask& a, const SiteTask& b) { return a.bytes > b.bytes; });
     tasks.insert(tasks.end(), texts.begin(), texts.end());
+    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     tasks.push_back({SiteTask::Index, 0, 0});
     tasks.push_back({SiteTask::Search, 0, 0});
     return tasks;
+}
+
+// The threads of the drawings: while they begin, the model is built on a
+// few threads, which are left MODEL_THREADS cores; with one job, none
+// (each range is drawn by the task that writes its pages).
+unsigned drawing_threads(unsigned threads) {
+    if (threads < 2) return 0;
+    return threads <= MODEL_THREADS + 1 ? 1 : threads - MODEL_THREADS;
+}
+
+// dot looked for and set up (two short runs of it) beside the model; none
+// when there is no thread for it.
+std::future<std::unique_ptr<DotRunner>> set_up_dot_ahead(const std::string& folder) {
+    try {
+        return std::async(std::launch::async, [folder] { return std::make_unique<DotRunner>(folder); });
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -135,42 +163,68 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
 void write_site(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                 const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics) {
     if (ctx.extended.html_path.empty()) return;
-    const SiteModel model(ctx, table, xref_tree, kept, capture, metrics);
     SiteFiles files(ctx.extended.html_path);
+    std::future<std::unique_ptr<DotRunner>> dot_ready = set_up_dot_ahead(files.root() + std::string(DOT_FOLDER));
+    const exports::CallGraph graph(table);
     const unsigned threads = site_threads(ctx.extended);
+    const auto ranges = graph_ranges(graph, threads);
+    const std::unique_ptr<DotRunner> dot =
+        dot_ready.valid() ? dot_ready.get() : std::make_unique<DotRunner>(files.root() + std::string(DOT_FOLDER));
+    DrawingPool drawings(graph, ctx.extended.modern, *dot, ranges, drawing_threads(threads));
+    const SiteModel model(ctx, graph, xref_tree, kept, capture, metrics);
     write_assets(files);
+    for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::PAGES_PER_FOLDER)
+        files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
+    for (size_t h = 0; h < model.headers().size(); h += SiteModel::PAGES_PER_FOLDER)
+        files.make_folder(SiteModel::page_folder("h", static_cast<int>(h)));
 
     std::vector<SourceRow> rows(model.sources().size());
-    std::vector<TextSummary> headers(model.headers().size());
-    const auto ranges = graph_ranges(model, threads);
-    const bool drawn = dot_available();
+    std::vector<std::string> header_entries(model.headers().size());
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
-    // Counted down by each source and header task, also one that failed:
-    // the index and search tasks come after all of them, so every one has
-    // been taken by a thread once those wait.
-    std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + headers.size()));
+    std::string tables, functions, identifiers;
+    // Counted down by each task before the index and search tasks that
+    // these wait for, also one that failed: those come after all of them,
+    // so every one has been taken by a thread once these wait.
+    std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + header_entries.size() + 3));
     for_each_index(tasks.size(), threads, [&](size_t t) {
         const size_t i = tasks[t].index;
         switch (tasks[t].kind) {
+        case SiteTask::IndexTables: {
+            CountDown done{texts_left};
+            tables = index_tables(model);
+            return;
+        }
+        case SiteTask::SearchFunctions: {
+            CountDown done{texts_left};
+            functions = search_functions(model);
+            return;
+        }
+        case SiteTask::SearchIdentifiers: {
+            CountDown done{texts_left};
+            identifiers = search_identifiers(model);
+            return;
+        }
         case SiteTask::Graphs:
-            return write_function_pages(model, ranges[i], drawn, files);
+            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
             rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
+            rows[i].search_entries = search_source_entries(model, static_cast<int>(i), rows[i].text);
             return;
         }
         case SiteTask::Header: {
             CountDown done{texts_left};
-            headers[i] = write_header_page(model, static_cast<int>(i), files);
+            header_entries[i] = search_header_entries(model, static_cast<int>(i),
+                                                      write_header_page(model, static_cast<int>(i), files));
             return;
         }
         case SiteTask::Index:
             texts_left.wait();
-            return write_index_page(model, rows, files);
+            return write_index_page(model, rows, tables, files);
         case SiteTask::Search:
             texts_left.wait();
-            return write_search_data(model, rows, headers, files);
+            return write_search_data(functions, rows, header_entries, identifiers, files);
         }
     });
 }

@@ -6,6 +6,7 @@
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
+#include "platform/fresh_file.hpp"
 #include "platform/paths.hpp"
 #include "platform/written_files.hpp"
 
@@ -32,24 +33,19 @@ std::string joined(std::string_view a, std::string_view b) {
 SiteFiles::SiteFiles(std::string root) : root_(platform::host_path(root)) {
     if (root_.empty()) root_.push_back('.');
     if (root_.back() != '/') root_ += '/';
+    for (const char* folder : {"", "s", "f", "h"}) make_folder(folder);
+}
+
+void SiteFiles::make_folder(const std::string& name) {
+    const std::string path = joined(root_, name);
     std::error_code ec;
-    for (const char* folder : {"", "s", "f", "h"}) {
-        const std::string path = joined(root_, folder);
-        std::filesystem::create_directories(path, ec);
-        if (!std::filesystem::is_directory(path)) cannot_write(path);
-    }
+    std::filesystem::create_directories(path, ec);
+    if (!std::filesystem::is_directory(path)) cannot_write(path);
 }
 
 void SiteFiles::write(const std::string& name, std::string_view bytes) {
     const std::string path = joined(root_, name);
-    // A file of an earlier site is removed rather than cut short: the file
-    // system would write the old bytes out first on cutting it short.
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) cannot_write(path);
+    if (!platform::write_fresh_file(path, bytes)) cannot_write(path);
     platform::note_written_bytes(path, bytes);
     bytes_ += bytes.size();
     ++files_;
@@ -58,9 +54,20 @@ void SiteFiles::write(const std::string& name, std::string_view bytes) {
 std::string read_whole_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string text;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        if (in.gcount() < static_cast<std::streamsize>(size) || in.peek() == std::char_traits<char>::eof()) return text;
+        in.clear();
+    }
+    // A file whose size is not known ahead (or that grew) is read to its end.
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    return text + std::move(rest).str();
 }
 
 }  // namespace quorix::site

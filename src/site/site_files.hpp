@@ -16,8 +16,14 @@ public:
     // Makes the folder (and its s/, f/ and h/ folders) when missing.
     explicit SiteFiles(std::string root);
 
+    // Makes the folder name (relative to the folder) when missing.
+    void make_folder(const std::string& name);
+
     // Writes name (relative to the folder) with the given bytes.
     void write(const std::string& name, std::string_view bytes);
+
+    // The folder's host path, ending in '/'.
+    const std::string& root() const { return root_; }
 
     std::uint64_t bytes_written() const { return bytes_; }
     std::uint64_t files_written() const { return files_; }

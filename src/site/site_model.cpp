@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <unordered_set>
 
 #include "metrics/metrics_lookup.hpp"
@@ -16,17 +17,18 @@ std::string part_file(const std::string& base, int part) {
     return part == 0 ? base + ".html" : base + "-" + std::to_string(part + 1) + ".html";
 }
 
-SiteModel::SiteModel(const RunContext& context, const analysis::FunctionTable& table,
+SiteModel::SiteModel(const RunContext& context, const exports::CallGraph& call_graph,
                      const analysis::XrefTree& tree, const exports::KeptSources& kept, const SiteCapture& capture,
                      const metrics::MetricsList& metrics)
-    : ctx(context), graph(table), xref(tree), xref_uses(tree), keep_utf8(context.extended.modern) {
+    : ctx(context), graph(call_graph), xref(tree), xref_uses(tree), keep_utf8(context.extended.modern) {
     index_sources(kept, capture);
     // The headers touch other parts of the sources' entries than the
-    // lines and figures do: the two are made side by side.
+    // lines do, and the figures none: the three are made side by side.
     std::future<void> headers = std::async(std::launch::async, [this] { index_headers(); });
+    std::future<void> figures = std::async(std::launch::async, [this, &metrics] { index_metrics(metrics); });
     index_lines();
-    index_metrics(metrics);
     headers.get();
+    figures.get();
 }
 
 // Each definition's record, asked for in the order the JSON export asks,
@@ -194,8 +196,9 @@ void SiteModel::index_headers() {
     for (int n : by_path) {
         header_of_number[n] = static_cast<int>(headers_.size());
         header_by_path_.emplace(std::string(paths[n]), static_cast<int>(headers_.size()));
-        headers_.push_back({std::string(paths[n]), "h/" + std::to_string(headers_.size()), site_text(paths[n]), {}, {},
-                            nullptr, 0, -1});
+        const int h = static_cast<int>(headers_.size());
+        headers_.push_back({std::string(paths[n]), page_folder("h", h) + "/" + std::to_string(h), site_text(paths[n]),
+                            {}, {}, nullptr, 0, -1});
     }
     for (size_t si = 0; si < sources_.size(); ++si) {
         std::vector<int>& headers = sources_[si].record_headers;
@@ -203,15 +206,31 @@ void SiteModel::index_headers() {
         for (int n : numbers[si]) headers.push_back(header_of_number[n]);
     }
     // Each header's includes so far (by path number), to keep each path once
-    // in first use order.
+    // in first use order.  The headers are shared out by number over
+    // INCLUDE_PARTS threads, each reading every list in order and keeping
+    // the records of its own headers: each header's lists come out as one
+    // reading in order makes them.
     std::vector<std::unordered_set<int>> included(headers_.size());
-    for (size_t si = 0; si < sources_.size(); ++si) index_includes(static_cast<int>(si), numbers[si], included);
+    const auto part = [&](int k) {
+        for (size_t si = 0; si < sources_.size(); ++si)
+            index_includes(static_cast<int>(si), numbers[si], included, k, INCLUDE_PARTS);
+    };
+    std::vector<std::future<void>> others;
+    for (int k = 1; k < INCLUDE_PARTS; ++k) {
+        try {
+            others.push_back(std::async(std::launch::async, part, k));
+        } catch (const std::system_error&) {
+            part(k);
+        }
+    }
+    part(0);
+    for (std::future<void>& f : others) f.get();
 }
 
 // The records of one source's include list (with their path numbers): who
 // includes each header, and what each header includes.
 void SiteModel::index_includes(int source, const std::vector<int>& numbers,
-                               std::vector<std::unordered_set<int>>& included) {
+                               std::vector<std::unordered_set<int>>& included, int part, int parts) {
     const preprocessor::IncludeList& list = sources_[source].kept->includes;
     const std::vector<int>& headers = sources_[source].record_headers;
     const std::vector<long> holders = holders_of(list);
@@ -219,7 +238,7 @@ void SiteModel::index_includes(int source, const std::vector<int>& numbers,
         const preprocessor::IncludeRecord& r = list[i];
         const long holder = holders[i];
         const int by = holder < 0 ? -1 : headers[holder];
-        if (const int h = headers[i]; h >= 0) {
+        if (const int h = headers[i]; h >= 0 && h % parts == part) {
             HeaderInfo& header = headers_[h];
             const std::string& includer = holder < 0 ? sources_[source].kept->path : list[holder].found_path;
             header.included_by.push_back({source, &includer, by, holder < 0, r.line});
@@ -229,7 +248,7 @@ void SiteModel::index_includes(int source, const std::vector<int>& numbers,
                 header.first_source = source;
             }
         }
-        if (by >= 0 && !r.found_path.empty() && included[by].insert(numbers[i]).second)
+        if (by >= 0 && by % parts == part && !r.found_path.empty() && included[by].insert(numbers[i]).second)
             headers_[by].includes.push_back(r.found_path);
     }
 }

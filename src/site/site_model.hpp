@@ -76,7 +76,7 @@ struct IncludeUse {
 
 struct HeaderInfo {
     std::string path;
-    std::string base;  // "h/5"
+    std::string base;  // "h/0/5"
     std::string shown;  // the path as the site shows it
     std::vector<IncludeUse> included_by;
     std::vector<std::string> includes;  // the paths it includes, first use order, each once
@@ -87,11 +87,11 @@ struct HeaderInfo {
 
 class SiteModel {
 public:
-    SiteModel(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref,
+    SiteModel(const RunContext& ctx, const exports::CallGraph& graph, const analysis::XrefTree& xref,
               const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics);
 
     const RunContext& ctx;
-    const exports::CallGraph graph;
+    const exports::CallGraph& graph;
     const analysis::XrefTree& xref;
     const XrefUsesCache xref_uses;
     bool keep_utf8 = false;
@@ -116,7 +116,17 @@ public:
     // Hrefs from the site's root.
     std::string line_href(int source, int line) const;
     std::string place_href(const std::string* file, int line) const;
-    static std::string function_href(int id) { return "f/" + std::to_string(id) + ".html"; }
+    // A function's page stands in the folder of its group of
+    // PAGES_PER_FOLDER under f/ (f/3/800.html), a header's under h/: the
+    // pages are written by many threads at once, and a folder takes in one
+    // new file at a time.
+    static constexpr int PAGES_PER_FOLDER = 256;
+    static std::string page_folder(std::string_view kind, int number) {
+        std::string folder(kind);
+        return folder + "/" + std::to_string(number / PAGES_PER_FOLDER);
+    }
+    static std::string function_folder(int id) { return page_folder("f", id); }
+    static std::string function_href(int id) { return function_folder(id) + "/" + std::to_string(id) + ".html"; }
     std::string function_href(const analysis::FunctionEntry* e) const { return function_href(graph.id(e)); }
     // Where a call to callee made in file goes: the definition in that
     // file when there is one (a file-local function's), else the
@@ -142,7 +152,10 @@ private:
     void index_sources(const exports::KeptSources& kept, const SiteCapture& capture);
     void index_lines();
     void index_headers();
-    void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included);
+    // The records of the headers numbered part modulo parts.
+    void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included,
+                        int part, int parts);
+    static constexpr int INCLUDE_PARTS = 3;
     void index_metrics(const metrics::MetricsList& metrics);
 
     std::vector<SourceInfo> sources_;

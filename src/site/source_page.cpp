@@ -402,7 +402,11 @@ TextSummary write_source_pages(const SiteModel& model, int source, const std::ve
     const int parts = std::max(1, (lines + LINES_PER_PAGE - 1) / LINES_PER_PAGE);
     const std::string shown = model.shown(s.kept->name);
     for (int part = 0; part < parts; ++part) {
+        const int first = part * LINES_PER_PAGE + 1;
+        const int last = std::min(lines, (part + 1) * LINES_PER_PAGE);
         std::string out;
+        // The page is about three times as long as its text.
+        out.reserve(4096 + 3 * text.size() / static_cast<size_t>(parts));
         begin_page(out, shown, "../", "source");
         out += "<h1>";
         append_escaped(out, shown);
@@ -411,13 +415,10 @@ TextSummary write_source_pages(const SiteModel& model, int source, const std::ve
         out += " &#183; " + std::to_string(lines) + " lines &#183; " + std::to_string(s.definitions) + " functions</p>\n";
         if (part == 0) append_messages(out, messages);
         append_part_links(out, s.base, part, parts);
-        std::string body;
+        out += "<div class=\"src\" data-base=\"" + s.base.substr(2) + "\" data-first=\"" + std::to_string(first) +
+               "\" data-last=\"" + std::to_string(last) + "\">\n";
         renderer.set_part(part_file(s.base, part));
-        renderer.append_lines(body, part * LINES_PER_PAGE + 1, std::min(lines, (part + 1) * LINES_PER_PAGE), "../");
-        out += "<div class=\"src\" data-base=\"" + s.base.substr(2) + "\" data-first=\"" +
-               std::to_string(part * LINES_PER_PAGE + 1) + "\" data-last=\"" +
-               std::to_string(std::min(lines, (part + 1) * LINES_PER_PAGE)) + "\">\n";
-        out += body;
+        renderer.append_lines(out, first, last, "../");
         out += "</div>\n";
         append_part_links(out, s.base, part, parts);
         out += "<script type=\"application/json\" id=\"xref\">" + renderer.take_xref_json() + "</script>\n";
@@ -434,7 +435,7 @@ TextSummary append_header_text(const SiteModel& model, const std::string& text,
     TextRenderer renderer(model, nullptr, text);
     renderer.set_include_links(std::move(include_links));
     out += "<div class=\"src\">\n";
-    renderer.append_lines(out, 1, renderer.line_count(), "../");
+    renderer.append_lines(out, 1, renderer.line_count(), "../../");
     out += "</div>\n";
     TextSummary summary = renderer.summary();
     summary.lines = renderer.line_count();

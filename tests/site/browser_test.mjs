@@ -38,7 +38,7 @@ try {
   await hit.waitFor();
   check(await hit.isVisible(), 'the search finds the function twice');
   await hit.click();
-  await page.waitForURL(/\/f\/\d+\.html$/);
+  await page.waitForURL(/\/f\/\d+\/\d+\.html$/);
   check((await page.locator('h1').textContent()).startsWith('twice'), 'the result opens the function page');
   check(await page.locator('figure.graph svg a text').count() >= 2, 'the function page shows its call graph as SVG');
 

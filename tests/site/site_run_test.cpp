@@ -61,8 +61,10 @@ protected:
 TEST_F(SiteRun, PagesOfTheFixture) {
     const auto files = site("1");
     for (const char* name : {"index.html", "search.js", "site.css", "site.js", "s/0.html", "s/1.html", "s/2.html",
-                             "h/0.html"})
+                             "h/0/0.html"})
         EXPECT_TRUE(files.contains(name)) << name;
+    // Nothing the drawings needed while the site was written stays in it.
+    for (const auto& [name, bytes] : files) EXPECT_FALSE(name.starts_with('.')) << name;
     // hostile.c sorts first: its markup stands as text, nowhere as markup.
     const std::string& hostile = files.at("s/0.html");
     EXPECT_EQ(hostile.find("<img"), std::string::npos);
@@ -78,7 +80,7 @@ TEST_F(SiteRun, PagesOfTheFixture) {
     // The file-local clamp is called in util.c and defined there.
     EXPECT_NE(files.at("s/2.html").find("<a class=\"c\" href=\"#L"), std::string::npos);
     // The #include of util.h leads to its page.
-    EXPECT_NE(main_page.find("href=\"../h/0.html\""), std::string::npos);
+    EXPECT_NE(main_page.find("href=\"../h/0/0.html\""), std::string::npos);
 }
 
 // The texts of the cells of one table row (the text between <td> and
@@ -216,6 +218,44 @@ TEST_F(SiteRun, DrawingOnlyWhereThereIsSomethingToDraw) {
         if (dot_on_path()) {
             EXPECT_NE(page.find("<svg"), std::string::npos) << drawn;
         }
+    }
+}
+
+// Where dot cannot make a drawing (a dot that fails, or none on PATH),
+// with one thread and with several: the page lists the calls and says why
+// the picture is missing.
+TEST_F(SiteRun, WhyAPictureIsMissing) {
+    std::ofstream(dir_ / "calls.c") << "int leaf(void) { return 1; }\n"
+                                       "int root(void) { return leaf(); }\n";
+    fs::create_directories(dir_ / "failing");
+    std::ofstream(dir_ / "failing" / "dot") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(dir_ / "failing" / "dot", fs::perms::owner_all);
+    fs::create_directories(dir_ / "none");
+    struct Case {
+        const char* folder;
+        const char* jobs;
+        const char* reason;
+    } const cases[] = {
+        {"failing", "1", "Graphviz could not draw this graph."},
+        {"failing", "3", "Graphviz could not draw this graph."},
+        {"none", "3", "Graphviz (the dot program) was not found on PATH when the site was written."},
+    };
+    for (const Case& c : cases) {
+        const std::string site = std::string(c.folder) + c.jobs;
+        const RunResult r = run_program(dir_, {"-d", std::string("--jobs=") + c.jobs, "--html=" + site, "-oout/", "calls.c"},
+                                        {"PATH=" + (dir_ / c.folder).string()});
+        ASSERT_EQ(r.status, 0) << r.console;
+        const auto files = site_files(dir_ / site);
+        for (const char* name : {"leaf", "root"}) {
+            const std::string page = function_page(files, name);
+            EXPECT_EQ(page.find("<svg"), std::string::npos) << site << " " << name;
+            EXPECT_NE(page.find(std::string("<p class=\"missing\">No picture: ") + c.reason +
+                                " The lists above give the same calls.</p>"),
+                      std::string::npos)
+                << site << " " << name;
+            EXPECT_NE(page.find(">calls.c:2</a>"), std::string::npos) << site << " " << name;
+        }
+        for (const auto& [file, bytes] : files) EXPECT_FALSE(file.starts_with('.')) << site << " " << file;
     }
 }
 
