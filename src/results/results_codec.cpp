@@ -19,8 +19,9 @@ constexpr std::string_view MARK = "QRSR";
 // What no stored value needs: a blob that claims more is damaged.
 constexpr std::uint64_t MAX_PLAIN_SIZE = std::uint64_t{1} << 32;
 constexpr std::uint64_t MAX_RATIO = 1040;
-// zlib's default: a sixth smaller than its fastest, on the workers' time.
-constexpr int COMPRESSION_LEVEL = 6;
+// zlib's fastest: measured over a kernel run's blobs, level 6 makes them
+// 14 % smaller than level 1 for three to four times the workers' time.
+constexpr int COMPRESSION_LEVEL = 1;
 
 struct Damaged {};
 
