@@ -249,20 +249,75 @@ DatabaseState usable_state(const std::string& path) {
     return check.state;
 }
 
-// A new database is made under a name of this run's own and marked as a
-// QUORIX database (of version 0, to be rewritten) before it takes its
-// name, so that no run, this one ended before its commit or another one
-// looking at it meanwhile, ever finds an empty or unmarked file there.
-// When another run gave the name first, its database is the one written.
-void make_marked_database(const std::string& path) {
-    const std::string made = platform::private_sibling_name(path);
+// What the index is written from.
+struct Sources {
+    const RunContext& ctx;
+    const analysis::FunctionTable& table;
+    const analysis::XrefTree& xref_tree;
+    const exports::KeptSources& kept;
+    const CapturedRun& captured;
+    const metrics::MetricsList& figures;
+    StoredResults& stored;
+};
+
+void write_in_one_transaction(Database& db, const Sources& in) {
+    db.exec("PRAGMA cache_size = -65536");
+    db.exec("BEGIN IMMEDIATE");
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
+    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored);
+    db.exec("COMMIT");
+}
+
+// A database already under its name: written in write-ahead-log mode, so
+// that its readers and a run killed meanwhile see the old or the new.
+void write_in_place(const std::string& path, const Sources& in) {
+    Database db(path, false);
+    db.exec("PRAGMA journal_mode = WAL");
+    // In write-ahead mode a commit stays whole without a sync of its own;
+    // the checkpoint below syncs the database file.
+    db.exec("PRAGMA synchronous = NORMAL");
+    write_in_one_transaction(db, in);
+    // Folds the log into the database file when no reader holds it.
+    sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+// The private name of a new database and the companions SQLite may give
+// it, removed when the run did not give it its name: a run ended before
+// leaves no file a later run looks at (each run's private name is its own).
+class PrivateDatabase {
+public:
+    explicit PrivateDatabase(std::string path) : path_(std::move(path)) { remove(); }
+    ~PrivateDatabase() { remove(); }
+    PrivateDatabase(const PrivateDatabase&) = delete;
+    PrivateDatabase& operator=(const PrivateDatabase&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    void remove() const {
+        for (const char* companion : {"", "-journal", "-wal", "-shm"}) platform::remove_if_present(path_ + companion);
+    }
+    std::string path_;
+};
+
+// A new database is written whole under a name of this run's own, with no
+// log and no sync but one at the end, before it takes its name: no run
+// (this one ended before, or another one looking meanwhile) ever finds a
+// part-made file there.  NameTaken when another run gave the name first.
+platform::PlaceResult write_new(const std::string& path, const Sources& in) {
+    const PrivateDatabase made(platform::private_sibling_name(path));
     {
-        Database db(made, false);
-        db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID));
+        Database db(made.path(), false);
+        db.exec("PRAGMA journal_mode = OFF");
+        db.exec("PRAGMA synchronous = OFF");
+        write_in_one_transaction(db, in);
+        // Later runs write it as any database under its name.
         db.exec("PRAGMA journal_mode = WAL");
     }
-    if (platform::place_new_file(made, path) == platform::PlaceResult::Failed)
+    if (!platform::sync_file(made.path())) throw DatabaseError("the new database could not be synced", SQLITE_IOERR);
+    const platform::PlaceResult placed = platform::place_new_file(made.path(), path);
+    if (placed == platform::PlaceResult::Failed)
         throw DatabaseError("the new database could not be given its name", SQLITE_CANTOPEN);
+    return placed;
 }
 
 }  // namespace
@@ -278,20 +333,15 @@ void write_index(const RunContext& ctx, const analysis::FunctionTable& table, co
     if (path.empty()) return;
     // Looked at again: another run may have written it meanwhile.
     const DatabaseState state = usable_state(path);
+    const Sources in{ctx, table, xref_tree, kept, captured, figures, stored};
     try {
-        if (state == DatabaseState::Missing) make_marked_database(path);
-        Database db(path, false);
-        db.exec("PRAGMA journal_mode = WAL");
-        // In write-ahead mode a commit stays whole without a sync of its
-        // own; the checkpoint below syncs the database file.
-        db.exec("PRAGMA synchronous = NORMAL");
-        db.exec("PRAGMA cache_size = -65536");
-        db.exec("BEGIN IMMEDIATE");
-        Writer w{db, captured, {}, {}, metrics::MetricsLookup(figures)};
-        write_all(w, ctx, table, xref_tree, kept, stored);
-        db.exec("COMMIT");
-        // Folds the log into the database file when no reader holds it.
-        sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (state == DatabaseState::Missing) {
+            if (write_new(path, in) == platform::PlaceResult::Placed) return;
+            // Another run gave the name first: its database is the one
+            // written, when it is one.
+            usable_state(path);
+        }
+        write_in_place(path, in);
     } catch (const DatabaseError& e) {
         fatal_error(path + ": the database could not be written (" + e.what() + "); it is left as it was");
     }

@@ -3,8 +3,10 @@
 // keep and what CapturedRun kept of each source.  The database is replaced
 // as a whole in one transaction (write-ahead log), so a run that ends
 // before its commit, whatever ends it, leaves the database as it was, and
-// a reader sees the old contents or the new, never a mix.  A second run on
-// the same database waits for the first one's transaction.
+// a reader sees the old contents or the new, never a mix.  A new database
+// is written whole under a private name and then given its name, so that
+// none is there until it is whole.  A second run on the same database
+// waits for the first one's transaction.
 #pragma once
 
 #include "analysis/function_table.hpp"

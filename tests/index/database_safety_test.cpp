@@ -181,6 +181,32 @@ TEST(DatabaseSafety, AKilledRunLeavesThePreviousDatabaseWhole) {
     }
 }
 
+TEST(DatabaseSafety, AKilledFirstRunLeavesNoDatabaseOrAWholeOne) {
+    TempDir dir;
+    install_program(dir.path(), default_test_config());
+    write_generated_tree(dir.path(), "_old");
+    const double start = seconds_now();
+    ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
+    const double full = seconds_now() - start;
+    const int tries = 12;
+    for (int k = 0; k < tries; ++k) {
+        fs::remove(dir.path() / "index.db");
+        const double delay = full * (0.3 + 0.8 * k / tries);
+        const StartedRun run = start_program(dir.path(), {"--db=index.db", "--recursive", "*.c"});
+        sleep_seconds(delay);
+        ::kill(run.pid, k % 2 == 0 ? SIGKILL : SIGINT);
+        wait_program(run);
+        // Nothing under the name until the database is whole.
+        if (fs::exists(dir.path() / "index.db")) {
+            EXPECT_EQ(state_of(dir.path() / "index.db"), "old") << delay << " s";
+        }
+    }
+    // What a killed run left under its private name is no concern of the next.
+    fs::remove(dir.path() / "index.db");
+    ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
+    EXPECT_EQ(state_of(dir.path() / "index.db"), "old");
+}
+
 TEST(DatabaseSafety, AFullDiskLeavesThePreviousDatabaseWhole) {
     TempDir dir;
     install_program(dir.path(), default_test_config());
