@@ -124,7 +124,10 @@ void ParallelRun::prepare_to_store(Prepared& p) {
             p.record.lookups.push_back(r.found_path);
             p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
         }
-        p.record.results = results::encode_results(p.results, results::Form::Lean);
+        // The definitions of the headers many sources read are kept once.
+        results::SharedParts shared{index::part_key, {}};
+        p.record.results = results::encode_results(p.results, results::Form::Lean, &shared);
+        p.record.parts = std::move(shared.parts);
         p.record.stored_lookups = results::encode_texts(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {

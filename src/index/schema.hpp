@@ -9,7 +9,7 @@
 
 namespace quorix::index {
 
-inline constexpr int SCHEMA_VERSION = 3;
+inline constexpr int SCHEMA_VERSION = 4;
 // PRAGMA application_id of every QUORIX database: "QRIX".
 inline constexpr int APPLICATION_ID = 0x51524958;
 // The name both programs use when none is given.

@@ -88,6 +88,10 @@ std::int64_t number_of(const std::string& text) {
 
 }  // namespace
 
+std::string part_key(std::string_view bytes) {
+    return sha256(bytes).substr(0, 16);
+}
+
 std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings) {
     return shown + '\n' + host_path + '\n' + settings;
 }
@@ -149,6 +153,7 @@ void StoredResults::load(Database& db) {
         }
         if (!same) return;
     }
+    load_parts(db);
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> read = load_files(db);
     Statement rows(db,
                    "SELECT r.key, r.run, r.results, i.lookups, i.source FROM stored_results r JOIN stored_inputs i "
@@ -156,6 +161,17 @@ void StoredResults::load(Database& db) {
     while (rows.step()) {
         Stored& s = stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), {}, rows.integer(4)};
         if (auto it = read.find(rows.integer(4)); it != read.end()) s.files = std::move(it->second);
+    }
+}
+
+// A part whose bytes do not give its key is damaged: it is not kept, and
+// the sources that name it are redone.
+void StoredResults::load_parts(Database& db) {
+    Statement rows(db, "SELECT key, part FROM stored_parts");
+    while (rows.step()) {
+        std::string key = rows.blob(0);
+        std::string part = rows.blob(1);
+        if (part_key(part) == key) parts_.emplace(std::move(key), std::move(part));
     }
 }
 
@@ -189,7 +205,14 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
         if (!files_are_the_same(it->second.files)) return std::nullopt;
         const std::optional<std::vector<std::string>> lookups = results::decode_texts(it->second.lookups);
         if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
-        std::optional<results::SourceResults> results = results::decode_results(it->second.results);
+        record.part_keys.clear();
+        std::optional<results::SourceResults> results =
+            results::decode_results(it->second.results, [&](const std::string& key) -> const std::string* {
+                const auto part = parts_.find(key);
+                if (part == parts_.end()) return nullptr;
+                record.part_keys.push_back(key);
+                return &part->second;
+            });
         if (!results) return std::nullopt;
         record.reused = true;
         return results;
@@ -291,6 +314,10 @@ CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT 
 CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, source INTEGER NOT NULL);
 )sql";
 
+constexpr const char* STORED_PARTS_TABLE = R"sql(
+CREATE TABLE IF NOT EXISTS stored_parts(key BLOB PRIMARY KEY, part BLOB NOT NULL);
+)sql";
+
 }  // namespace
 
 void StoredResults::write(Database& db) const {
@@ -299,7 +326,10 @@ void StoredResults::write(Database& db) const {
     // since this one read them, go.
     if (stored_.empty() || written_since_)
         db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs;");
+    if (stored_.empty() || written_since_) db.exec("DROP TABLE IF EXISTS stored_parts;");
     db.exec(STORED_TABLES);
+    db.exec(STORED_PARTS_TABLE);
+    write_parts(db);
     const std::int64_t run = previous_run_ + 1;
     Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
     meta.bind(1, "results_settings").bind_blob(2, settings_).run();
@@ -334,6 +364,32 @@ void StoredResults::write(Database& db) const {
         results.bind(1, k.record.key).bind(2, run).bind_blob(3, k.record.results).run();
         inputs.bind(1, k.record.key).bind_blob(2, k.record.stored_lookups).bind(3, source_row(k.captured_source)).run();
     }
+}
+
+// The parts the kept results name, each once: those no longer named go,
+// those not there yet are added.  After another run's write every part
+// is written again (the table was dropped).
+void StoredResults::write_parts(Database& db) const {
+    std::unordered_map<std::string_view, const std::string*> named;
+    for (const Kept& k : kept_) {
+        if (k.record.reused) {
+            for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts_.at(key));
+        } else if (!k.record.results.empty()) {
+            for (const auto& [key, part] : k.record.parts) named.try_emplace(key, &part);
+        }
+    }
+    const bool kept_there = !stored_.empty() && !written_since_;
+    if (kept_there) {
+        std::vector<std::string> gone;
+        Statement rows(db, "SELECT key FROM stored_parts");
+        while (rows.step())
+            if (std::string key = rows.blob(0); !named.contains(key) || !parts_.contains(key)) gone.push_back(std::move(key));
+        Statement drop(db, "DELETE FROM stored_parts WHERE key = ?");
+        for (const std::string& key : gone) drop.bind_blob(1, key).run();
+    }
+    Statement insert(db, "INSERT OR REPLACE INTO stored_parts(key, part) VALUES(?, ?)");
+    for (const auto& [key, part] : named)
+        if (!kept_there || !parts_.contains(std::string(key))) insert.bind_blob(1, key).bind_blob(2, *part).run();
 }
 
 }  // namespace quorix::index

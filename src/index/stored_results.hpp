@@ -53,7 +53,15 @@ struct SourceRecord {
     // with the results.
     std::vector<std::string> lookups;
     std::string stored_lookups;
+    // The lists of #define directives its results keep apart: by key, as
+    // made for it; the keys of those it names, when taken back.
+    std::unordered_map<std::string, std::string> parts;
+    std::vector<std::string> part_keys;
 };
+
+// The key of a part kept apart (results::SharedParts): the first half of
+// the SHA-256 of its bytes.
+std::string part_key(std::string_view bytes);
 
 // The key of a source: its name as shown, its host path and its settings.
 std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings);
@@ -129,6 +137,8 @@ private:
     };
 
     void load(Database& db);
+    void load_parts(Database& db);
+    void write_parts(Database& db) const;
     // The files each source of the index read, by the source's row.
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> load_files(Database& db);
     bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
@@ -147,6 +157,7 @@ private:
     std::int64_t trusted_before_ns_ = 0;
     std::int64_t started_ns_ = 0;
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
+    std::unordered_map<std::string, std::string> parts_;  // by key, read-only once open
     std::vector<StoredFile> files_;                   // read-only once open
 
     std::mutex mutex_;

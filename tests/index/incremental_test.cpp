@@ -53,6 +53,13 @@ struct Change {
     bool written = true;            // the runs after the change write the database
 };
 
+// Runs sql on the database of the run before, when there is one.
+void change_stored_parts(const fs::path& dir, const std::string& sql) {
+    if (!fs::exists(dir / "QUORIX.DB")) return;
+    index::Database db((dir / "QUORIX.DB").string(), false);
+    db.exec(sql);
+}
+
 void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }
 
 const Change CHANGES[] = {
@@ -87,6 +94,18 @@ const Change CHANGES[] = {
      {"src/a.c", "src/b.c"}},
     {"a header taken away", [](const fs::path& d) { fs::remove(d / "src/sub/local.h"); }, {}, {"src/sub/d.c"}},
     // A source that fails is not stored: it is redone by every run.
+    // The #define directives of a header, kept once for the sources that
+    // read it: missing or damaged, those sources are redone.
+    {"a header's stored definitions missing",
+     [](const fs::path& d) { change_stored_parts(d, "DELETE FROM stored_parts WHERE instr(part, 'LIMIT') > 0"); },
+     {},
+     {"src/a.c", "src/b.c"}},
+    {"a header's stored definitions damaged",
+     [](const fs::path& d) {
+         change_stored_parts(d, "UPDATE stored_parts SET part = replace(part, 'FACTOR', 'FACTUM')");
+     },
+     {},
+     {"src/c.c"}},
     {"a failing source added (--keep-going)",
      [](const fs::path& d) { write_file(d / "src/f.c", "int before(void);\n#include \"CLOCK\"\n"); },
      {"--keep-going"},
