@@ -256,7 +256,17 @@ bool StoredResults::same_bytes(const StoredFile& file) {
     return same;
 }
 
+// The parts a record made are kept once for the run: most of them are
+// those of headers every source reads.
 void StoredResults::keep(SourceRecord record, std::size_t captured_source) {
+    if (!record.reused) {
+        record.part_keys.clear();
+        for (auto& [key, part] : record.parts) {
+            made_parts_.try_emplace(key, std::move(part));
+            record.part_keys.push_back(key);
+        }
+        record.parts = {};
+    }
     kept_.push_back(Kept{std::move(record), captured_source});
 }
 
@@ -372,11 +382,9 @@ void StoredResults::write(Database& db) const {
 void StoredResults::write_parts(Database& db) const {
     std::unordered_map<std::string_view, const std::string*> named;
     for (const Kept& k : kept_) {
-        if (k.record.reused) {
-            for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts_.at(key));
-        } else if (!k.record.results.empty()) {
-            for (const auto& [key, part] : k.record.parts) named.try_emplace(key, &part);
-        }
+        if (!k.record.reused && k.record.results.empty()) continue;
+        const std::unordered_map<std::string, std::string>& parts = k.record.reused ? parts_ : made_parts_;
+        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts.at(key));
     }
     const bool kept_there = !stored_.empty() && !written_since_;
     if (kept_there) {

@@ -54,7 +54,7 @@ struct SourceRecord {
     std::vector<std::string> lookups;
     std::string stored_lookups;
     // The lists of #define directives its results keep apart: by key, as
-    // made for it; the keys of those it names, when taken back.
+    // made for it; the keys of those it names (once kept, or taken back).
     std::unordered_map<std::string, std::string> parts;
     std::vector<std::string> part_keys;
 };
@@ -163,6 +163,7 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path
     std::vector<Kept> kept_;
+    std::unordered_map<std::string, std::string> made_parts_;  // by key, of the sources redone
 };
 
 }  // namespace quorix::index
