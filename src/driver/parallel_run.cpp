@@ -48,6 +48,8 @@ void ParallelRun::start() {
     if (run_.captured_index.active()) run_.stored_results.open(ctx.extended.db_path, index::results_settings(ctx));
     const unsigned jobs = std::max(run_jobs(ctx.extended), 1u);
     if (jobs == 1 && !run_.stored_results.active()) return;
+    // A new database is written beside the sources' turns.
+    if (run_.captured_index.active()) run_.index_stream.open(ctx.extended.db_path);
     run_.input_folders.set_guard(this);
     try {
         pipeline_ = std::make_unique<OrderedPipeline<Item, Prepared>>(
@@ -140,9 +142,10 @@ void ParallelRun::prepare_to_store(Prepared& p) {
 void ParallelRun::commit(Item& item, const std::function<Prepared&()>& prepared) {
     const int failed = run_.failed_sources;
     process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared().results; });
-    if (!run_.stored_results.active() || run_.failed_sources != failed) return;
     const std::size_t captured = run_.captured_index.sources().size();
-    if (captured > 0) run_.stored_results.keep(std::move(prepared().record), captured - 1);
+    const bool kept = run_.stored_results.active() && run_.failed_sources == failed && captured > 0;
+    run_.index_stream.add_turn(run_.captured_index, kept ? &prepared().record : nullptr, kept ? captured - 1 : 0);
+    if (kept) run_.stored_results.keep(std::move(prepared().record), captured - 1);
 }
 
 void ParallelRun::note_report_folder(const std::string& output_base) {

@@ -22,6 +22,7 @@
 #include "platform/text_cache.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/index_stream.hpp"
 #include "index/source_capture.hpp"
 #include "index/stored_results.hpp"
 #include "metrics/function_metrics.hpp"
@@ -61,6 +62,9 @@ struct RunState {
     // The results of each source stored in the project index, and those an
     // earlier run stored there (nothing without --db).
     index::StoredResults stored_results;
+    // A new database written as the run goes (nothing without --db, or
+    // when the database is there already).
+    index::IndexStream index_stream;
     // What the site keeps of each source besides (nothing without --html).
     site::SiteCapture site_capture;
     // The figures of every definition, in definition order (--metrics,

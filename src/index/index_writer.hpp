@@ -13,6 +13,7 @@
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/index_stream.hpp"
 #include "index/source_capture.hpp"
 #include "index/stored_results.hpp"
 #include "metrics/function_metrics.hpp"
@@ -28,9 +29,10 @@ void refuse_unusable_database(const ExtendedOptions& settings);
 // .XRF report releases the cross-reference tree.  Writes nothing without
 // --db; ends the run with a message naming the file when the database
 // cannot be written, leaving it as it was.  The stored results of the
-// sources are written in the same transaction.
+// sources are written in the same transaction; a new database takes what
+// the stream wrote as the run went.
 void write_index(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                  const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
-                 StoredResults& stored);
+                 StoredResults& stored, IndexStream& stream);
 
 }  // namespace quorix::index

@@ -330,8 +330,13 @@ CREATE TABLE IF NOT EXISTS stored_parts(key BLOB PRIMARY KEY, part BLOB NOT NULL
 
 }  // namespace
 
-void StoredResults::write(Database& db) const {
+std::string stored_table_statements() {
+    return std::string(STORED_TABLES) + STORED_PARTS_TABLE;
+}
+
+void StoredResults::write(Database& db, bool rows_streamed) const {
     if (!active_) return;
+    if (rows_streamed) return write_meta(db);
     // Results of other settings, of an older version, or of another run
     // since this one read them, go.
     if (stored_.empty() || written_since_)
@@ -340,12 +345,8 @@ void StoredResults::write(Database& db) const {
     db.exec(STORED_TABLES);
     db.exec(STORED_PARTS_TABLE);
     write_parts(db);
+    write_meta(db);
     const std::int64_t run = previous_run_ + 1;
-    Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
-    meta.bind(1, "results_settings").bind_blob(2, settings_).run();
-    meta.bind(1, "run").bind(2, std::to_string(run)).run();
-    meta.bind(1, "run_started").bind(2, std::to_string(started_ns_)).run();
-    meta.bind(1, "sources").bind_blob(2, sources_list()).run();
 
     std::unordered_set<std::string> keys;
     for (const Kept& k : kept_) keys.insert(k.record.key);
@@ -374,6 +375,14 @@ void StoredResults::write(Database& db) const {
         results.bind(1, k.record.key).bind(2, run).bind_blob(3, k.record.results).run();
         inputs.bind(1, k.record.key).bind_blob(2, k.record.stored_lookups).bind(3, source_row(k.captured_source)).run();
     }
+}
+
+void StoredResults::write_meta(Database& db) const {
+    Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+    meta.bind(1, "results_settings").bind_blob(2, settings_).run();
+    meta.bind(1, "run").bind(2, std::to_string(previous_run_ + 1)).run();
+    meta.bind(1, "run_started").bind(2, std::to_string(started_ns_)).run();
+    meta.bind(1, "sources").bind_blob(2, sources_list()).run();
 }
 
 // The parts the kept results name, each once: those no longer named go,

@@ -59,6 +59,9 @@ struct SourceRecord {
     std::vector<std::string> part_keys;
 };
 
+// The statements that make the tables of the stored results.
+std::string stored_table_statements();
+
 // The key of a part kept apart (results::SharedParts): the first half of
 // the SHA-256 of its bytes.
 std::string part_key(std::string_view bytes);
@@ -110,7 +113,9 @@ public:
     // theirs; those taken back keep their rows.  Each row names the
     // source's row of the index's sources table, whose files read (with
     // the facts of this run) are those its results were made from.
-    void write(Database& db) const;
+    // With rows_streamed, the rows were written as the run went
+    // (index_stream.hpp): only the meta rows are left.
+    void write(Database& db, bool rows_streamed = false) const;
     void write_taken_back(Statement& results, Statement& inputs) const;
 
 private:
@@ -139,6 +144,7 @@ private:
     void load(Database& db);
     void load_parts(Database& db);
     void write_parts(Database& db) const;
+    void write_meta(Database& db) const;
     // The files each source of the index read, by the source's row.
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> load_files(Database& db);
     bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
