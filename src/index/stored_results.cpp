@@ -325,7 +325,7 @@ CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT 
 )sql";
 
 constexpr const char* STORED_PARTS_TABLE = R"sql(
-CREATE TABLE IF NOT EXISTS stored_parts(key BLOB PRIMARY KEY, part BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS stored_parts(key BLOB PRIMARY KEY, part BLOB NOT NULL) WITHOUT ROWID;
 )sql";
 
 }  // namespace
