@@ -97,6 +97,9 @@ void IndexStream::work() {
             job();
         } catch (const DatabaseError& e) {
             fault = e;
+        } catch (...) {
+            // No memory for the rows: the database cannot be written.
+            fault = DatabaseError("out of memory", SQLITE_NOMEM);
         }
         lock.lock();
         busy_ = false;
