@@ -166,11 +166,12 @@ void IndexStream::add_turn(const CapturedRun& captured, const SourceRecord* reco
 
 std::optional<StreamedDatabase> IndexStream::finish() {
     if (!active()) return std::nullopt;
+    std::optional<DatabaseError> fault;
     {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+        fault = fault_;
     }
-    const std::optional<DatabaseError> fault = fault_;
     stop();
     if (fault) throw *fault;
     StreamedDatabase out{std::move(name_), std::move(db_), rows_};

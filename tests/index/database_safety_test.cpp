@@ -232,6 +232,24 @@ TEST(DatabaseSafety, AFullDiskLeavesThePreviousDatabaseWhole) {
     EXPECT_EQ(db.integer("SELECT count(*) FROM names WHERE name GLOB 'f1*_old'"), 1220);
 }
 
+// A new database that cannot be written whole leaves nothing: no file
+// under the name, none under the run's private name.
+TEST(DatabaseSafety, AFullDiskLeavesNoNewDatabase) {
+    TempDir dir;
+    install_program(dir.path(), default_test_config());
+    write_generated_tree(dir.path(), "_new");
+    write_file(dir.path() / "full.sh", "trap '' XFSZ\nulimit -f 64\n"
+                                       "QUORIX_CONSOLE=raw ./quorix --db=index.db --recursive '*.c' > console.txt\n");
+    const std::string command = "cd '" + dir.path().string() + "' && bash full.sh";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string console = read_file(dir.path() / "console.txt");
+    EXPECT_NE(console.find("index.db: the database could not be written"), std::string::npos) << console;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("index.db")) << entry.path();
+}
+
 TEST(DatabaseSafety, TwoRunsOnOneDatabaseTakeTurns) {
     TempDir one, two;
     install_program(one.path(), default_test_config());
