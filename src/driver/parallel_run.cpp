@@ -105,8 +105,10 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
                                          index::settings_text(found.settings));
         if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
             p.results = std::move(*stored);
-            // Stored without its conditional listing, which reads the source alone.
+            // Stored without its conditional listing, which reads the source
+            // alone, and its include tree, made from its include list.
             if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
+            list_includes_again(ctx, source, p.results);
             return p;
         }
         inputs.lookups = &p.record.lookups;

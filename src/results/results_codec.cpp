@@ -593,7 +593,9 @@ void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     else
         put(w, s.conditional_listing);
     put(w, s.preprocessed, lean);
-    for (const CapturedStep* step : {&s.include_tree, &s.nesting, &s.function_xref}) put(w, *step);
+    // The include tree is made again from the include list.
+    put(w, lean ? CapturedStep{} : s.include_tree);
+    for (const CapturedStep* step : {&s.nesting, &s.function_xref}) put(w, *step);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);

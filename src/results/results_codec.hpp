@@ -29,8 +29,9 @@ inline constexpr unsigned RESULTS_FORMAT_VERSION = 3;
 
 // What is stored: the whole value, or the value without what can be made
 // again, which is most of its bytes: the conditional-compilation listing,
-// which reads the source alone (its step comes back unmade, with no files,
-// and is made again ahead), and the bytes of the work file, which only a
+// which reads the source alone, and the include tree, which reads the
+// include list alone (their steps come back unmade, with no files, and are
+// made again ahead), and the bytes of the work file, which only a
 // step redone in the source's turn reads (it comes back as its size, see
 // platform::CapturedOutputFiles::File::left_out, and the turn makes it
 // again when it needs it), with the macro facts of the preprocessing,

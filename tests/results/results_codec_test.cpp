@@ -175,6 +175,10 @@ TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
     // The conditional listing comes back unmade, the groups other steps read kept.
     EXPECT_FALSE(back->conditional_listing.made);
     EXPECT_TRUE(back->conditional_listing.files.files().empty());
+    // So does the include tree, the include list kept.
+    EXPECT_FALSE(back->include_tree.made);
+    EXPECT_TRUE(back->include_tree.files.files().empty());
+    EXPECT_EQ(back->includes.size(), 2u);
     EXPECT_EQ(back->conditionals.size(), 2u);
     EXPECT_TRUE(back->conditionals_listed);
     // The work file as the number of its bytes; the check report whole.
