@@ -203,7 +203,7 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
     if (it == stored_.end()) return std::nullopt;
     try {
         if (!files_are_the_same(it->second.files)) return std::nullopt;
-        const std::optional<std::vector<std::string>> lookups = results::decode_texts(it->second.lookups);
+        const std::optional<std::vector<std::string>> lookups = results::decode_lookups(it->second.lookups);
         if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
         record.part_keys.clear();
         std::optional<results::SourceResults> results =

@@ -710,6 +710,71 @@ std::string encode_texts(const std::vector<std::string>& texts) {
     return compressed(w.bytes());
 }
 
+namespace {
+
+// What the path found is, beside the path asked.
+constexpr std::uint64_t FOUND_NONE = 0, FOUND_ASKED = 1, FOUND_OTHER = 2;
+
+std::size_t shared_prefix(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Each pair: the length of the beginning the path asked shares with the
+// one before, the rest of it, then what was found (a text only when it is
+// another path).
+std::string encode_lookups(const std::vector<std::string>& pairs) {
+    if (pairs.size() % 2 != 0) return {};
+    Writer w;
+    w.number(pairs.size() / 2);
+    std::string_view previous;
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        const std::string& asked = pairs[i];
+        const std::string& found = pairs[i + 1];
+        const std::size_t shared = shared_prefix(previous, asked);
+        w.number(shared);
+        w.text(std::string_view(asked).substr(shared));
+        previous = asked;
+        if (found.empty()) {
+            w.number(FOUND_NONE);
+        } else if (found == asked) {
+            w.number(FOUND_ASKED);
+        } else {
+            w.number(FOUND_OTHER);
+            w.text(found);
+        }
+    }
+    return compressed(w.bytes());
+}
+
+std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes) {
+    const std::optional<std::string> plain = uncompressed(bytes);
+    if (!plain) return std::nullopt;
+    try {
+        Reader r(*plain);
+        std::vector<std::string> pairs;
+        for (std::size_t n = r.count(); n > 0; --n) {
+            const std::uint64_t shared = r.number();
+            const std::string* previous = pairs.empty() ? nullptr : &pairs[pairs.size() - 2];
+            if (shared > (previous != nullptr ? previous->size() : 0)) throw Damaged{};
+            std::string asked = previous != nullptr ? previous->substr(0, static_cast<std::size_t>(shared)) : std::string();
+            asked += r.text();
+            const std::uint64_t found = r.number();
+            if (found > FOUND_OTHER) throw Damaged{};
+            std::string path = found == FOUND_OTHER ? r.text() : found == FOUND_ASKED ? asked : std::string();
+            pairs.push_back(std::move(asked));
+            pairs.push_back(std::move(path));
+        }
+        if (!r.at_end()) return std::nullopt;
+        return pairs;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {
     const std::optional<std::string> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;

@@ -62,4 +62,11 @@ std::optional<SourceResults> decode_results(std::string_view bytes, const PartLo
 std::string encode_texts(const std::vector<std::string>& texts);
 std::optional<std::vector<std::string>> decode_texts(std::string_view bytes);
 
+// A list of pairs of paths, a path asked and the path found for it (empty:
+// none), as the index keeps a source's lookups: most paths asked begin as
+// the one before does, and most found are none or the path asked, so each
+// is kept as what differs.  A list of an odd count is not encoded (empty).
+std::string encode_lookups(const std::vector<std::string>& pairs);
+std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes);
+
 }  // namespace quorix::results

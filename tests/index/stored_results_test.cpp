@@ -24,7 +24,7 @@ results::SourceResults value_named(const std::string& shown) {
 // redone, in one transaction.
 void write_run(const std::string& path, StoredResults& stored, const std::vector<std::string>& keys) {
     for (const std::string& key : keys)
-        stored.keep(SourceRecord{key, false, results::encode_results(value_named(key)), {}, results::encode_texts({})},
+        stored.keep(SourceRecord{key, false, results::encode_results(value_named(key)), {}, results::encode_lookups({})},
                     99);
     Database db(path, false);
     db.exec("BEGIN IMMEDIATE");
@@ -114,7 +114,7 @@ SourceRecord record_with_headers(const std::string& key, const std::string& own)
     r.macro_definitions.add("OWN_" + std::to_string(own.size()), 1, 2, 2);
     results::SharedParts shared{part_key, {}};
     SourceRecord record{key, false, results::encode_results(r, results::Form::Lean, &shared), {},
-                        results::encode_texts({})};
+                        results::encode_lookups({})};
     record.parts = std::move(shared.parts);
     return record;
 }

@@ -334,5 +334,24 @@ TEST(ResultsCodec, TextsComeBack) {
     EXPECT_FALSE(decode_texts(encode_texts(texts).substr(0, 6)));
 }
 
+TEST(ResultsCodec, LookupsComeBack) {
+    const std::vector<std::vector<std::string>> lists = {
+        {},
+        {"inc/a.h", ""},
+        {"inc/a.h", "inc/a.h", "inc/ab.h", "", "inc/", "inc/", "lib/x.h", "other/x.h", "", ""},
+        {"", "found/for/nothing.h", "\x82\xa0.h", "\x82\xa0.h"},
+    };
+    for (const std::vector<std::string>& pairs : lists) {
+        const std::string blob = encode_lookups(pairs);
+        EXPECT_EQ(decode_lookups(blob), pairs);
+        for (std::size_t n = 0; n < blob.size(); ++n) EXPECT_FALSE(decode_lookups(blob.substr(0, n))) << n;
+    }
+    EXPECT_TRUE(encode_lookups({"odd"}).empty());
+    // A beginning longer than the path before, a kind of path found of its own.
+    EXPECT_FALSE(decode_lookups(frame_of(std::string("\x01\x01\x00\x00", 4))));
+    EXPECT_FALSE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x03", 5))));
+    EXPECT_TRUE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x01", 5))));
+}
+
 }  // namespace
 }  // namespace quorix::results
