@@ -1,12 +1,13 @@
 // Fuzz target: the decoder of stored results.  A source's results as a
 // run stores them in the project index are made once from a value with
-// every part set, whole and lean; each input then damages their bytes under the
-// compression (its first two bytes say where they are cut short, each
-// further three bytes change one byte: two for the place, one to mix in)
-// and the damaged bytes are decoded, framed and compressed as stored (the
-// lists of definitions kept apart whole beside them).  The
-// input is also decoded as a stored blob itself.  Either may be refused or
-// taken, never read past its end.
+// every part set, whole, lean, and lean with its definitions kept apart;
+// each input then damages their bytes under the compression (its first two
+// bytes say where they are cut short, each further three bytes change one
+// byte: two for the place, one to mix in) and the damaged bytes are
+// decoded, framed and compressed as stored (the lists kept apart whole
+// beside them).  The input is also decoded as a stored blob itself, and as
+// a stored list of lookups.  Either may be refused or taken, never read
+// past its end.
 #include <zlib.h>
 
 #include <cstddef>
@@ -100,12 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string whole = plain_of(results::encode_results(sample()));
     static const std::string lean = plain_of(results::encode_results(sample(), results::Form::Lean));
     static const std::string apart = plain_of(apart_blob());
-    (void)results::decode_results(std::string_view(reinterpret_cast<const char*>(data), size), part_of);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    (void)results::decode_results(input, part_of);
+    (void)results::decode_lookups(input);
     if (size < 2) return 0;
     const std::string& plain = data[0] % 3 == 2 ? apart : data[0] % 3 == 1 ? lean : whole;
     std::string damaged = plain.substr(0, (data[0] | (data[1] << 8)) % (plain.size() + 1));
     for (std::size_t i = 2; i + 2 < size && !damaged.empty(); i += 3)
         damaged[(data[i] | (data[i + 1] << 8)) % damaged.size()] ^= static_cast<char>(data[i + 2]);
     (void)results::decode_results(framed(damaged), part_of);
+    (void)results::decode_lookups(framed(damaged));
     return 0;
 }
