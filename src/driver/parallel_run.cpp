@@ -1,7 +1,9 @@
 #include "driver/parallel_run.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "common/limits.hpp"
 #include "platform/folder_identity.hpp"
@@ -123,8 +125,10 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
 void ParallelRun::prepare_to_store(Prepared& p) {
     if (!index::made_whole(run_.ctx, p.results)) return;
     try {
+        // Each once: the run's memory answers a path the same every time.
+        std::unordered_set<std::string_view> passed;
         for (const preprocessor::IncludeRecord& r : p.results.includes) {
-            if (r.found_path.empty()) continue;
+            if (r.found_path.empty() || !passed.insert(r.found_path).second) continue;
             p.record.lookups.push_back(r.found_path);
             p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
         }
