@@ -1,11 +1,13 @@
 // Fuzz target: the decoder of stored results.  A source's results as a
 // run stores them in the project index are made once from a value with
-// every part set, whole and lean; each input then damages their bytes under the
-// compression (its first two bytes say where they are cut short, each
-// further three bytes change one byte: two for the place, one to mix in)
-// and the damaged bytes are decoded, framed and compressed as stored.  The
-// input is also decoded as a stored blob itself.  Either may be refused or
-// taken, never read past its end.
+// every part set, whole, lean, and lean with its definitions kept apart;
+// each input then damages their bytes under the compression (its first two
+// bytes say where they are cut short, each further three bytes change one
+// byte: two for the place, one to mix in) and the damaged bytes are
+// decoded, framed and compressed as stored (the lists kept apart whole
+// beside them).  The input is also decoded as a stored blob itself, and as
+// a stored list of lookups.  Either may be refused or taken, never read
+// past its end.
 #include <zlib.h>
 
 #include <cstddef>
@@ -78,19 +80,36 @@ std::string framed(const std::string& plain) {
     return out + body.substr(0, size);
 }
 
+results::SharedParts& shared_parts() {
+    static results::SharedParts shared{[](std::string_view bytes) { return "k" + std::string(bytes); }, {}};
+    return shared;
+}
+
+std::string apart_blob() { return results::encode_results(sample(), results::Form::Lean, &shared_parts()); }
+
+const std::string* part_of(const std::string& key) {
+    static const results::SharedParts& shared = shared_parts();
+    auto it = shared.parts.find(key);
+    return it == shared.parts.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The whole form and the lean one (a work file's bytes left out), by
-    // the first byte's lowest bit.
+    // The whole form, the lean one (a work file's bytes left out) and the
+    // lean one with its definitions kept apart, by the first byte.
     static const std::string whole = plain_of(results::encode_results(sample()));
     static const std::string lean = plain_of(results::encode_results(sample(), results::Form::Lean));
-    (void)results::decode_results(std::string_view(reinterpret_cast<const char*>(data), size));
+    static const std::string apart = plain_of(apart_blob());
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    (void)results::decode_results(input, part_of);
+    (void)results::decode_lookups(input);
     if (size < 2) return 0;
-    const std::string& plain = (data[0] & 1) != 0 ? lean : whole;
+    const std::string& plain = data[0] % 3 == 2 ? apart : data[0] % 3 == 1 ? lean : whole;
     std::string damaged = plain.substr(0, (data[0] | (data[1] << 8)) % (plain.size() + 1));
     for (std::size_t i = 2; i + 2 < size && !damaged.empty(); i += 3)
         damaged[(data[i] | (data[i + 1] << 8)) % damaged.size()] ^= static_cast<char>(data[i + 2]);
-    (void)results::decode_results(framed(damaged));
+    (void)results::decode_results(framed(damaged), part_of);
+    (void)results::decode_lookups(framed(damaged));
     return 0;
 }

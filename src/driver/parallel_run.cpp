@@ -1,7 +1,9 @@
 #include "driver/parallel_run.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "common/limits.hpp"
 #include "platform/folder_identity.hpp"
@@ -52,6 +54,8 @@ void ParallelRun::start() {
     }
     const unsigned jobs = std::max(run_jobs(ctx.extended), 1u);
     if (jobs == 1 && !run_.stored_results.active()) return;
+    // A new database is written beside the sources' turns.
+    if (run_.captured_index.active()) run_.index_stream.open(ctx.extended.db_path);
     run_.input_folders.set_guard(this);
     try {
         pipeline_ = std::make_unique<OrderedPipeline<Item, Prepared>>(
@@ -107,8 +111,10 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
                                          index::settings_text(found.settings));
         if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
             p.results = std::move(*stored);
-            // Stored without its conditional listing, which reads the source alone.
+            // Stored without its conditional listing, which reads the source
+            // alone, and its include tree, made from its include list.
             if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
+            list_includes_again(ctx, source, p.results);
             prepare_for_record(p.results);
             return p;
         }
@@ -136,13 +142,18 @@ void ParallelRun::prepare_for_record(results::SourceResults& r) const {
 void ParallelRun::prepare_to_store(Prepared& p) {
     if (!index::made_whole(run_.ctx, p.results)) return;
     try {
+        // Each once: the run's memory answers a path the same every time.
+        std::unordered_set<std::string_view> passed;
         for (const preprocessor::IncludeRecord& r : p.results.includes) {
-            if (r.found_path.empty()) continue;
+            if (r.found_path.empty() || !passed.insert(r.found_path).second) continue;
             p.record.lookups.push_back(r.found_path);
             p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
         }
-        p.record.results = results::encode_results(p.results, results::Form::Lean);
-        p.record.stored_lookups = results::encode_texts(p.record.lookups);
+        // The definitions of the headers many sources read are kept once.
+        results::SharedParts shared{index::part_key, {}};
+        p.record.results = results::encode_results(p.results, results::Form::Lean, &shared);
+        p.record.parts = std::move(shared.parts);
+        p.record.stored_lookups = results::encode_lookups(p.record.lookups);
         run_.stored_results.note_lookups(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {
@@ -155,9 +166,10 @@ void ParallelRun::prepare_to_store(Prepared& p) {
 void ParallelRun::commit(Item& item, const std::function<Prepared&()>& prepared) {
     const int failed = run_.failed_sources;
     process_found_source(run_, item.source, item.output_base, [&prepared] { return &prepared().results; });
-    if (!run_.stored_results.active() || run_.failed_sources != failed) return;
     const std::size_t captured = run_.captured_index.sources().size();
-    if (captured > 0) run_.stored_results.keep(std::move(prepared().record), captured - 1);
+    const bool kept = run_.stored_results.active() && run_.failed_sources == failed && captured > 0;
+    run_.index_stream.add_turn(run_.captured_index, kept ? &prepared().record : nullptr, kept ? captured - 1 : 0);
+    if (kept) run_.stored_results.keep(std::move(prepared().record), captured - 1);
 }
 
 void ParallelRun::note_report_folder(const std::string& output_base) {

@@ -187,6 +187,14 @@ void list_conditionals_again(const RunContext& ctx, const SourceToPrepare& sourc
     list_conditionals(ctx, source, r);
 }
 
+void list_includes_again(const RunContext& ctx, const SourceToPrepare& source, SourceResults& r) {
+    r.include_tree = {};
+    if (!ctx.writes(OUT_INCLUDE_TREE)) return;
+    r.include_tree.made = ran_to_end([&] {
+        listings::write_include_tree(ctx, r.include_tree.files, source.output_base, source.shown, r.includes);
+    });
+}
+
 SourceResults prepare_source(const RunContext& ctx, const SharedInputs& inputs, const SourceToPrepare& source) {
     SourceResults r;
     r.shown = source.shown;

@@ -45,5 +45,8 @@ results::SourceResults prepare_source(const RunContext& ctx, const SharedInputs&
 // results taken back without it (index/stored_results.hpp), its #if groups
 // with it.  Never throws.
 void list_conditionals_again(const RunContext& ctx, const SourceToPrepare& source, results::SourceResults& results);
+// The include tree of results taken back without it, made again from
+// their include list, which is all it reads.
+void list_includes_again(const RunContext& ctx, const SourceToPrepare& source, results::SourceResults& results);
 
 }  // namespace quorix::driver

@@ -589,7 +589,7 @@ void write_run_wide_outputs(RunState& run) {
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
     run.open_index = index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index,
-                                        run.metrics, run.stored_results);
+                                        run.metrics, run.stored_results, run.index_stream);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     // Nothing reads the function table any more: it is released beside the
     // last report.

@@ -24,6 +24,7 @@
 #include "platform/written_files.hpp"
 #include "preprocessor/guarded_headers.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/index_stream.hpp"
 #include "index/index_writer.hpp"
 #include "index/source_capture.hpp"
 #include "index/stored_results.hpp"
@@ -65,6 +66,9 @@ struct RunState {
     // The results of each source stored in the project index, and those an
     // earlier run stored there (nothing without --db).
     index::StoredResults stored_results;
+    // A new database written as the run goes (nothing without --db, or
+    // when the database is there already).
+    index::IndexStream index_stream;
     // What the site keeps of each source besides (nothing without --html).
     site::SiteCapture site_capture;
     // The figures of every definition, in definition order (--metrics,

@@ -37,22 +37,30 @@ void read_through_run(preprocessor::Preprocessor& preprocessor, const SharedInpu
     // answer every time, so the source keeps the answers it had, and the
     // workers, which share that memory, seldom wait for each other at it.
     // With a lookup record (--db), every lookup and its answer are noted
-    // for the next run's check.
-    using Answers = std::unordered_map<std::string, std::optional<std::string>>;
+    // for the next run's check, each lookup of the run's memory once for
+    // each outcome (opened or not): asked again, it answers the same.
+    struct Answer {
+        std::optional<std::string> found;
+        bool noted[2] = {false, false};  // as not opened, as opened
+    };
+    using Answers = std::unordered_map<std::string, Answer>;
     auto answers = std::make_shared<Answers>();
     preprocessor.set_input_opener([inputs, answers](const std::string& path, platform::InputKind kind) {
         std::unique_ptr<platform::InputFile> file;
         std::optional<std::string> found;
+        bool* noted = nullptr;
         if (is_run_written_name(path)) {
             file = platform::InputFile::open(path, kind, inputs.folders);
             if (file != nullptr && inputs.lookups != nullptr) found = inputs.folders.resolve(path);
         } else {
             auto known = answers->find(path);
-            if (known == answers->end()) known = answers->emplace(path, inputs.folders.resolve(path)).first;
-            file = platform::InputFile::open_found(known->second, kind, inputs.header_texts);
-            found = known->second;
+            if (known == answers->end()) known = answers->emplace(path, Answer{inputs.folders.resolve(path)}).first;
+            file = platform::InputFile::open_found(known->second.found, kind, inputs.header_texts);
+            found = known->second.found;
+            noted = &known->second.noted[file != nullptr ? 1 : 0];
         }
-        if (inputs.lookups != nullptr) {
+        if (inputs.lookups != nullptr && (noted == nullptr || !*noted)) {
+            if (noted != nullptr) *noted = true;
             inputs.lookups->push_back(path);
             inputs.lookups->push_back(file != nullptr ? found.value_or(std::string()) : std::string());
         }

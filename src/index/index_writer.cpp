@@ -15,6 +15,7 @@
 #include "common/messages.hpp"
 #include "exports/call_graph.hpp"
 #include "index/file_digest.hpp"
+#include "index/index_stream.hpp"
 #include "index/line_list.hpp"
 #include "metrics/metrics_lookup.hpp"
 #include "index/schema.hpp"
@@ -93,8 +94,9 @@ void write_meta(Writer& w, const RunContext& ctx) {
     insert.bind(1, "settings").bind(2, settings).run();
 }
 
-// Files and sources, with the facts of each file read once.
-void write_files_and_sources(Writer& w) {
+// Files and sources, with the facts of each file read once; the files
+// read of the first streamed sources are there already.
+void write_files_and_sources(Writer& w, std::size_t streamed) {
     const std::vector<std::string>& paths = w.captured.paths();
     const std::vector<std::optional<FileFacts>> facts = w.captured.file_facts();
     Statement file(w.db, "INSERT INTO files(id, path, base, size, mtime, hash) VALUES(?, ?, ?, ?, ?, ?)");
@@ -115,6 +117,7 @@ void write_files_and_sources(Writer& w) {
         source.bind(1, id).bind(2, s.name).bind(3, static_cast<std::int64_t>(s.file) + 1).bind(4, paths[s.file]);
         bind_facts(source, 5, facts[s.file]);
         source.bind(8, s.settings).run();
+        if (i < streamed) continue;
         for (PathId f : s.files_read) read.bind(1, id).bind(2, static_cast<std::int64_t>(f) + 1).run();
     }
 }
@@ -193,10 +196,13 @@ void write_identifiers(Writer& w, const analysis::XrefTree& tree, const std::vec
     }
 }
 
-void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
+// The first streamed #include rows are there already.
+void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::size_t streamed) {
     Statement include(w.db, "INSERT INTO includes(file, line, name, found) VALUES(?, ?, ?, ?)");
-    for (const CapturedInclude& r : w.captured.includes())
-        include.bind(1, static_cast<std::int64_t>(r.file) + 1).bind(2, r.line).bind(3, r.name).bind(4, path_column(r.found)).run();
+    const std::vector<CapturedInclude>& includes = w.captured.includes();
+    for (std::size_t i = streamed; i < includes.size(); ++i)
+        include.bind(1, static_cast<std::int64_t>(includes[i].file) + 1).bind(2, includes[i].line).bind(3, includes[i].name)
+            .bind(4, path_column(includes[i].found)).run();
     Statement macro(w.db, "INSERT INTO macros(name, file, line) VALUES(?, ?, ?)");
     for (const CapturedMacro& m : w.captured.macros())
         macro.bind(1, w.names.id(m.name)).bind(2, static_cast<std::int64_t>(m.file) + 1).bind(3, m.line).run();
@@ -215,22 +221,24 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept) {
 }
 
 // The files and sources, with the facts of this run; what the run found
-// in them when it differs from what the index holds.
+// in them when it differs from what the index holds.  With streamed, the
+// tables are made and the rows it counts written.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
-               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored) {
+               const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored,
+               const StreamedRows* streamed) {
     stored.look_again(w.db);
     const bool same_results = stored.same_run();
-    w.db.exec(same_results ? source_table_statements() : table_statements());
+    if (streamed == nullptr) w.db.exec(same_results ? source_table_statements() : table_statements());
     write_meta(w, ctx);
-    stored.write(w.db);
-    write_files_and_sources(w);
+    stored.write(w.db, streamed != nullptr);
+    write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
     if (!same_results) {
         w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
         const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
         for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
         write_identifiers(w, xref_tree, in_order);
         write_functions_and_calls(w, reports::sort_by_place(table));
-        write_preprocessor_rows(w, kept);
+        write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
         w.names.write(w.db);
     }
     w.db.exec(same_results ? source_index_statements() : index_statements());
@@ -249,20 +257,71 @@ DatabaseState usable_state(const std::string& path) {
     return check.state;
 }
 
-// A new database is made under a name of this run's own and marked as a
-// QUORIX database (of version 0, to be rewritten) before it takes its
-// name, so that no run, this one ended before its commit or another one
-// looking at it meanwhile, ever finds an empty or unmarked file there.
-// When another run gave the name first, its database is the one written.
-void make_marked_database(const std::string& path) {
-    const std::string made = platform::private_sibling_name(path);
-    {
-        Database db(made, false);
-        db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID));
-        db.exec("PRAGMA journal_mode = WAL");
+// What the index is written from.
+struct Sources {
+    const RunContext& ctx;
+    const analysis::FunctionTable& table;
+    const analysis::XrefTree& xref_tree;
+    const exports::KeptSources& kept;
+    const CapturedRun& captured;
+    const metrics::MetricsList& figures;
+    StoredResults& stored;
+    IndexStream& stream;
+};
+
+// With streamed, the transaction is open already; it stays open for the
+// run's record (OpenIndex::commit).
+void write_in_one_transaction(Database& db, const Sources& in, const StreamedRows* streamed = nullptr) {
+    db.exec("PRAGMA cache_size = -65536");
+    if (streamed == nullptr) db.exec("BEGIN IMMEDIATE");
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
+    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed);
+}
+
+// A database already under its name: written in write-ahead-log mode, so
+// that its readers and a run killed meanwhile see the old or the new.
+std::unique_ptr<OpenIndex> write_in_place(const std::string& path, const Sources& in) {
+    auto db = std::make_unique<Database>(path, false);
+    db->exec("PRAGMA journal_mode = WAL");
+    // In write-ahead mode a commit stays whole without a sync of its own;
+    // the checkpoint after it syncs the database file.
+    db->exec("PRAGMA synchronous = NORMAL");
+    write_in_one_transaction(*db, in);
+    return std::make_unique<OpenIndex>(path, std::move(db));
+}
+
+// A new database is written whole under a name of this run's own, with no
+// log and no sync but one at the end, before it takes its name: no run
+// (this one ended before, or another one looking meanwhile) ever finds a
+// part-made file there.
+std::unique_ptr<OpenIndex> write_new(const std::string& path, const Sources& in) {
+    std::optional<StreamedDatabase> streamed = in.stream.finish();
+    const bool was_streamed = streamed.has_value();
+    if (!was_streamed) {
+        streamed.emplace();
+        streamed->name = std::make_unique<PrivateDatabase>(platform::private_sibling_name(path));
+        streamed->db = open_new_database(streamed->name->path());
     }
-    if (platform::place_new_file(made, path) == platform::PlaceResult::Failed)
-        throw DatabaseError("the new database could not be given its name", SQLITE_CANTOPEN);
+    write_in_one_transaction(*streamed->db, in, was_streamed ? &streamed->rows : nullptr);
+    return std::make_unique<OpenIndex>(path, std::move(streamed->db), std::move(streamed->name));
+}
+
+// Another run gave the name to its new database first: this run's, whole
+// under its private name, replaces its contents in one step, as a run
+// writing in place would (the copy waits for the other run's lock).
+void copy_into(const std::string& path, const std::string& made) {
+    usable_state(path);
+    Database target(path, false);
+    target.exec("PRAGMA journal_mode = WAL");
+    target.exec("PRAGMA synchronous = NORMAL");
+    Database source(made, true);
+    sqlite3_backup* copy = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (copy == nullptr) throw DatabaseError(sqlite3_errmsg(target.handle()), sqlite3_errcode(target.handle()));
+    const int stepped = sqlite3_backup_step(copy, -1);
+    const int finished = sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(target.handle()), stepped != SQLITE_DONE ? stepped : finished);
+    sqlite3_wal_checkpoint_v2(target.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 }  // namespace
@@ -274,23 +333,15 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
 std::unique_ptr<OpenIndex> write_index(const RunContext& ctx, const analysis::FunctionTable& table,
                                        const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
                                        const CapturedRun& captured, const metrics::MetricsList& figures,
-                                       StoredResults& stored) {
+                                       StoredResults& stored, IndexStream& stream) {
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return nullptr;
     // Looked at again: another run may have written it meanwhile.
     const DatabaseState state = usable_state(path);
+    const Sources in{ctx, table, xref_tree, kept, captured, figures, stored, stream};
     try {
-        if (state == DatabaseState::Missing) make_marked_database(path);
-        auto db = std::make_unique<Database>(path, false);
-        db->exec("PRAGMA journal_mode = WAL");
-        // In write-ahead mode a commit stays whole without a sync of its
-        // own; the checkpoint after it syncs the database file.
-        db->exec("PRAGMA synchronous = NORMAL");
-        db->exec("PRAGMA cache_size = -65536");
-        db->exec("BEGIN IMMEDIATE");
-        Writer w{*db, captured, {}, {}, metrics::MetricsLookup(figures)};
-        write_all(w, ctx, table, xref_tree, kept, stored);
-        return std::make_unique<OpenIndex>(path, std::move(db));
+        if (state == DatabaseState::Missing) return write_new(path, in);
+        return write_in_place(path, in);
     } catch (const DatabaseError& e) {
         fatal_error(path + ": the database could not be written (" + e.what() + "); it is left as it was");
     }
@@ -300,12 +351,30 @@ void OpenIndex::commit(const RunRecord* record) {
     try {
         write_run_record(*db_, record);
         db_->exec("COMMIT");
-        // Folds the log into the database file when no reader holds it.
-        sqlite3_wal_checkpoint_v2(db_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (name_ != nullptr) {
+            place_new();
+        } else {
+            // Folds the log into the database file when no reader holds it.
+            sqlite3_wal_checkpoint_v2(db_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
     } catch (const DatabaseError& e) {
         fatal_error(path_ + ": the database could not be written (" + e.what() + "); it is left as it was");
     }
     db_.reset();
+    name_.reset();
+}
+
+// The new database synced once and given its name.
+void OpenIndex::place_new() {
+    // Later runs write it as any database under its name.
+    db_->exec("PRAGMA journal_mode = WAL");
+    db_.reset();
+    const std::string& made = name_->path();
+    if (!platform::sync_file(made)) throw DatabaseError("the new database could not be synced", SQLITE_IOERR);
+    const platform::PlaceResult placed = platform::place_new_file(made, path_);
+    if (placed == platform::PlaceResult::Failed)
+        throw DatabaseError("the new database could not be given its name", SQLITE_CANTOPEN);
+    if (placed == platform::PlaceResult::NameTaken) copy_into(path_, made);
 }
 
 }  // namespace quorix::index

@@ -3,8 +3,10 @@
 // keep and what CapturedRun kept of each source.  The database is replaced
 // as a whole in one transaction (write-ahead log), so a run that ends
 // before its commit, whatever ends it, leaves the database as it was, and
-// a reader sees the old contents or the new, never a mix.  A second run on
-// the same database waits for the first one's transaction.
+// a reader sees the old contents or the new, never a mix.  A new database
+// is written whole under a private name and then given its name, so that
+// none is there until it is whole.  A second run on the same database
+// waits for the first one's transaction.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "analysis/xref_tree.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/index_stream.hpp"
 #include "index/run_record.hpp"
 #include "index/source_capture.hpp"
 #include "index/sqlite_db.hpp"
@@ -33,24 +36,34 @@ void refuse_unusable_database(const ExtendedOptions& settings);
 // it was.
 class OpenIndex {
 public:
+    // A database under its name.
     OpenIndex(std::string path, std::unique_ptr<Database> db) : path_(std::move(path)), db_(std::move(db)) {}
+    // A new database under the run's private name, given its name at the
+    // commit.
+    OpenIndex(std::string path, std::unique_ptr<Database> db, std::unique_ptr<PrivateDatabase> name)
+        : path_(std::move(path)), db_(std::move(db)), name_(std::move(name)) {}
     // Writes the record (or none), commits and folds the log into the
-    // database; ends the run with a message naming the file when that fails.
+    // database (a new one is synced and given its name); ends the run with
+    // a message naming the file when that fails.
     void commit(const RunRecord* record);
 
 private:
+    void place_new();
+
     std::string path_;
     std::unique_ptr<Database> db_;
+    std::unique_ptr<PrivateDatabase> name_;
 };
 
 // After the run-wide reports that read the function table, before the
 // .XRF report releases the cross-reference tree.  Writes nothing without
 // --db (null); ends the run with a message naming the file when the
 // database cannot be written, leaving it as it was.  The stored results of
-// the sources are written in the same transaction.
+// the sources are written in the same transaction; a new database takes
+// what the stream wrote as the run went.
 std::unique_ptr<OpenIndex> write_index(const RunContext& ctx, const analysis::FunctionTable& table,
                                        const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
                                        const CapturedRun& captured, const metrics::MetricsList& figures,
-                                       StoredResults& stored);
+                                       StoredResults& stored, IndexStream& stream);
 
 }  // namespace quorix::index

@@ -91,6 +91,10 @@ std::int64_t number_of(const std::string& text) {
 
 }  // namespace
 
+std::string part_key(std::string_view bytes) {
+    return sha256(bytes).substr(0, 16);
+}
+
 std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings) {
     return shown + '\n' + host_path + '\n' + settings;
 }
@@ -174,6 +178,7 @@ void StoredResults::load(Database& db) {
         }
         if (!same) return;
     }
+    load_parts(db);
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> read = load_files(db);
     Statement rows(db,
                    "SELECT r.key, r.run, r.results, i.lookups, i.source FROM stored_results r JOIN stored_inputs i "
@@ -181,6 +186,17 @@ void StoredResults::load(Database& db) {
     while (rows.step()) {
         Stored& s = stored_[rows.text(0)] = Stored{rows.integer(1), rows.blob(2), rows.blob(3), {}, rows.integer(4)};
         if (auto it = read.find(rows.integer(4)); it != read.end()) s.files = std::move(it->second);
+    }
+}
+
+// A part whose bytes do not give its key is damaged: it is not kept, and
+// the sources that name it are redone.
+void StoredResults::load_parts(Database& db) {
+    Statement rows(db, "SELECT key, part FROM stored_parts");
+    while (rows.step()) {
+        std::string key = rows.blob(0);
+        std::string part = rows.blob(1);
+        if (part_key(part) == key) parts_.emplace(std::move(key), std::move(part));
     }
 }
 
@@ -212,9 +228,16 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
     if (it == stored_.end()) return std::nullopt;
     try {
         if (!files_are_the_same(it->second.files)) return std::nullopt;
-        const std::optional<std::vector<std::string>> lookups = results::decode_texts(it->second.lookups);
+        const std::optional<std::vector<std::string>> lookups = results::decode_lookups(it->second.lookups);
         if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
-        std::optional<results::SourceResults> results = results::decode_results(it->second.results);
+        record.part_keys.clear();
+        std::optional<results::SourceResults> results =
+            results::decode_results(it->second.results, [&](const std::string& key) -> const std::string* {
+                const auto part = parts_.find(key);
+                if (part == parts_.end()) return nullptr;
+                record.part_keys.push_back(key);
+                return &part->second;
+            });
         if (!results) return std::nullopt;
         // The lookups of a source the recorded run had are in its record.
         if (!previous_lookups_known_) note_lookups(*lookups);
@@ -303,7 +326,17 @@ bool StoredResults::every_source_kept(std::size_t count) const {
     return true;
 }
 
+// The parts a record made are kept once for the run: most of them are
+// those of headers every source reads.
 void StoredResults::keep(SourceRecord record, std::size_t captured_source) {
+    if (!record.reused) {
+        record.part_keys.clear();
+        for (auto& [key, part] : record.parts) {
+            made_parts_.try_emplace(key, std::move(part));
+            record.part_keys.push_back(key);
+        }
+        record.parts = {};
+    }
     kept_.push_back(Kept{std::move(record), captured_source});
 }
 
@@ -361,21 +394,29 @@ CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT 
 CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, source INTEGER NOT NULL);
 )sql";
 
+constexpr const char* STORED_PARTS_TABLE = R"sql(
+CREATE TABLE IF NOT EXISTS stored_parts(key BLOB PRIMARY KEY, part BLOB NOT NULL) WITHOUT ROWID;
+)sql";
+
 }  // namespace
 
-void StoredResults::write(Database& db) const {
+std::string stored_table_statements() {
+    return std::string(STORED_TABLES) + STORED_PARTS_TABLE;
+}
+
+void StoredResults::write(Database& db, bool rows_streamed) const {
     if (!active_) return;
+    if (rows_streamed) return write_meta(db);
     // Results of other settings, of an older version, or of another run
     // since this one read them, go.
     if (stored_.empty() || written_since_)
         db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs;");
+    if (stored_.empty() || written_since_) db.exec("DROP TABLE IF EXISTS stored_parts;");
     db.exec(STORED_TABLES);
+    db.exec(STORED_PARTS_TABLE);
+    write_parts(db);
+    write_meta(db);
     const std::int64_t run = previous_run_ + 1;
-    Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
-    meta.bind(1, "results_settings").bind_blob(2, settings_).run();
-    meta.bind(1, "run").bind(2, std::to_string(run)).run();
-    meta.bind(1, "run_started").bind(2, std::to_string(started_ns_)).run();
-    meta.bind(1, "sources").bind_blob(2, sources_list()).run();
 
     std::unordered_set<std::string> keys;
     for (const Kept& k : kept_) keys.insert(k.record.key);
@@ -404,6 +445,38 @@ void StoredResults::write(Database& db) const {
         results.bind(1, k.record.key).bind(2, run).bind_blob(3, k.record.results).run();
         inputs.bind(1, k.record.key).bind_blob(2, k.record.stored_lookups).bind(3, source_row(k.captured_source)).run();
     }
+}
+
+void StoredResults::write_meta(Database& db) const {
+    Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+    meta.bind(1, "results_settings").bind_blob(2, settings_).run();
+    meta.bind(1, "run").bind(2, std::to_string(previous_run_ + 1)).run();
+    meta.bind(1, "run_started").bind(2, std::to_string(started_ns_)).run();
+    meta.bind(1, "sources").bind_blob(2, sources_list()).run();
+}
+
+// The parts the kept results name, each once: those no longer named go,
+// those not there yet are added.  After another run's write every part
+// is written again (the table was dropped).
+void StoredResults::write_parts(Database& db) const {
+    std::unordered_map<std::string_view, const std::string*> named;
+    for (const Kept& k : kept_) {
+        if (!k.record.reused && k.record.results.empty()) continue;
+        const std::unordered_map<std::string, std::string>& parts = k.record.reused ? parts_ : made_parts_;
+        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts.at(key));
+    }
+    const bool kept_there = !stored_.empty() && !written_since_;
+    if (kept_there) {
+        std::vector<std::string> gone;
+        Statement rows(db, "SELECT key FROM stored_parts");
+        while (rows.step())
+            if (std::string key = rows.blob(0); !named.contains(key) || !parts_.contains(key)) gone.push_back(std::move(key));
+        Statement drop(db, "DELETE FROM stored_parts WHERE key = ?");
+        for (const std::string& key : gone) drop.bind_blob(1, key).run();
+    }
+    Statement insert(db, "INSERT OR REPLACE INTO stored_parts(key, part) VALUES(?, ?)");
+    for (const auto& [key, part] : named)
+        if (!kept_there || !parts_.contains(std::string(key))) insert.bind_blob(1, key).bind_blob(2, *part).run();
 }
 
 }  // namespace quorix::index

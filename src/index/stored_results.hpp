@@ -57,7 +57,18 @@ struct SourceRecord {
     // with the results.
     std::vector<std::string> lookups;
     std::string stored_lookups;
+    // The lists of #define directives its results keep apart: by key, as
+    // made for it; the keys of those it names (once kept, or taken back).
+    std::unordered_map<std::string, std::string> parts;
+    std::vector<std::string> part_keys;
 };
+
+// The statements that make the tables of the stored results.
+std::string stored_table_statements();
+
+// The key of a part kept apart (results::SharedParts): the first half of
+// the SHA-256 of its bytes.
+std::string part_key(std::string_view bytes);
 
 // The key of a source: its name as shown, its host path and its settings.
 std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings);
@@ -121,7 +132,9 @@ public:
     // theirs; those taken back keep their rows.  Each row names the
     // source's row of the index's sources table, whose files read (with
     // the facts of this run) are those its results were made from.
-    void write(Database& db) const;
+    // With rows_streamed, the rows were written as the run went
+    // (index_stream.hpp): only the meta rows are left.
+    void write(Database& db, bool rows_streamed = false) const;
     void write_taken_back(Statement& results, Statement& inputs) const;
 
 private:
@@ -148,6 +161,9 @@ private:
     };
 
     void load(Database& db);
+    void load_parts(Database& db);
+    void write_parts(Database& db) const;
+    void write_meta(Database& db) const;
     // The files each source of the index read, by the source's row.
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> load_files(Database& db);
     bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
@@ -171,6 +187,7 @@ private:
     std::int64_t trusted_before_ns_ = 0;
     std::int64_t started_ns_ = 0;
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
+    std::unordered_map<std::string, std::string> parts_;  // by key, read-only once open
     std::vector<StoredFile> files_;                   // read-only once open
 
     std::mutex mutex_;
@@ -178,6 +195,7 @@ private:
     mutable std::shared_mutex lookups_mutex_;
     std::unordered_set<std::string> inexact_lookups_;  // the path asked, NUL, the path found
     std::vector<Kept> kept_;
+    std::unordered_map<std::string, std::string> made_parts_;  // by key, of the sources redone
 };
 
 }  // namespace quorix::index

@@ -3,6 +3,7 @@
 // nearest the host offers.
 #include "platform/new_file.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,5 +33,14 @@ PlaceResult place_new_file(const std::string& made, const std::string& path) {
     ::unlink(made.c_str());
     return PlaceResult::Failed;
 }
+
+bool sync_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+void remove_if_present(const std::string& path) { ::unlink(path.c_str()); }
 
 }  // namespace quorix::platform

@@ -20,4 +20,12 @@ enum class PlaceResult { Placed, NameTaken, Failed };
 // path already (it is left as it is), Failed when neither could be done.
 PlaceResult place_new_file(const std::string& made, const std::string& path);
 
+// Writes the file's bytes through to its disk: false when it cannot be
+// opened or synced.
+bool sync_file(const std::string& path);
+
+// Removes the file at path if there is one (a name of this run's own left
+// by a run that ended before placing it).
+void remove_if_present(const std::string& path);
+
 }  // namespace quorix::platform

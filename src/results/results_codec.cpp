@@ -7,9 +7,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace quorix::results {
 
@@ -19,8 +23,9 @@ constexpr std::string_view MARK = "QRSR";
 // What no stored value needs: a blob that claims more is damaged.
 constexpr std::uint64_t MAX_PLAIN_SIZE = std::uint64_t{1} << 32;
 constexpr std::uint64_t MAX_RATIO = 1040;
-// zlib's default: a sixth smaller than its fastest, on the workers' time.
-constexpr int COMPRESSION_LEVEL = 6;
+// zlib's fastest: measured over a kernel run's blobs, level 6 makes them
+// 14 % smaller than level 1 for three to four times the workers' time.
+constexpr int COMPRESSION_LEVEL = 1;
 
 struct Damaged {};
 
@@ -240,6 +245,139 @@ void get(Reader& r, preprocessor::MacroDefinitionList& list) {
     }
 }
 
+// ---- the definitions kept apart ----
+
+// The file open at each definition's depth, known by the place of the
+// #include record that opened it: the walk of keep_preprocessed in the
+// index, on the records alone.  Asked in the order of the definitions,
+// whose counts of earlier records only grow.
+class OpenFiles {
+public:
+    static constexpr std::int64_t SOURCE = -1, NONE = -2;
+    explicit OpenFiles(const preprocessor::IncludeList& includes) : includes_(includes) {}
+    std::int64_t at(std::size_t records, int depth) {
+        for (; walked_ < records && walked_ < includes_.size(); ++walked_) {
+            const std::size_t level = static_cast<std::size_t>(std::max(includes_[walked_].level, 1));
+            open_.resize(std::min(open_.size(), level + 1), NONE);
+            open_.resize(level + 1, NONE);
+            open_.push_back(static_cast<std::int64_t>(walked_));
+        }
+        const std::size_t d = static_cast<std::size_t>(std::max(depth, 1));
+        return d < open_.size() ? open_[d] : NONE;
+    }
+
+private:
+    const preprocessor::IncludeList& includes_;
+    std::vector<std::int64_t> open_{NONE, SOURCE};
+    std::size_t walked_ = 0;
+};
+
+// A run of definitions met with the same count of records before them and
+// at the same depth: in one file, one after the other.
+struct DefinitionRun {
+    std::size_t includes_before;
+    int depth;
+    std::size_t count;
+};
+
+std::vector<DefinitionRun> runs_of(const preprocessor::MacroDefinitionList& list) {
+    std::vector<DefinitionRun> runs;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const preprocessor::MacroDefinition& d = list[i];
+        if (!runs.empty() && runs.back().includes_before == d.includes_before && runs.back().depth == d.depth)
+            ++runs.back().count;
+        else
+            runs.push_back({d.includes_before, d.depth, 1});
+    }
+    return runs;
+}
+
+// The runs, then the keys of the files' lists in the order the files come
+// first; each list is the names and lines of its file's definitions.
+void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const preprocessor::IncludeList& includes,
+               SharedParts& shared) {
+    const std::vector<DefinitionRun> runs = runs_of(list);
+    OpenFiles open(includes);
+    std::unordered_map<std::int64_t, std::size_t> group_of;  // by file opened
+    std::vector<Writer> groups;
+    std::vector<int> previous_lines;
+    w.number(runs.size());
+    std::size_t at = 0, previous_includes = 0;
+    for (const DefinitionRun& run : runs) {
+        w.number(run.includes_before - previous_includes);
+        w.integer(run.depth);
+        w.number(run.count);
+        previous_includes = run.includes_before;
+        const auto [it, added] = group_of.try_emplace(open.at(run.includes_before, run.depth), groups.size());
+        if (added) {
+            groups.emplace_back();
+            previous_lines.push_back(0);
+        }
+        Writer& g = groups[it->second];
+        for (std::size_t n = 0; n < run.count; ++n, ++at) {
+            const preprocessor::MacroDefinition& d = list[at];
+            g.text(list.name(d));
+            g.integer(static_cast<std::int64_t>(d.line) - previous_lines[it->second]);
+            previous_lines[it->second] = d.line;
+        }
+    }
+    w.number(groups.size());
+    for (Writer& g : groups) {
+        std::string key = shared.key_of(g.bytes());
+        w.text(key);
+        shared.parts.try_emplace(std::move(key), std::move(g.bytes()));
+    }
+}
+
+// A file's list as kept apart: names and lines, to its end.
+std::vector<std::pair<std::string, int>> definitions_of(const std::string& bytes) {
+    Reader r(bytes);
+    std::vector<std::pair<std::string, int>> list;
+    int line = 0;
+    while (!r.at_end()) {
+        std::string name = r.text();
+        line = line_from(r, line);
+        list.emplace_back(std::move(name), line);
+    }
+    return list;
+}
+
+void get_apart(Reader& r, preprocessor::MacroDefinitionList& list, const preprocessor::IncludeList& includes,
+               const PartLookup& parts) {
+    std::vector<DefinitionRun> runs(r.count());
+    std::size_t includes_before = 0;
+    for (DefinitionRun& run : runs) {
+        const std::uint64_t step = r.number();
+        if (step > MAX_PLAIN_SIZE - includes_before) throw Damaged{};
+        includes_before += static_cast<std::size_t>(step);
+        run.includes_before = includes_before;
+        run.depth = r.small();
+        // Checked against the lists below.
+        const std::uint64_t count = r.number();
+        if (count == 0 || count > MAX_PLAIN_SIZE) throw Damaged{};
+        run.count = static_cast<std::size_t>(count);
+    }
+    std::vector<std::vector<std::pair<std::string, int>>> groups(r.count());
+    for (auto& g : groups) {
+        const std::string* bytes = parts ? parts(r.text()) : nullptr;
+        if (bytes == nullptr) throw Damaged{};
+        g = definitions_of(*bytes);
+    }
+    OpenFiles open(includes);
+    std::unordered_map<std::int64_t, std::size_t> group_of;
+    std::vector<std::size_t> taken(groups.size(), 0);
+    for (const DefinitionRun& run : runs) {
+        const auto [it, added] = group_of.try_emplace(open.at(run.includes_before, run.depth), group_of.size());
+        if (it->second >= groups.size() || groups[it->second].size() - taken[it->second] < run.count) throw Damaged{};
+        for (std::size_t n = 0; n < run.count; ++n) {
+            const auto& [name, line] = groups[it->second][taken[it->second]++];
+            list.add(name, line, run.depth, run.includes_before);
+        }
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        if (taken[g] != groups[g].size()) throw Damaged{};
+}
+
 void put(Writer& w, const MacroFacts& facts) {
     std::size_t names = 0;
     facts.for_each_name([&](const std::string&, const std::vector<MacroFacts::Change>&) { ++names; });
@@ -448,7 +586,7 @@ void get(Reader& r, site::SourceLines& s) {
     s.error_report = r.text();
 }
 
-void put(Writer& w, const SourceResults& s, Form form) {
+void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     const bool lean = form == Form::Lean;
     w.text(s.shown);
     if (lean)
@@ -456,11 +594,17 @@ void put(Writer& w, const SourceResults& s, Form form) {
     else
         put(w, s.conditional_listing);
     put(w, s.preprocessed, lean);
-    for (const CapturedStep* step : {&s.include_tree, &s.nesting, &s.function_xref}) put(w, *step);
+    // The include tree is made again from the include list.
+    put(w, lean ? CapturedStep{} : s.include_tree);
+    for (const CapturedStep* step : {&s.nesting, &s.function_xref}) put(w, *step);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);
-    put(w, s.macro_definitions);
+    w.flag(shared != nullptr);
+    if (shared != nullptr)
+        put_apart(w, s.macro_definitions, s.includes, *shared);
+    else
+        put(w, s.macro_definitions);
     // The macro facts go with the work file's bytes: made again with them.
     put(w, lean ? MacroFacts{} : s.macro_facts);
     w.flag(s.work_file_made);  // clock_read is not written: a value with it is never stored
@@ -474,14 +618,17 @@ void put(Writer& w, const SourceResults& s, Form form) {
     if (s.trailing_comment) w.text(*s.trailing_comment);
     put(w, s.site_lines);
 }
-void get(Reader& r, SourceResults& s) {
+void get(Reader& r, SourceResults& s, const PartLookup& parts) {
     s.shown = r.text();
     for (CapturedStep* step : {&s.conditional_listing, &s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref})
         get(r, *step);
     get(r, s.conditionals);
     s.conditionals_listed = r.flag();
     get(r, s.includes);
-    get(r, s.macro_definitions);
+    if (r.flag())
+        get_apart(r, s.macro_definitions, s.includes, parts);
+    else
+        get(r, s.macro_definitions);
     get(r, s.macro_facts);
     s.work_file_made = r.flag();
     s.functions_found = r.flag();
@@ -538,19 +685,19 @@ std::optional<std::string> uncompressed(std::string_view bytes) {
 
 }  // namespace
 
-std::string encode_results(const SourceResults& results, Form form) {
+std::string encode_results(const SourceResults& results, Form form, SharedParts* shared) {
     Writer w;
-    put(w, results, form);
+    put(w, results, form, shared);
     return compressed(w.bytes());
 }
 
-std::optional<SourceResults> decode_results(std::string_view bytes) {
+std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts) {
     const std::optional<std::string> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
         Reader r(*plain);
         SourceResults s;
-        get(r, s);
+        get(r, s, parts);
         if (!r.at_end()) return std::nullopt;
         return s;
     } catch (const Damaged&) {
@@ -562,6 +709,71 @@ std::string encode_texts(const std::vector<std::string>& texts) {
     Writer w;
     put(w, texts);
     return compressed(w.bytes());
+}
+
+namespace {
+
+// What the path found is, beside the path asked.
+constexpr std::uint64_t FOUND_NONE = 0, FOUND_ASKED = 1, FOUND_OTHER = 2;
+
+std::size_t shared_prefix(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Each pair: the length of the beginning the path asked shares with the
+// one before, the rest of it, then what was found (a text only when it is
+// another path).
+std::string encode_lookups(const std::vector<std::string>& pairs) {
+    if (pairs.size() % 2 != 0) return {};
+    Writer w;
+    w.number(pairs.size() / 2);
+    std::string_view previous;
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        const std::string& asked = pairs[i];
+        const std::string& found = pairs[i + 1];
+        const std::size_t shared = shared_prefix(previous, asked);
+        w.number(shared);
+        w.text(std::string_view(asked).substr(shared));
+        previous = asked;
+        if (found.empty()) {
+            w.number(FOUND_NONE);
+        } else if (found == asked) {
+            w.number(FOUND_ASKED);
+        } else {
+            w.number(FOUND_OTHER);
+            w.text(found);
+        }
+    }
+    return compressed(w.bytes());
+}
+
+std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes) {
+    const std::optional<std::string> plain = uncompressed(bytes);
+    if (!plain) return std::nullopt;
+    try {
+        Reader r(*plain);
+        std::vector<std::string> pairs;
+        for (std::size_t n = r.count(); n > 0; --n) {
+            const std::uint64_t shared = r.number();
+            const std::string* previous = pairs.empty() ? nullptr : &pairs[pairs.size() - 2];
+            if (shared > (previous != nullptr ? previous->size() : 0)) throw Damaged{};
+            std::string asked = previous != nullptr ? previous->substr(0, static_cast<std::size_t>(shared)) : std::string();
+            asked += r.text();
+            const std::uint64_t found = r.number();
+            if (found > FOUND_OTHER) throw Damaged{};
+            std::string path = found == FOUND_OTHER ? r.text() : found == FOUND_ASKED ? asked : std::string();
+            pairs.push_back(std::move(asked));
+            pairs.push_back(std::move(path));
+        }
+        if (!r.at_end()) return std::nullopt;
+        return pairs;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {

@@ -14,21 +14,24 @@
 // its end.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "results/source_results.hpp"
 
 namespace quorix::results {
 
 // The format's version: it goes up whenever a field is added or changes.
-inline constexpr unsigned RESULTS_FORMAT_VERSION = 2;
+inline constexpr unsigned RESULTS_FORMAT_VERSION = 3;
 
 // What is stored: the whole value, or the value without what can be made
 // again, which is most of its bytes: the conditional-compilation listing,
-// which reads the source alone (its step comes back unmade, with no files,
-// and is made again ahead), and the bytes of the work file, which only a
+// which reads the source alone, and the include tree, which reads the
+// include list alone (their steps come back unmade, with no files, and are
+// made again ahead), and the bytes of the work file, which only a
 // step redone in the source's turn reads (it comes back as its size, see
 // platform::CapturedOutputFiles::File::left_out, and the turn makes it
 // again when it needs it), with the macro facts of the preprocessing,
@@ -36,12 +39,34 @@ inline constexpr unsigned RESULTS_FORMAT_VERSION = 2;
 // are made again with its bytes.
 enum class Form { Whole, Lean };
 
-std::string encode_results(const SourceResults& results, Form form = Form::Whole);
-std::optional<SourceResults> decode_results(std::string_view bytes);
+// The #define directives of a source, most of them those of headers many
+// sources read, may be kept apart: the value then holds, for each file the
+// source opened (each time it opened one), the key of the list of the
+// definitions it met there, and the lists are kept once by key, for every
+// source that has the same.  A key is given by key_of from the list's
+// bytes (a digest of them: the same key tells the same bytes).
+struct SharedParts {
+    std::function<std::string(std::string_view bytes)> key_of;
+    std::unordered_map<std::string, std::string> parts;  // the bytes, by key
+};
+// The bytes of the part a key names, or nullptr when none is kept.
+using PartLookup = std::function<const std::string*(const std::string& key)>;
+
+std::string encode_results(const SourceResults& results, Form form = Form::Whole, SharedParts* shared = nullptr);
+// A value that names a part parts does not give (or gives damaged) is
+// refused as a damaged blob is.
+std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts = {});
 
 // The plain codec under the compression, for strings of any kind: a list
 // of texts as one blob and back (the index keeps a source's lookups so).
 std::string encode_texts(const std::vector<std::string>& texts);
 std::optional<std::vector<std::string>> decode_texts(std::string_view bytes);
+
+// A list of pairs of paths, a path asked and the path found for it (empty:
+// none), as the index keeps a source's lookups: most paths asked begin as
+// the one before does, and most found are none or the path asked, so each
+// is kept as what differs.  A list of an odd count is not encoded (empty).
+std::string encode_lookups(const std::vector<std::string>& pairs);
+std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes);
 
 }  // namespace quorix::results

@@ -2,6 +2,7 @@
 // on worker threads or each in its turn, and a second run over the same
 // sources writes the same rows again.
 #include "index/index_fixture.hpp"
+#include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
 
 namespace quorix::test {
@@ -43,6 +44,18 @@ TEST_F(DatabaseContents, SameRowsForEveryJobCountAndEveryRun) {
     EXPECT_EQ(contents("serial.db"), first);
     ASSERT_EQ(run_program(dir(), {"--jobs=4", "--db=QUORIX.DB", "--recursive", "*.c"}).status, 0);
     EXPECT_EQ(contents("QUORIX.DB"), first);
+}
+
+// A new database is written as the run goes and given its name at the
+// end; one there already (here marked, empty) is written in place at the
+// end: the same rows either way.
+TEST_F(DatabaseContents, ANewDatabaseHoldsWhatOneWrittenInPlaceHolds) {
+    {
+        index::Database db((dir() / "in_place.db").string(), false);
+        db.exec("PRAGMA application_id = " + std::to_string(index::APPLICATION_ID));
+    }
+    ASSERT_EQ(run_program(dir(), {"--db=in_place.db", "--recursive", "*.c"}).status, 0);
+    EXPECT_EQ(contents("in_place.db"), contents("QUORIX.DB"));
 }
 
 // The figures of each definition, counted by hand from the tree: helper

@@ -181,6 +181,32 @@ TEST(DatabaseSafety, AKilledRunLeavesThePreviousDatabaseWhole) {
     }
 }
 
+TEST(DatabaseSafety, AKilledFirstRunLeavesNoDatabaseOrAWholeOne) {
+    TempDir dir;
+    install_program(dir.path(), default_test_config());
+    write_generated_tree(dir.path(), "_old");
+    const double start = seconds_now();
+    ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
+    const double full = seconds_now() - start;
+    const int tries = 12;
+    for (int k = 0; k < tries; ++k) {
+        fs::remove(dir.path() / "index.db");
+        const double delay = full * (0.3 + 0.8 * k / tries);
+        const StartedRun run = start_program(dir.path(), {"--db=index.db", "--recursive", "*.c"});
+        sleep_seconds(delay);
+        ::kill(run.pid, k % 2 == 0 ? SIGKILL : SIGINT);
+        wait_program(run);
+        // Nothing under the name until the database is whole.
+        if (fs::exists(dir.path() / "index.db")) {
+            EXPECT_EQ(state_of(dir.path() / "index.db"), "old") << delay << " s";
+        }
+    }
+    // What a killed run left under its private name is no concern of the next.
+    fs::remove(dir.path() / "index.db");
+    ASSERT_EQ(run_program(dir.path(), {"--db=index.db", "--recursive", "*.c"}).status, 0);
+    EXPECT_EQ(state_of(dir.path() / "index.db"), "old");
+}
+
 TEST(DatabaseSafety, AFullDiskLeavesThePreviousDatabaseWhole) {
     TempDir dir;
     install_program(dir.path(), default_test_config());
@@ -204,6 +230,24 @@ TEST(DatabaseSafety, AFullDiskLeavesThePreviousDatabaseWhole) {
     EXPECT_EQ(db.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"), 0);
     EXPECT_EQ(db.integer("SELECT count(*) FROM names WHERE name GLOB '*_new'"), 0);
     EXPECT_EQ(db.integer("SELECT count(*) FROM names WHERE name GLOB 'f1*_old'"), 1220);
+}
+
+// A new database that cannot be written whole leaves nothing: no file
+// under the name, none under the run's private name.
+TEST(DatabaseSafety, AFullDiskLeavesNoNewDatabase) {
+    TempDir dir;
+    install_program(dir.path(), default_test_config());
+    write_generated_tree(dir.path(), "_new");
+    write_file(dir.path() / "full.sh", "trap '' XFSZ\nulimit -f 64\n"
+                                       "QUORIX_CONSOLE=raw ./quorix --db=index.db --recursive '*.c' > console.txt\n");
+    const std::string command = "cd '" + dir.path().string() + "' && bash full.sh";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string console = read_file(dir.path() / "console.txt");
+    EXPECT_NE(console.find("index.db: the database could not be written"), std::string::npos) << console;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("index.db")) << entry.path();
 }
 
 TEST(DatabaseSafety, TwoRunsOnOneDatabaseTakeTurns) {

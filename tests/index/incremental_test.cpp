@@ -60,6 +60,16 @@ struct Change {
     std::vector<std::string> files = {};
 };
 
+// Runs sql on the database of the run before, when there is one.
+// The run's record goes too: a run that finds every file as recorded
+// gives the recorded outputs without looking at the stored results.
+void change_stored_parts(const fs::path& dir, const std::string& sql) {
+    if (!fs::exists(dir / "QUORIX.DB")) return;
+    index::Database db((dir / "QUORIX.DB").string(), false);
+    db.exec(sql);
+    db.exec("DELETE FROM run_record");
+}
+
 void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }
 
 // New bytes of the same number, with the time the file had.
@@ -138,6 +148,18 @@ const Change CHANGES[] = {
      {"src/c.c"}},
     {"a header taken away", [](const fs::path& d) { fs::remove(d / "src/sub/local.h"); }, {}, {"src/sub/d.c"}},
     // A source that fails is not stored: it is redone by every run.
+    // The #define directives of a header, kept once for the sources that
+    // read it: missing or damaged, those sources are redone.
+    {"a header's stored definitions missing",
+     [](const fs::path& d) { change_stored_parts(d, "DELETE FROM stored_parts WHERE instr(part, 'LIMIT') > 0"); },
+     {},
+     {"src/a.c", "src/b.c"}},
+    {"a header's stored definitions damaged",
+     [](const fs::path& d) {
+         change_stored_parts(d, "UPDATE stored_parts SET part = replace(part, 'FACTOR', 'FACTUM')");
+     },
+     {},
+     {"src/c.c"}},
     {"a failing source added (--keep-going)",
      [](const fs::path& d) { write_file(d / "src/f.c", "int before(void);\n#include \"CLOCK\"\n"); },
      {"--keep-going"},

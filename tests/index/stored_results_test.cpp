@@ -24,7 +24,7 @@ results::SourceResults value_named(const std::string& shown) {
 // redone, in one transaction.
 void write_run(const std::string& path, StoredResults& stored, const std::vector<std::string>& keys) {
     for (const std::string& key : keys)
-        stored.keep(SourceRecord{key, false, results::encode_results(value_named(key)), {}, results::encode_texts({})},
+        stored.keep(SourceRecord{key, false, results::encode_results(value_named(key)), {}, results::encode_lookups({})},
                     99);
     Database db(path, false);
     db.exec("BEGIN IMMEDIATE");
@@ -103,6 +103,54 @@ TEST(StoredResults, ARunThatFindsAnotherRunsRowsKeepsNoneOfThem) {
     next.open(path, "settings A");
     SourceRecord a{"a.c"};
     EXPECT_TRUE(next.reuse(a, folders));
+}
+
+// A source that read a header shared by all and one of its own, each with
+// a definition: its results name the lists of both.
+SourceRecord record_with_headers(const std::string& key, const std::string& own) {
+    results::SourceResults r = value_named(key);
+    r.includes = {{1, 1, "ALL.H", "all.h"}, {2, 1, "OWN.H", own}};
+    r.macro_definitions.add("SHARED", 1, 2, 1);
+    r.macro_definitions.add("OWN_" + std::to_string(own.size()), 1, 2, 2);
+    results::SharedParts shared{part_key, {}};
+    SourceRecord record{key, false, results::encode_results(r, results::Form::Lean, &shared), {},
+                        results::encode_lookups({})};
+    record.parts = std::move(shared.parts);
+    return record;
+}
+
+std::int64_t part_count(const std::string& path) {
+    Database db(path, true);
+    return db.integer("SELECT count(*) FROM stored_parts");
+}
+
+TEST(StoredResults, ListsKeptApartLastWhileAStoredResultNamesThem) {
+    test::TempDir dir;
+    const std::string path = dir.file("index.db");
+    mark(path);
+    StoredResults first;
+    first.open(path, "settings A");
+    first.keep(record_with_headers("a.c", "a.h"), 0);
+    first.keep(record_with_headers("b.c", "bb.h"), 1);
+    write_run(path, first, {});
+    EXPECT_EQ(part_count(path), 3);
+
+    // b.c gone, a.c taken back: the list of b.c's own header goes.
+    platform::InputFolders folders;
+    StoredResults second;
+    second.open(path, "settings A");
+    SourceRecord a{"a.c"};
+    const std::optional<results::SourceResults> back = second.reuse(a, folders);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->macro_definitions.size(), 2u);
+    second.keep(std::move(a), 0);
+    write_run(path, second, {});
+    EXPECT_EQ(part_count(path), 2);
+
+    StoredResults third;
+    third.open(path, "settings A");
+    SourceRecord again{"a.c"};
+    EXPECT_TRUE(third.reuse(again, folders));
 }
 
 }  // namespace

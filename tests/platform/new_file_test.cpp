@@ -33,5 +33,19 @@ TEST(NewFile, NothingMadeIsAFailure) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("index.db")));
 }
 
+// A file is synced where it is; a name left by an earlier run is removed,
+// and no name is no fault.
+TEST(NewFile, SyncsAndRemovesWhatIsThere) {
+    test::TempDir dir;
+    const std::string path = dir.file("index.db.new-1");
+    EXPECT_FALSE(sync_file(path));
+    test::write_file(path, "left");
+    EXPECT_TRUE(sync_file(path));
+    EXPECT_EQ(test::read_file(path), "left");
+    remove_if_present(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    remove_if_present(path);
+}
+
 }  // namespace
 }  // namespace quorix::platform

@@ -175,6 +175,10 @@ TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
     // The conditional listing comes back unmade, the groups other steps read kept.
     EXPECT_FALSE(back->conditional_listing.made);
     EXPECT_TRUE(back->conditional_listing.files.files().empty());
+    // So does the include tree, the include list kept.
+    EXPECT_FALSE(back->include_tree.made);
+    EXPECT_TRUE(back->include_tree.files.files().empty());
+    EXPECT_EQ(back->includes.size(), 2u);
     EXPECT_EQ(back->conditionals.size(), 2u);
     EXPECT_TRUE(back->conditionals_listed);
     // The work file as the number of its bytes; the check report whole.
@@ -194,6 +198,70 @@ TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->preprocessed.files.files()[0].left_out, std::optional<std::size_t>(4));
     expect_same_files(a.nesting, back->nesting);
+}
+
+// A source that reads a.h, in it b.h, then b.h again from the source
+// (no guard), with definitions in each, the source's own around them; the
+// depth and the records before tell where each one is.
+SourceResults with_headers(const std::string& own) {
+    SourceResults s;
+    s.includes = {{1, 1, "A.H", "inc/a.h"}, {2, 2, "B.H", "inc/b.h"}, {5, 1, "B.H", "inc/b.h"}};
+    s.macro_definitions.add(own, 1, 1, 0);
+    s.macro_definitions.add("A_ONE", 1, 2, 1);
+    s.macro_definitions.add("A_TWO", 3, 2, 1);
+    s.macro_definitions.add("B_ONE", 4, 3, 2);
+    s.macro_definitions.add("A_THREE", 9, 2, 2);
+    s.macro_definitions.add(own + "_2", 7, 1, 2);
+    s.macro_definitions.add("B_ONE", 4, 2, 3);
+    s.macro_definitions.add("FROM_NOWHERE", 2, 6, 3);  // at a depth no file is open
+    return s;
+}
+
+std::string whole_key(std::string_view bytes) { return "k" + std::string(bytes); }
+
+TEST(ResultsCodec, DefinitionsKeptApartComeBackAndAreShared) {
+    SharedParts shared{whole_key, {}};
+    const SourceResults a = with_headers("ONE_C"), b = with_headers("TWO_C");
+    const std::string blob_a = encode_results(a, Form::Lean, &shared);
+    const std::size_t parts_of_a = shared.parts.size();
+    const std::string blob_b = encode_results(b, Form::Lean, &shared);
+    // The source's own, a.h's, b.h's (the same both times) and those of no
+    // file; of the second source only its own are new.
+    EXPECT_EQ(parts_of_a, 4u);
+    EXPECT_EQ(shared.parts.size(), 5u);
+    const PartLookup lookup = [&shared](const std::string& key) -> const std::string* {
+        auto it = shared.parts.find(key);
+        return it == shared.parts.end() ? nullptr : &it->second;
+    };
+    for (const auto& [value, blob] : {std::pair{&a, &blob_a}, std::pair{&b, &blob_b}}) {
+        const std::optional<SourceResults> back = decode_results(*blob, lookup);
+        ASSERT_TRUE(back);
+        const auto& x = value->macro_definitions;
+        const auto& y = back->macro_definitions;
+        ASSERT_EQ(x.size(), y.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x.name(x[i]), y.name(y[i])) << i;
+            EXPECT_EQ(x[i].line, y[i].line) << i;
+            EXPECT_EQ(x[i].depth, y[i].depth) << i;
+            EXPECT_EQ(x[i].includes_before, y[i].includes_before) << i;
+        }
+    }
+    // A part missing, or one that does not hold what the value names, is
+    // a damaged value.
+    EXPECT_FALSE(decode_results(blob_a));
+    for (const auto& [key, bytes] : shared.parts) {
+        SharedParts changed = shared;
+        changed.parts.erase(key);
+        const PartLookup without = [&changed](const std::string& k) -> const std::string* {
+            auto it = changed.parts.find(k);
+            return it == changed.parts.end() ? nullptr : &it->second;
+        };
+        EXPECT_FALSE(decode_results(blob_a, without) && decode_results(blob_b, without));
+        for (const std::string& other : {std::string(), bytes.substr(0, bytes.size() - 1), bytes + bytes}) {
+            changed.parts[key] = other;
+            EXPECT_FALSE(decode_results(blob_a, without) && decode_results(blob_b, without));
+        }
+    }
 }
 
 TEST(ResultsCodec, AnEmptyValueComesBackEmpty) {
@@ -264,6 +332,25 @@ TEST(ResultsCodec, TextsComeBack) {
     const std::vector<std::string> texts = {"a", "", std::string("\0b", 2)};
     EXPECT_EQ(decode_texts(encode_texts(texts)), texts);
     EXPECT_FALSE(decode_texts(encode_texts(texts).substr(0, 6)));
+}
+
+TEST(ResultsCodec, LookupsComeBack) {
+    const std::vector<std::vector<std::string>> lists = {
+        {},
+        {"inc/a.h", ""},
+        {"inc/a.h", "inc/a.h", "inc/ab.h", "", "inc/", "inc/", "lib/x.h", "other/x.h", "", ""},
+        {"", "found/for/nothing.h", "\x82\xa0.h", "\x82\xa0.h"},
+    };
+    for (const std::vector<std::string>& pairs : lists) {
+        const std::string blob = encode_lookups(pairs);
+        EXPECT_EQ(decode_lookups(blob), pairs);
+        for (std::size_t n = 0; n < blob.size(); ++n) EXPECT_FALSE(decode_lookups(blob.substr(0, n))) << n;
+    }
+    EXPECT_TRUE(encode_lookups({"odd"}).empty());
+    // A beginning longer than the path before, a kind of path found of its own.
+    EXPECT_FALSE(decode_lookups(frame_of(std::string("\x01\x01\x00\x00", 4))));
+    EXPECT_FALSE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x03", 5))));
+    EXPECT_TRUE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x01", 5))));
 }
 
 }  // namespace
