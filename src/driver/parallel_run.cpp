@@ -15,6 +15,8 @@ namespace {
 
 // The sources whose analysis may wait for the merge thread.
 constexpr std::size_t MERGE_WINDOW = 4;
+// The merged results that may wait to be freed.
+constexpr std::size_t RELEASE_WINDOW = 8;
 
 // A lookup a worker leaves to the source's turn.
 struct LookupRefused {};
@@ -59,6 +61,11 @@ void ParallelRun::start() {
         return;
     }
     try {
+        releases_ = std::make_unique<MergeThread>(RELEASE_WINDOW);
+    } catch (const std::system_error&) {
+        // No thread for it: the merge frees the results itself.
+    }
+    try {
         merges_ = std::make_unique<MergeThread>(MERGE_WINDOW);
     } catch (const std::system_error&) {
         // No thread for the merges: each turn merges its source itself.
@@ -68,6 +75,12 @@ void ParallelRun::start() {
 void ParallelRun::merge(MergeThread::Job job) {
     if (merges_ == nullptr) return job();
     merges_->add(std::move(job));
+}
+
+void ParallelRun::release(std::shared_ptr<results::SourceResults> results) {
+    if (releases_ == nullptr) return;
+    // Freed on the release thread, as the job goes.
+    releases_->add([held = std::move(results)] {});
 }
 
 void ParallelRun::drain_merges() {
@@ -105,13 +118,27 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
             p.results = std::move(*stored);
             // Stored without its conditional listing, which reads the source alone.
             if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
+            read_headers_ahead(p.results);
             return p;
         }
         inputs.lookups = &p.record.lookups;
     }
     p.results = prepare_source(ctx, inputs, source);
     if (run_.stored_results.active()) prepare_to_store(p);
+    read_headers_ahead(p.results);
     return p;
+}
+
+// --modern: the prototypes of the source's headers are read here rather
+// than by the merge, one source after the other.  A header the run writes
+// is left to the merge, which reads it after the turns before it.
+void ParallelRun::read_headers_ahead(const results::SourceResults& r) {
+    if (!run_.ctx.extended.modern || !r.functions_found) return;
+    try {
+        run_.header_prototypes.read_ahead(run_.ctx, results::included_headers(r, is_run_written_name));
+    } catch (...) {
+        // No memory: the merge reads them.
+    }
 }
 
 // The results as stored, when every step was made ahead, with the headers

@@ -393,7 +393,11 @@ void merge_in_order(RunState& run, results::SourceResults& r, const results::Mer
     r = results::SourceResults{};
     const RunContext& ctx = run.ctx;
     results::AnalysisTables tables = run.tables().analysis();
-    run.parallel->merge([&ctx, held, place, tables]() mutable { results::merge_analysis(ctx, *held, place, tables); });
+    ParallelRun& parallel = *run.parallel;
+    run.parallel->merge([&ctx, &parallel, held, place, tables]() mutable {
+        results::merge_analysis(ctx, *held, place, tables, false);
+        parallel.release(std::move(held));
+    });
 }
 
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,

@@ -21,8 +21,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/function_extraction.hpp"
 #include "analysis/function_table.hpp"
@@ -122,6 +125,11 @@ void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceR
                        const ConditionalGroups* metrics_groups = nullptr);
 std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
 
+// The headers the source included: their found paths in host form, each
+// once, in include order, but those leave_out tells to leave out.
+std::vector<std::string> included_headers(const SourceResults& results,
+                                          const std::function<bool(std::string_view)>& leave_out = {});
+
 // The run-wide tables the analysis of a source merges into, which no
 // step of a source's turn reads: the merge may take them on a thread of
 // its own, one source after the other in file order.
@@ -172,9 +180,11 @@ MergePlace keep_source_results(SourceResults& results, const std::string& source
                                const std::string& found_name, RunTables& tables);
 
 // The second step: the analysis of the source placed at place joins the
-// tables, after every earlier source; results is released.
+// tables, after every earlier source; results is released, unless release
+// is false and the caller frees what is left of it (what the tables took
+// was moved out).
 void merge_analysis(const RunContext& ctx, SourceResults& results, const MergePlace& place,
-                    AnalysisTables& tables);
+                    AnalysisTables& tables, bool release = true);
 
 // Both steps at once: merges the results of the source listed as
 // found_name in source_folder into the tables, after every earlier source;
