@@ -315,7 +315,9 @@ private:
 // in the file's turn.
 void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>& definitions,
                             const SourceHeaders& headers) {
-    HeaderPrototypes::Lookup lookup(*headers.prototypes, scanner, headers.paths);
+    HeaderPrototypes::Lookup lookup = headers.entries != nullptr
+                                          ? HeaderPrototypes::Lookup(*headers.prototypes, scanner, *headers.entries)
+                                          : HeaderPrototypes::Lookup(*headers.prototypes, scanner, headers.paths);
     for (FunctionRecord* d : definitions) {
         FunctionEntry& e = *d->entry;
         if (e.scope != nullptr) continue;

@@ -85,11 +85,29 @@ std::string header_walk_text(std::string_view s) {
     return out;
 }
 
-HeaderPrototypes::Header& HeaderPrototypes::entry(const std::string& path) {
+struct HeaderPrototypes::Header {
+    explicit Header(const std::string& p) : path(p) {}
+    const std::string path;  // the prototypes point to it
+    std::once_flag read;
+    Prototypes prototypes;
+    // The merge's number of the header, once it reached it.
+    static constexpr std::uint32_t UNREACHED = 0xFFFFFFFFu;
+    std::uint32_t number = UNREACHED;
+};
+
+HeaderPrototypes::HeaderPrototypes() = default;
+HeaderPrototypes::~HeaderPrototypes() = default;
+
+HeaderPrototypes::HeaderList HeaderPrototypes::entries(const std::vector<std::string>& paths) {
+    HeaderList list;
+    list.reserve(paths.size());
     std::lock_guard lock(mutex_);
-    std::unique_ptr<Header>& header = headers_[path];
-    if (header == nullptr) header = std::make_unique<Header>(path);
-    return *header;
+    for (const std::string& path : paths) {
+        std::unique_ptr<Header>& header = headers_[path];
+        if (header == nullptr) header = std::make_unique<Header>(path);
+        list.push_back(header.get());
+    }
+    return list;
 }
 
 void HeaderPrototypes::read(Header& header, Scanner& scanner) {
@@ -107,14 +125,13 @@ void HeaderPrototypes::read(Header& header, Scanner& scanner) {
 }
 
 void HeaderPrototypes::read_ahead(const RunContext& ctx, const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
+    for (Header* header : entries(paths)) {
         Scanner scanner(ctx);
-        read(entry(path), scanner);
+        read(*header, scanner);
     }
 }
 
-std::uint32_t HeaderPrototypes::reach(Scanner& scanner, const std::string& path) {
-    Header& header = entry(path);
+std::uint32_t HeaderPrototypes::reach(Scanner& scanner, Header& header) {
     if (header.number != Header::UNREACHED) return header.number;
     read(header, scanner);
     header.number = reached_++;
@@ -125,8 +142,8 @@ std::uint32_t HeaderPrototypes::reach(Scanner& scanner, const std::string& path)
 
 void HeaderPrototypes::Lookup::reach_headers() {
     reached_ = true;
-    for (std::size_t i = 0; i < paths_.size(); ++i) {
-        const std::uint32_t number = run_.reach(scanner_, paths_[i]);
+    for (std::size_t i = 0; i < headers_.size(); ++i) {
+        const std::uint32_t number = run_.reach(scanner_, *headers_[i]);
         if (place_.size() <= number) place_.resize(static_cast<std::size_t>(number) + 1, NOT_INCLUDED);
         if (place_[number] == NOT_INCLUDED) place_[number] = static_cast<std::uint32_t>(i);
     }

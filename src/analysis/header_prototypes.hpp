@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/scanner.hpp"
@@ -39,8 +40,6 @@ struct HeaderPrototype {
 };
 
 class HeaderPrototypes {
-    struct Header;
-
 public:
     struct NameHash {
         using is_transparent = void;
@@ -48,15 +47,26 @@ public:
     };
     // The prototypes of one header, by name.
     using Prototypes = std::unordered_map<std::string, HeaderPrototype, NameHash, std::equal_to<>>;
+    // The run's entry of one header, known by its path.
+    struct Header;
+    // The entries of a source's headers, in include order.
+    using HeaderList = std::vector<Header*>;
 
-    // The prototypes of the headers of one source (paths, in include
-    // order), for the many names of the source looked up in them: the
-    // first lookup reaches every header of the source once, reading those
-    // no one read before.
+    HeaderPrototypes();
+    ~HeaderPrototypes();
+    HeaderPrototypes(const HeaderPrototypes&) = delete;
+    HeaderPrototypes& operator=(const HeaderPrototypes&) = delete;
+
+    // The prototypes of the headers of one source (paths, or entries, in
+    // include order), for the many names of the source looked up in them:
+    // the first lookup reaches every header of the source once, reading
+    // those no one read before.
     class Lookup {
     public:
         Lookup(HeaderPrototypes& run, Scanner& scanner, const std::vector<std::string>& headers)
-            : run_(run), scanner_(scanner), paths_(headers) {}
+            : Lookup(run, scanner, run.entries(headers)) {}
+        Lookup(HeaderPrototypes& run, Scanner& scanner, HeaderList headers)
+            : run_(run), scanner_(scanner), headers_(std::move(headers)) {}
         // The prototype of name in the first of the headers that declares
         // it, or null.  Headers are read with the scanner, whose pending
         // comment is left as it was.
@@ -68,9 +78,9 @@ public:
 
         HeaderPrototypes& run_;
         Scanner& scanner_;
-        const std::vector<std::string>& paths_;
+        HeaderList headers_;
         bool reached_ = false;
-        // By the merge's number of a header: its first place among paths_.
+        // By the merge's number of a header: its first place among headers_.
         std::vector<std::uint32_t> place_;
     };
 
@@ -79,30 +89,23 @@ public:
         return Lookup(*this, scanner, headers).find(name);
     }
 
+    // The entries of the headers at paths, made as needed; safe beside the
+    // merge and beside other calls, as is read_ahead.
+    HeaderList entries(const std::vector<std::string>& paths);
     // Reads the headers at paths that no one has read yet, each with a
-    // scanner of its own; safe beside the merge and beside other calls.
+    // scanner of its own.
     void read_ahead(const RunContext& ctx, const std::vector<std::string>& paths);
 
 private:
-    struct Header {
-        explicit Header(const std::string& p) : path(p) {}
-        const std::string path;  // the prototypes point to it
-        std::once_flag read;
-        Prototypes prototypes;
-        // The merge's number of the header, once it reached it.
-        static constexpr std::uint32_t UNREACHED = 0xFFFFFFFFu;
-        std::uint32_t number = UNREACHED;
-    };
     // A header that declares a name, for the lookups by name.
     struct Declaring {
         std::uint32_t header;  // the merge's number of the header
         const HeaderPrototype* prototype;
     };
 
-    Header& entry(const std::string& path);
     static void read(Header& header, Scanner& scanner);
-    // The merge's number of the header at path, read first if need be.
-    std::uint32_t reach(Scanner& scanner, const std::string& path);
+    // The merge's number of the header, read first if need be.
+    std::uint32_t reach(Scanner& scanner, Header& header);
 
     std::mutex mutex_;  // guards headers_
     std::unordered_map<std::string, std::unique_ptr<Header>> headers_;

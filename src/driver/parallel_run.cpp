@@ -129,12 +129,14 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     return p;
 }
 
-// --modern: the prototypes of the source's headers are read here rather
-// than by the merge, one source after the other.  A header the run writes
+// --modern: the run's entries of the source's headers are found, and
+// their prototypes read, here rather than by the merge, one source after
+// the other.  A header the run writes
 // is left to the merge, which reads it after the turns before it.
-void ParallelRun::read_headers_ahead(const results::SourceResults& r) {
+void ParallelRun::read_headers_ahead(results::SourceResults& r) {
     if (!run_.ctx.extended.modern || !r.functions_found) return;
     try {
+        r.header_entries = run_.header_prototypes.entries(results::included_headers(r));
         run_.header_prototypes.read_ahead(run_.ctx, results::included_headers(r, is_run_written_name));
     } catch (...) {
         // No memory: the merge reads them.

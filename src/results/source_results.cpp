@@ -24,7 +24,10 @@ analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResult
     analysis::SourceHeaders headers;
     if (!ctx.extended.modern) return headers;
     headers.prototypes = &prototypes;
-    headers.paths = included_headers(results);
+    if (!results.header_entries.empty())
+        headers.entries = &results.header_entries;
+    else
+        headers.paths = included_headers(results);
     return headers;
 }
 

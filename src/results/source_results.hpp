@@ -92,6 +92,12 @@ struct SourceResults {
     // With --html: what the site shows of the source besides the tables,
     // made while its work file stood.
     site::SourceLines site_lines;
+
+    // --modern: the run's entries of the headers the source included
+    // (included_headers), when a worker made them for the merge.  The one
+    // part that points into the run: never stored, and empty once the
+    // value leaves the run that made it.
+    analysis::HeaderPrototypes::HeaderList header_entries;
 };
 
 // A scanner for one pass over a work file whose last comment line is asked
