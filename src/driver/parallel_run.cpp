@@ -7,6 +7,7 @@
 #include "platform/folder_identity.hpp"
 #include "platform/paths.hpp"
 #include "platform/processors.hpp"
+#include "index/source_capture.hpp"
 #include "results/results_codec.hpp"
 
 namespace quorix::driver {
@@ -119,6 +120,7 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
             // Stored without its conditional listing, which reads the source alone.
             if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
             read_headers_ahead(p.results);
+            digest_preprocessed(p.results);
             return p;
         }
         inputs.lookups = &p.record.lookups;
@@ -126,7 +128,20 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     p.results = prepare_source(ctx, inputs, source);
     if (run_.stored_results.active()) prepare_to_store(p);
     read_headers_ahead(p.results);
+    digest_preprocessed(p.results);
     return p;
+}
+
+// --db: what the project index keeps of the preprocessing, made ready here
+// for the source's turn.
+void ParallelRun::digest_preprocessed(results::SourceResults& r) {
+    if (!run_.captured_index.active()) return;
+    try {
+        r.preprocessed_digest = index::digest_preprocessed(r.includes, r.macro_definitions);
+    } catch (...) {
+        // No memory: the turn makes it.
+        r.preprocessed_digest.reset();
+    }
 }
 
 // --modern: the run's entries of the source's headers are found, and

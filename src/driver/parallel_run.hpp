@@ -108,6 +108,7 @@ private:
     Prepared prepare(const Item& item);
     void prepare_to_store(Prepared& p);
     void read_headers_ahead(results::SourceResults& r);
+    void digest_preprocessed(results::SourceResults& r);
     void commit(Item& item, const std::function<Prepared&()>& prepared);
     void note_report_folder(const std::string& output_base);
     bool is_report_folder_within(const std::string& identity, bool below);

@@ -170,6 +170,7 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
     r.macro_definitions = preprocessor.take_macro_definitions();
+    r.preprocessed_digest.reset();
     r.macro_facts = preprocessor.take_macro_facts();
     r.site_lines = {};
     if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
@@ -416,7 +417,9 @@ void take_turn(RunState& run, const FoundSource& source, const std::string& outp
     // the merge releases its results.
     run.captured_index.begin_source(run.input_folders, source.folder, source.name, source.shown, source.settings);
     const bool work_file_made = r.work_file_made;
-    if (work_file_made) run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions);
+    if (work_file_made)
+        run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions,
+                                             r.preprocessed_digest ? &*r.preprocessed_digest : nullptr);
     results::RunTables tables = run.tables();
     const results::MergePlace place = results::keep_source_results(r, source.folder, source.name, tables);
     // The analysis records point to the run's copy of the name, made by

@@ -17,6 +17,7 @@
 
 #include "common/extended_options.hpp"
 #include "index/file_hasher.hpp"
+#include "index/preprocessed_digest.hpp"
 #include "platform/input_folders.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_definition.hpp"
@@ -65,9 +66,11 @@ public:
                       const std::string& shown_name, const project::SourceSettings& settings);
     // The run's copy of the current source's name.
     void note_name_copy(const std::string& copy);
-    // The current source's include list and definitions, once preprocessed.
+    // The current source's include list and definitions, once preprocessed;
+    // digest, when given, is digest_preprocessed of the same two.
     void keep_preprocessed(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
-                           const preprocessor::MacroDefinitionList& definitions);
+                           const preprocessor::MacroDefinitionList& definitions,
+                           const PreprocessedDigest* digest = nullptr);
 
     const std::vector<CapturedSource>& sources() const { return sources_; }
     const std::vector<std::string>& paths() const { return paths_; }
@@ -77,7 +80,16 @@ public:
     std::vector<std::optional<FileFacts>> file_facts() const { return hasher_.facts(); }
 
 private:
+    // A file's block of macro lines, as kept once met.
+    struct MacroBlock {
+        std::uint64_t hash;
+        std::vector<int> lines;
+    };
+
     PathId path_id(const std::string& host_path);
+    // Which files' macro blocks an earlier source met already, by the
+    // digest's file numbers; the others are noted as met.
+    std::vector<bool> blocks_met(const PreprocessedDigest& digest, const std::vector<PathId>& ids);
     PathId found_path_id(platform::InputFolders& folders, const std::string& core_path);
     void add_include(PathId file, int line, const std::string& name, PathId found);
     void add_macro(std::string_view name, PathId file, int line);
@@ -104,6 +116,11 @@ private:
     std::unordered_set<std::uint64_t> other_includes_;       // includes of one place that found another file
     std::vector<CapturedMacro> macros_;
     std::vector<std::vector<std::uint32_t>> macro_rows_;  // [file][line]: the macro row there
+    std::unordered_map<PathId, std::vector<MacroBlock>> macro_blocks_;  // the blocks met, by file
 };
+
+// The digest of a source's include list and definitions.
+PreprocessedDigest digest_preprocessed(const preprocessor::IncludeList& includes,
+                                       const preprocessor::MacroDefinitionList& definitions);
 
 }  // namespace quorix::index

@@ -37,6 +37,7 @@
 #include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/preprocessed_digest.hpp"
 #include "metrics/function_metrics.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/output_files.hpp"
@@ -98,6 +99,10 @@ struct SourceResults {
     // part that points into the run: never stored, and empty once the
     // value leaves the run that made it.
     analysis::HeaderPrototypes::HeaderList header_entries;
+    // With --db: the digest of includes and macro_definitions, when a
+    // worker made it for the source's turn (never stored).  Made again in
+    // the turn, they leave it out.
+    std::optional<index::PreprocessedDigest> preprocessed_digest;
 };
 
 // A scanner for one pass over a work file whose last comment line is asked
