@@ -137,7 +137,8 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
 void ParallelRun::digest_preprocessed(results::SourceResults& r) {
     if (!run_.captured_index.active()) return;
     try {
-        r.preprocessed_digest = index::digest_preprocessed(r.includes, r.macro_definitions);
+        r.preprocessed_digest =
+            index::digest_preprocessed(r.includes, r.macro_definitions, &run_.captured_index.found_paths());
     } catch (...) {
         // No memory: the turn makes it.
         r.preprocessed_digest.reset();

@@ -19,6 +19,9 @@ struct PreprocessedDigest {
     // By number from 1: the include record that found the file first
     // (found_records[0] is unused).
     std::vector<std::uint32_t> found_records{NOT_FOUND};
+    // Made with the run's numbers of the paths found (FoundPaths): by the
+    // same numbers, each path's number (found_numbers[0] is unused).
+    std::vector<std::uint32_t> found_numbers;
 
     struct Include {
         std::uint32_t holder;  // the file that holds the #include

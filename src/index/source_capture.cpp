@@ -196,9 +196,29 @@ private:
 
 }  // namespace
 
+std::vector<std::uint32_t> FoundPaths::numbers(const preprocessor::IncludeList& includes,
+                                               const std::vector<std::uint32_t>& records) {
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(records.size());
+    std::lock_guard lock(mutex_);
+    for (std::uint32_t record : records) {
+        if (record == PreprocessedDigest::NOT_FOUND) {
+            numbers.push_back(PreprocessedDigest::NOT_FOUND);
+            continue;
+        }
+        const auto [it, added] =
+            numbers_.try_emplace(includes[record].found_path, static_cast<std::uint32_t>(numbers_.size()));
+        numbers.push_back(it->second);
+    }
+    return numbers;
+}
+
 PreprocessedDigest digest_preprocessed(const preprocessor::IncludeList& includes,
-                                       const preprocessor::MacroDefinitionList& definitions) {
-    return DigestWalk(includes, definitions).take();
+                                       const preprocessor::MacroDefinitionList& definitions,
+                                       FoundPaths* found_paths) {
+    PreprocessedDigest digest = DigestWalk(includes, definitions).take();
+    if (found_paths != nullptr) digest.found_numbers = found_paths->numbers(includes, digest.found_records);
+    return digest;
 }
 
 std::vector<bool> CapturedRun::blocks_met(const PreprocessedDigest& digest, const std::vector<PathId>& ids) {
@@ -225,6 +245,17 @@ std::vector<bool> CapturedRun::blocks_met(const PreprocessedDigest& digest, cons
     return met;
 }
 
+PathId CapturedRun::found_id(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
+                             const PreprocessedDigest& digest, std::size_t n) {
+    const std::string& path = includes[digest.found_records[n]].found_path;
+    if (digest.found_numbers.empty()) return found_path_id(folders, path);
+    const std::uint32_t number = digest.found_numbers[n];
+    if (found_ids_by_number_.size() <= number) found_ids_by_number_.resize(static_cast<std::size_t>(number) + 1, NO_PATH);
+    PathId& id = found_ids_by_number_[number];
+    if (id == NO_PATH) id = found_path_id(folders, path);
+    return id;
+}
+
 void CapturedRun::keep_preprocessed(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
                                     const preprocessor::MacroDefinitionList& definitions,
                                     const PreprocessedDigest* digest) {
@@ -232,12 +263,17 @@ void CapturedRun::keep_preprocessed(platform::InputFolders& folders, const prepr
     PreprocessedDigest made;
     if (digest == nullptr) digest = &(made = digest_preprocessed(includes, definitions));
     CapturedSource& source = sources_.back();
+    const auto source_number = static_cast<std::uint32_t>(sources_.size());
+    auto first_read = [&](PathId id) {
+        if (read_by_source_.size() <= id) read_by_source_.resize(static_cast<std::size_t>(id) + 1, 0);
+        return std::exchange(read_by_source_[id], source_number) != source_number;
+    };
+    for (PathId id : source.files_read) first_read(id);
     std::vector<PathId> ids{source.file};
-    std::unordered_set<PathId> read(source.files_read.begin(), source.files_read.end());
     for (std::size_t n = 1; n < digest->found_records.size(); ++n) {
-        const PathId found = found_path_id(folders, includes[digest->found_records[n]].found_path);
+        const PathId found = found_id(folders, includes, *digest, n);
         ids.push_back(found);
-        if (read.insert(found).second) source.files_read.push_back(found);
+        if (first_read(found)) source.files_read.push_back(found);
     }
     for (const PreprocessedDigest::Include& i : digest->includes)
         add_include(ids[i.holder], i.line, includes[i.record].file_name,

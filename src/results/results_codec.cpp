@@ -29,7 +29,7 @@ struct Damaged {};
 // figures were taken on, stop the build until it is and they are updated.
 #if defined(__x86_64__) && defined(__GLIBCXX__) && !defined(_GLIBCXX_DEBUG)
 // header_entries and preprocessed_digest are made for the run and never stored.
-static_assert(sizeof(SourceResults) == 1280);
+static_assert(sizeof(SourceResults) == 1304);
 static_assert(sizeof(CapturedStep) == 96);
 static_assert(sizeof(platform::CapturedOutputFiles::File) == 88);
 static_assert(sizeof(analysis::FileFunctions) == 96);

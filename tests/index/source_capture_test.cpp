@@ -83,7 +83,7 @@ TEST(SourceCapture, AHeaderUnderOtherMacroStatesKeepsEveryDefinitionOnce) {
             definitions.add("OWN", 9, 1, includes.size());
             const std::string name = "s" + std::to_string(++n) + ".c";
             run.begin_source(folders, "", name, name, {});
-            const PreprocessedDigest digest = digest_preprocessed(includes, definitions);
+            const PreprocessedDigest digest = digest_preprocessed(includes, definitions, &run.found_paths());
             run.keep_preprocessed(folders, includes, definitions, ahead ? &digest : nullptr);
         }
         const std::vector<std::string>& paths = run.paths();
