@@ -376,6 +376,12 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
 // before any later turn writes it.
 bool merge_reads_run_written_file(const RunContext& ctx, const results::SourceResults& r) {
     if (!ctx.extended.modern || !r.functions_found) return false;
+    // The digest names each file found once.
+    if (const std::optional<index::PreprocessedDigest>& digest = r.preprocessed_digest) {
+        for (std::size_t n = 1; n < digest->found_records.size(); ++n)
+            if (is_run_written_name(r.includes[digest->found_records[n]].found_path)) return true;
+        return false;
+    }
     for (const preprocessor::IncludeRecord& include : r.includes)
         if (!include.found_path.empty() && is_run_written_name(include.found_path)) return true;
     return false;
