@@ -137,11 +137,11 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
 void ParallelRun::digest_preprocessed(results::SourceResults& r) {
     if (!run_.captured_index.active()) return;
     try {
-        r.preprocessed_digest =
+        r.made_for_run.preprocessed_digest =
             index::digest_preprocessed(r.includes, r.macro_definitions, &run_.captured_index.found_paths());
     } catch (...) {
         // No memory: the turn makes it.
-        r.preprocessed_digest.reset();
+        r.made_for_run.preprocessed_digest.reset();
     }
 }
 
@@ -152,7 +152,7 @@ void ParallelRun::digest_preprocessed(results::SourceResults& r) {
 void ParallelRun::read_headers_ahead(results::SourceResults& r) {
     if (!run_.ctx.extended.modern || !r.functions_found) return;
     try {
-        r.header_entries = run_.header_prototypes.entries(results::included_headers(r));
+        r.made_for_run.header_entries = run_.header_prototypes.entries(results::included_headers(r));
         run_.header_prototypes.read_ahead(run_.ctx, results::included_headers(r, is_run_written_name));
     } catch (...) {
         // No memory: the merge reads them.

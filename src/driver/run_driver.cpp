@@ -170,7 +170,7 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
     r.macro_definitions = preprocessor.take_macro_definitions();
-    r.preprocessed_digest.reset();
+    r.made_for_run.preprocessed_digest.reset();
     r.macro_facts = preprocessor.take_macro_facts();
     r.site_lines = {};
     if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
@@ -377,7 +377,7 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
 bool merge_reads_run_written_file(const RunContext& ctx, const results::SourceResults& r) {
     if (!ctx.extended.modern || !r.functions_found) return false;
     // The digest names each file found once.
-    if (const std::optional<index::PreprocessedDigest>& digest = r.preprocessed_digest) {
+    if (const std::optional<index::PreprocessedDigest>& digest = r.made_for_run.preprocessed_digest) {
         for (std::size_t n = 1; n < digest->found_records.size(); ++n)
             if (is_run_written_name(r.includes[digest->found_records[n]].found_path)) return true;
         return false;
@@ -425,7 +425,7 @@ void take_turn(RunState& run, const FoundSource& source, const std::string& outp
     const bool work_file_made = r.work_file_made;
     if (work_file_made)
         run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions,
-                                             r.preprocessed_digest ? &*r.preprocessed_digest : nullptr);
+                                             r.made_for_run.preprocessed_digest ? &*r.made_for_run.preprocessed_digest : nullptr);
     results::RunTables tables = run.tables();
     const results::MergePlace place = results::keep_source_results(r, source.folder, source.name, tables);
     // The analysis records point to the run's copy of the name, made by

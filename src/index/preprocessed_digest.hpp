@@ -4,7 +4,8 @@
 // source found, each once, and the directives of every file it read, each
 // once, by the source's own numbers of those files.  The macros of each
 // file come as a block of their lines too: a file whose block an earlier
-// source met already adds nothing, and its macros are passed over whole.
+// source met already adds nothing, and its macros are passed over whole;
+// so are its includes, once the paths found are numbered for the run.
 #pragma once
 
 #include <cstdint>
@@ -38,15 +39,21 @@ struct PreprocessedDigest {
     };
     std::vector<Macro> macros;  // in the order of the definitions, each place once
 
-    // By file number: the lines of its macros, in order, as a range of
-    // block_lines, and a hash of them.
+    // By file number: a block of items (for each of its macros its line;
+    // with found_numbers, for each of its includes its line and the
+    // number of the path found), in order, as a range of items, and a hash
+    // of them.
     struct Block {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
         std::uint64_t hash = 0;
     };
-    std::vector<Block> blocks;
-    std::vector<int> block_lines;
+    struct Blocks {
+        std::vector<Block> of_file;
+        std::vector<std::uint64_t> items;
+    };
+    Blocks macro_blocks;
+    Blocks include_blocks;  // none without found_numbers
 };
 
 }  // namespace quorix::index

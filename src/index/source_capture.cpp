@@ -100,6 +100,28 @@ namespace {
 
 using Digest = PreprocessedDigest;
 
+// The items of directives grouped by the file that holds them, each
+// file's in order.
+template <typename Directive, typename Item>
+void make_digest_blocks(const std::vector<Directive>& directives, std::size_t files, Digest::Blocks& blocks,
+                        const Item& item) {
+    blocks.of_file.assign(files, {});
+    for (const Directive& d : directives) ++blocks.of_file[d.holder].count;
+    std::uint32_t first = 0;
+    for (Digest::Block& b : blocks.of_file) {
+        b.first = first;
+        first += b.count;
+        b.count = 0;
+    }
+    blocks.items.resize(first);
+    for (const Directive& d : directives) {
+        Digest::Block& b = blocks.of_file[d.holder];
+        const std::uint64_t value = item(d);
+        blocks.items[b.first + b.count++] = value;
+        b.hash = (b.hash ^ value) * 0x100000001b3ull;
+    }
+}
+
 // The walk of the include list that tells which file holds each directive,
 // by the source's numbers of the files.
 class DigestWalk {
@@ -152,23 +174,9 @@ private:
         }
     }
 
-    // The macros' lines grouped by file, each file's in order.
     void make_blocks() {
-        std::vector<Digest::Block>& blocks = digest_.blocks;
-        blocks.assign(digest_.found_records.size(), {});
-        for (const Digest::Macro& m : digest_.macros) ++blocks[m.holder].count;
-        std::uint32_t first = 0;
-        for (Digest::Block& b : blocks) {
-            b.first = first;
-            first += b.count;
-            b.count = 0;
-        }
-        digest_.block_lines.resize(first);
-        for (const Digest::Macro& m : digest_.macros) {
-            Digest::Block& b = blocks[m.holder];
-            digest_.block_lines[b.first + b.count++] = m.line;
-            b.hash = (b.hash ^ static_cast<std::uint32_t>(m.line)) * 0x100000001b3ull;
-        }
+        make_digest_blocks(digest_.macros, digest_.found_records.size(), digest_.macro_blocks,
+                           [](const Digest::Macro& m) { return static_cast<std::uint32_t>(m.line); });
     }
 
     const preprocessor::IncludeList& includes_;
@@ -217,19 +225,31 @@ PreprocessedDigest digest_preprocessed(const preprocessor::IncludeList& includes
                                        const preprocessor::MacroDefinitionList& definitions,
                                        FoundPaths* found_paths) {
     PreprocessedDigest digest = DigestWalk(includes, definitions).take();
-    if (found_paths != nullptr) digest.found_numbers = found_paths->numbers(includes, digest.found_records);
+    if (found_paths == nullptr) return digest;
+    digest.found_numbers = found_paths->numbers(includes, digest.found_records);
+    // An include is known by its line and the path it found.
+    make_digest_blocks(digest.includes, digest.found_records.size(), digest.include_blocks,
+                       [&digest](const PreprocessedDigest::Include& i) {
+                           const std::uint32_t found = i.found == PreprocessedDigest::NOT_FOUND
+                                                           ? PreprocessedDigest::NOT_FOUND
+                                                           : digest.found_numbers[i.found];
+                           return static_cast<std::uint64_t>(static_cast<std::uint32_t>(i.line)) << 32 | found;
+                       });
     return digest;
 }
 
-std::vector<bool> CapturedRun::blocks_met(const PreprocessedDigest& digest, const std::vector<PathId>& ids) {
+std::vector<bool> CapturedRun::blocks_met(const PreprocessedDigest::Blocks& blocks, const std::vector<PathId>& ids,
+                                          std::vector<std::vector<KeptBlock>>& kept) {
     std::vector<bool> met(ids.size(), false);
+    if (blocks.of_file.size() != ids.size()) return met;
     std::vector<std::size_t> fresh;
     for (std::size_t n = 0; n < ids.size(); ++n) {
-        const PreprocessedDigest::Block& b = digest.blocks[n];
+        const PreprocessedDigest::Block& b = blocks.of_file[n];
         if (b.count == 0) continue;
-        const auto first = digest.block_lines.begin() + b.first;
-        for (const MacroBlock& kept : macro_blocks_[ids[n]])
-            if (kept.hash == b.hash && std::equal(kept.lines.begin(), kept.lines.end(), first, first + b.count)) {
+        if (kept.size() <= ids[n]) kept.resize(static_cast<std::size_t>(ids[n]) + 1);
+        const auto first = blocks.items.begin() + b.first;
+        for (const KeptBlock& k : kept[ids[n]])
+            if (k.hash == b.hash && std::equal(k.items.begin(), k.items.end(), first, first + b.count)) {
                 met[n] = true;
                 break;
             }
@@ -238,9 +258,9 @@ std::vector<bool> CapturedRun::blocks_met(const PreprocessedDigest& digest, cons
     // Noted once the source's own blocks were looked at: two numbers of one
     // file are both kept.
     for (std::size_t n : fresh) {
-        const PreprocessedDigest::Block& b = digest.blocks[n];
-        const auto first = digest.block_lines.begin() + b.first;
-        macro_blocks_[ids[n]].push_back({b.hash, std::vector<int>(first, first + b.count)});
+        const PreprocessedDigest::Block& b = blocks.of_file[n];
+        const auto first = blocks.items.begin() + b.first;
+        kept[ids[n]].push_back({b.hash, std::vector<std::uint64_t>(first, first + b.count)});
     }
     return met;
 }
@@ -275,13 +295,15 @@ void CapturedRun::keep_preprocessed(platform::InputFolders& folders, const prepr
         ids.push_back(found);
         if (first_read(found)) source.files_read.push_back(found);
     }
+    // A block of a file met before: each of its directives has its row.
+    const std::vector<bool> includes_met = blocks_met(digest->include_blocks, ids, kept_include_blocks_);
     for (const PreprocessedDigest::Include& i : digest->includes)
-        add_include(ids[i.holder], i.line, includes[i.record].file_name,
-                    i.found == PreprocessedDigest::NOT_FOUND ? NO_PATH : ids[i.found]);
-    // A block of a file met before: each of its places has its row.
-    const std::vector<bool> met = blocks_met(*digest, ids);
+        if (!includes_met[i.holder])
+            add_include(ids[i.holder], i.line, includes[i.record].file_name,
+                        i.found == PreprocessedDigest::NOT_FOUND ? NO_PATH : ids[i.found]);
+    const std::vector<bool> macros_met = blocks_met(digest->macro_blocks, ids, kept_macro_blocks_);
     for (const PreprocessedDigest::Macro& m : digest->macros)
-        if (!met[m.holder]) add_macro(definitions.name(definitions[m.definition]), ids[m.holder], m.line);
+        if (!macros_met[m.holder]) add_macro(definitions.name(definitions[m.definition]), ids[m.holder], m.line);
 }
 
 }  // namespace quorix::index

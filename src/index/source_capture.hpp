@@ -98,16 +98,18 @@ public:
     std::vector<std::optional<FileFacts>> file_facts() const { return hasher_.facts(); }
 
 private:
-    // A file's block of macro lines, as kept once met.
-    struct MacroBlock {
+    // A file's block of directives, as kept once met.
+    struct KeptBlock {
         std::uint64_t hash;
-        std::vector<int> lines;
+        std::vector<std::uint64_t> items;
     };
 
     PathId path_id(const std::string& host_path);
-    // Which files' macro blocks an earlier source met already, by the
-    // digest's file numbers; the others are noted as met.
-    std::vector<bool> blocks_met(const PreprocessedDigest& digest, const std::vector<PathId>& ids);
+    // Which files' blocks an earlier source met already, by the digest's
+    // file numbers (none when there are no blocks); the others are noted
+    // in kept as met.
+    static std::vector<bool> blocks_met(const PreprocessedDigest::Blocks& blocks, const std::vector<PathId>& ids,
+                                        std::vector<std::vector<KeptBlock>>& kept);
     PathId found_path_id(platform::InputFolders& folders, const std::string& core_path);
     // The id of the digest's file number n (from 1).
     PathId found_id(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
@@ -140,7 +142,8 @@ private:
     std::unordered_set<std::uint64_t> other_includes_;       // includes of one place that found another file
     std::vector<CapturedMacro> macros_;
     std::vector<std::vector<std::uint32_t>> macro_rows_;  // [file][line]: the macro row there
-    std::unordered_map<PathId, std::vector<MacroBlock>> macro_blocks_;  // the blocks met, by file
+    std::vector<std::vector<KeptBlock>> kept_include_blocks_;  // the blocks met, by file
+    std::vector<std::vector<KeptBlock>> kept_macro_blocks_;
 };
 
 // The digest of a source's include list and definitions, with the run's

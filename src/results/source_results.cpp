@@ -24,8 +24,8 @@ analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResult
     analysis::SourceHeaders headers;
     if (!ctx.extended.modern) return headers;
     headers.prototypes = &prototypes;
-    if (!results.header_entries.empty())
-        headers.entries = &results.header_entries;
+    if (!results.made_for_run.header_entries.empty())
+        headers.entries = &results.made_for_run.header_entries;
     else
         headers.paths = included_headers(results);
     return headers;

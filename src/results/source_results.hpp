@@ -5,7 +5,8 @@
 // the listings' bytes, the work file and check report, the include list,
 // the #if groups, the site's lines (--html), and the analysis of the work file (the function walk's
 // events, the figures of its definitions when the run asks for them, and
-// the identifiers with their lines).  Nothing in it points into
+// the identifiers with their lines).  Nothing in it (but what a worker
+// makes for the run's own merge and turn, made_for_run) points into
 // run-wide state: files are named by value, names are held as text, lines
 // as numbers.  So the value may be made on any thread, ahead of the
 // source's turn, and kept, stored or reloaded apart from the run that made
@@ -94,15 +95,17 @@ struct SourceResults {
     // made while its work file stood.
     site::SourceLines site_lines;
 
-    // --modern: the run's entries of the headers the source included
-    // (included_headers), when a worker made them for the merge.  The one
-    // part that points into the run: never stored, and empty once the
-    // value leaves the run that made it.
-    analysis::HeaderPrototypes::HeaderList header_entries;
-    // With --db: the digest of includes and macro_definitions, when a
-    // worker made it for the source's turn (never stored).  Made again in
-    // the turn, they leave it out.
-    std::optional<index::PreprocessedDigest> preprocessed_digest;
+    // What a worker makes ahead for this run's merge and turn, beside the
+    // results: never stored, and left behind with the run that made it.
+    struct MadeForRun {
+        // --modern: the run's entries of the headers the source included
+        // (included_headers), for the merge; they point into the run.
+        analysis::HeaderPrototypes::HeaderList header_entries;
+        // With --db: the digest of includes and macro_definitions, for the
+        // turn.  Made again in the turn, they leave it out.
+        std::optional<index::PreprocessedDigest> preprocessed_digest;
+    };
+    MadeForRun made_for_run;
 };
 
 // A scanner for one pass over a work file whose last comment line is asked

@@ -57,16 +57,18 @@ TEST(SourceCapture, DirectivesBelongToTheFilesThatHoldThem) {
 
 TEST(SourceCapture, AHeaderUnderOtherMacroStatesKeepsEveryDefinitionOnce) {
     // Each source includes h.h at its line 1 (the last two g.h at line 2
-    // too) and defines the macros (name, line) in h.h, then OWN in itself.
+    // too), whose line 4 includes x.h, found where the source's settings
+    // say; it defines the macros (name, line) in h.h, then OWN in itself.
     struct Source {
         std::vector<std::pair<const char*, int>> in_header;
         bool includes_g;
+        const char* x_found;
     } sources[] = {
-        {{{"A", 1}, {"B", 3}}, false},
-        {{{"A", 1}, {"B", 3}}, false},            // the same block: nothing new
-        {{{"A", 1}, {"C", 5}, {"B", 3}}, false},  // another state: C only
-        {{{"D", 2}}, true},                        // a line no block had
-        {{{"A", 1}, {"B", 3}}, true},
+        {{{"A", 1}, {"B", 3}}, false, "x1.h"},
+        {{{"A", 1}, {"B", 3}}, false, "x1.h"},            // the same blocks: nothing new
+        {{{"A", 1}, {"C", 5}, {"B", 3}}, false, "x2.h"},  // another state: C and x2.h only
+        {{{"D", 2}}, true, "x1.h"},                        // a line no block had
+        {{{"A", 1}, {"B", 3}}, true, "x2.h"},
     };
     for (const bool ahead : {false, true}) {
         ExtendedOptions options;
@@ -76,7 +78,7 @@ TEST(SourceCapture, AHeaderUnderOtherMacroStatesKeepsEveryDefinitionOnce) {
         platform::InputFolders folders;
         int n = 0;
         for (const Source& source : sources) {
-            preprocessor::IncludeList includes{include(1, 1, "H.H", "h.h")};
+            preprocessor::IncludeList includes{include(1, 1, "H.H", "h.h"), include(4, 2, "X.H", source.x_found)};
             if (source.includes_g) includes.push_back(include(2, 1, "G.H", "g.h"));
             preprocessor::MacroDefinitionList definitions;
             for (const auto& [name, line] : source.in_header) definitions.add(name, line, 2, 1);
@@ -95,9 +97,11 @@ TEST(SourceCapture, AHeaderUnderOtherMacroStatesKeepsEveryDefinitionOnce) {
         for (const CapturedMacro& m : run.macros()) own += m.name == "OWN" ? 1 : 0;
         EXPECT_EQ(own, std::size(sources)) << ahead;
         std::vector<std::string> kept;
-        for (const CapturedInclude& i : run.includes()) kept.push_back(paths[i.file] + ":" + std::to_string(i.line));
-        EXPECT_EQ(kept, (std::vector<std::string>{"s1.c:1", "s2.c:1", "s3.c:1", "s4.c:1", "s4.c:2", "s5.c:1",
-                                                  "s5.c:2"}))
+        for (const CapturedInclude& i : run.includes())
+            kept.push_back(paths[i.file] + ":" + std::to_string(i.line) + ">" + paths[i.found]);
+        EXPECT_EQ(kept, (std::vector<std::string>{"s1.c:1>h.h", "h.h:4>x1.h", "s2.c:1>h.h", "s3.c:1>h.h",
+                                                  "h.h:4>x2.h", "s4.c:1>h.h", "s4.c:2>g.h", "s5.c:1>h.h",
+                                                  "s5.c:2>g.h"}))
             << ahead;
     }
 }
