@@ -170,7 +170,9 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
     r.macro_definitions = preprocessor.take_macro_definitions();
-    r.made_for_run.preprocessed_digest.reset();
+    // What a worker made for the turn and the merge from its own include
+    // list goes with it.
+    r.made_for_run = {};
     r.macro_facts = preprocessor.take_macro_facts();
     r.site_lines = {};
     if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);

@@ -102,7 +102,8 @@ struct SourceResults {
         // (included_headers), for the merge; they point into the run.
         analysis::HeaderPrototypes::HeaderList header_entries;
         // With --db: the digest of includes and macro_definitions, for the
-        // turn.  Made again in the turn, they leave it out.
+        // turn.  Both are left out when the turn preprocesses the source
+        // again.
         std::optional<index::PreprocessedDigest> preprocessed_digest;
     };
     MadeForRun made_for_run;
