@@ -147,8 +147,8 @@ void ParallelRun::digest_preprocessed(results::SourceResults& r) {
 
 // --modern: the run's entries of the source's headers are found, and
 // their prototypes read, here rather than by the merge, one source after
-// the other.  A header the run writes
-// is left to the merge, which reads it after the turns before it.
+// the other.  A header the run writes is left to the merge, which reads it
+// after the turns before it.
 void ParallelRun::read_headers_ahead(results::SourceResults& r) {
     if (!run_.ctx.extended.modern || !r.functions_found) return;
     try {
