@@ -213,7 +213,9 @@ public:
           keep_comment_(ctx.options.mode(MODE_COMMENTS)),
           keep_declared_names_(ctx.extended.wants_declared_names()),
           pending_comment_(pending_comment),
-          figures_(figures) {}
+          figures_(figures),
+          entries_(2 * found.names.size(), nullptr),
+          looked_up_(2 * found.names.size(), false) {}
 
     void take(const FileFunctions::Event& e) {
         switch (e.kind) {
@@ -242,14 +244,32 @@ private:
     // local to it, the whole run otherwise.
     const std::string* scope_of(const FileFunctions::Event& e) const { return e.local ? &file_name_ : nullptr; }
 
+    // The table's entry of the event's name in its scope, or null: looked
+    // up once per name and scope, and kept as this file's records make
+    // entries, which nothing else does while the file is taken.
+    std::size_t entry_slot(const FileFunctions::Event& e) const { return 2 * static_cast<std::size_t>(e.text) + e.local; }
+    FunctionEntry* entry_of(const FileFunctions::Event& e) {
+        const std::size_t slot = entry_slot(e);
+        if (!looked_up_[slot]) {
+            looked_up_[slot] = true;
+            entries_[slot] = table_.find_function_entry(name_of(e), scope_of(e));
+        }
+        return entries_[slot];
+    }
+    FunctionRecord& record(const FileFunctions::Event& e, Place prototype, Place definition, Place occurrence,
+                           int kind) {
+        FunctionRecord& r = table_.record_function_at(entry_of(e), prototype, definition, occurrence, kind,
+                                                      name_of(e), pending_comment_, keep_comment_, scope_of(e));
+        entries_[entry_slot(e)] = r.entry;
+        return r;
+    }
+
     void prototype(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
         if (e.declared_static) static_prototypes_.insert(name);
-        const std::string* scope = scope_of(e);
         // Only the first prototype counts while it waits for its definition.
-        if (table_.find_function_record(name, KIND_PROTOTYPE, scope) != nullptr) return;
-        FunctionRecord& r = table_.record_function(declared_at(e), Place{}, Place{}, KIND_PROTOTYPE, name,
-                                                   pending_comment_, keep_comment_, scope);
+        if (FunctionTable::record_of(entry_of(e), KIND_PROTOTYPE) != nullptr) return;
+        FunctionRecord& r = record(e, declared_at(e), Place{}, Place{}, KIND_PROTOTYPE);
         r.entry->note_spelling(spelling_of(e));
     }
 
@@ -264,13 +284,11 @@ private:
     void definition(const FileFunctions::Event& e) {
         const std::string& name = name_of(e);
         const Place place = declared_at(e);
-        const std::string* scope = scope_of(e);
-        FunctionRecord* definition = table_.find_function_record(name, KIND_PROTOTYPE, scope);
+        FunctionRecord* definition = FunctionTable::record_of(entry_of(e), KIND_PROTOTYPE);
         if (definition != nullptr)
             table_.define_from_prototype(*definition, place, pending_comment_, keep_comment_);
         else
-            definition = &table_.record_function(place, place, place, KIND_DEFINITION, name, pending_comment_,
-                                                 keep_comment_, scope);
+            definition = &record(e, place, place, place, KIND_DEFINITION);
         table_.count_definition();
         // A function declared static in this file is local to it.
         definition->file_local = e.declared_static || static_prototypes_.contains(name);
@@ -283,14 +301,11 @@ private:
     }
 
     void name(const FileFunctions::Event& e) {
-        const std::string& name = name_of(e);
-        const std::string* scope = scope_of(e);
-        const bool known = table_.find_function_record(name, KIND_DEFINITION, scope) != nullptr;
+        const bool known = FunctionTable::record_of(entry_of(e), KIND_DEFINITION) != nullptr;
         if (!known && !e.open_paren) return;
-        FunctionRecord& r =
-            table_.record_function(Place{}, Place{}, at(e), e.depth, name, pending_comment_, keep_comment_, scope);
+        FunctionRecord& r = record(e, Place{}, Place{}, at(e), e.depth);
         r.entry->note_spelling(spelling_of(e));
-        if (current_ != nullptr) current_->callees.push_back(metrics::CalleeName{name, scope != nullptr});
+        if (current_ != nullptr) current_->callees.push_back(metrics::CalleeName{name_of(e), e.local});
     }
 
     FunctionTable& table_;
@@ -307,6 +322,9 @@ private:
     std::span<metrics::FunctionMetrics> figures_;
     std::size_t definitions_ = 0;
     metrics::FunctionMetrics* current_ = nullptr;
+    // By entry_slot: the entry of each name and scope, once looked up.
+    std::vector<FunctionEntry*> entries_;
+    std::vector<bool> looked_up_;
 };
 
 // A function of the whole run defined in this source without a prototype
@@ -315,7 +333,9 @@ private:
 // in the file's turn.
 void take_header_prototypes(Scanner& scanner, const std::vector<FunctionRecord*>& definitions,
                             const SourceHeaders& headers) {
-    HeaderPrototypes::Lookup lookup(*headers.prototypes, scanner, headers.paths);
+    HeaderPrototypes::Lookup lookup = headers.entries != nullptr
+                                          ? HeaderPrototypes::Lookup(*headers.prototypes, scanner, *headers.entries)
+                                          : HeaderPrototypes::Lookup(*headers.prototypes, scanner, headers.paths);
     for (FunctionRecord* d : definitions) {
         FunctionEntry& e = *d->entry;
         if (e.scope != nullptr) continue;

@@ -82,6 +82,9 @@ struct FileFunctions {
 struct SourceHeaders {
     std::vector<std::string> paths;
     HeaderPrototypes* prototypes = nullptr;
+    // The run's entries of those headers, when made ahead: paths is then
+    // not read.
+    const HeaderPrototypes::HeaderList* entries = nullptr;
 };
 
 // Walks the work file in (from its start) as the extraction does.  With

@@ -48,7 +48,10 @@ FunctionEntry& FunctionTable::intern_function_entry(std::string_view name, const
 
 FunctionRecord* FunctionTable::find_function_record(std::string_view name, int kind_limit,
                                                     const std::string* scope) const {
-    const FunctionEntry* e = find_function_entry(name, scope);
+    return record_of(find_function_entry(name, scope), kind_limit);
+}
+
+FunctionRecord* FunctionTable::record_of(const FunctionEntry* e, int kind_limit) {
     if (e == nullptr) return nullptr;
     if (kind_limit < KIND_DEFINITION)
         return e->waiting_prototypes_.empty() ? nullptr : e->waiting_prototypes_.front();
@@ -63,10 +66,10 @@ void FunctionTable::take_comment(FunctionEntry& e, std::string& pending_comment,
     pending_comment.clear();
 }
 
-FunctionRecord& FunctionTable::record_function(Place prototype, Place definition, Place occurrence, int kind,
-                                               std::string_view name, std::string& pending_comment,
-                                               bool keep_comment, const std::string* scope) {
-    FunctionEntry* e = find_function_entry(name, scope);
+FunctionRecord& FunctionTable::record_function_at(FunctionEntry* e, Place prototype, Place definition,
+                                                  Place occurrence, int kind, std::string_view name,
+                                                  std::string& pending_comment, bool keep_comment,
+                                                  const std::string* scope) {
     const bool is_new = e == nullptr;
     if (is_new) e = &intern_function_entry(name, scope);
 

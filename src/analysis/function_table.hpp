@@ -129,6 +129,8 @@ public:
     // when there is none.
     FunctionRecord* find_function_record(std::string_view name, int kind_limit,
                                          const std::string* scope = nullptr) const;
+    // The same for the entry of the name as find_function_entry gave it.
+    static FunctionRecord* record_of(const FunctionEntry* entry, int kind_limit);
 
     // Appends one record at the occurrence place and creates or updates the
     // entry of the name.  A new entry, and an entry given a definition, take
@@ -136,7 +138,15 @@ public:
     // (and an empty one otherwise) and clear pending_comment.
     FunctionRecord& record_function(Place prototype, Place definition, Place occurrence, int kind,
                                     std::string_view name, std::string& pending_comment, bool keep_comment,
-                                    const std::string* scope = nullptr);
+                                    const std::string* scope = nullptr) {
+        return record_function_at(find_function_entry(name, scope), prototype, definition, occurrence, kind, name,
+                                  pending_comment, keep_comment, scope);
+    }
+    // The same with the entry of the name as find_function_entry gave it
+    // (null: none yet), for a caller that looked it up already.
+    FunctionRecord& record_function_at(FunctionEntry* entry, Place prototype, Place definition, Place occurrence,
+                                       int kind, std::string_view name, std::string& pending_comment,
+                                       bool keep_comment, const std::string* scope = nullptr);
 
     // Turns the name's waiting prototype record into its definition record
     // at place: the record and the entry's definition place move there and

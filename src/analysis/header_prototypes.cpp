@@ -85,30 +85,82 @@ std::string header_walk_text(std::string_view s) {
     return out;
 }
 
-const HeaderPrototypes::Header& HeaderPrototypes::header(Scanner& scanner, const std::string& path) {
-    auto [it, fresh] = headers_.try_emplace(path);
-    if (!fresh) return it->second;
-    const std::string& kept = paths_.emplace_back(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return it->second;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto work = platform::InputFile::from_bytes(header_walk_text(text.str()));
-    const std::string pending = scanner.pending_comment;
-    PrototypeCollector collector(scanner, &kept, it->second.prototypes);
-    collector.walk(*work);
-    scanner.pending_comment = pending;
-    return it->second;
+struct HeaderPrototypes::Header {
+    explicit Header(const std::string& p) : path(p) {}
+    const std::string path;  // the prototypes point to it
+    std::once_flag read;
+    Prototypes prototypes;
+    // The merge's number of the header, once it reached it.
+    static constexpr std::uint32_t UNREACHED = 0xFFFFFFFFu;
+    std::uint32_t number = UNREACHED;
+};
+
+HeaderPrototypes::HeaderPrototypes() = default;
+HeaderPrototypes::~HeaderPrototypes() = default;
+
+HeaderPrototypes::HeaderList HeaderPrototypes::entries(const std::vector<std::string>& paths) {
+    HeaderList list;
+    list.reserve(paths.size());
+    std::lock_guard lock(mutex_);
+    for (const std::string& path : paths) {
+        std::unique_ptr<Header>& header = headers_[path];
+        if (header == nullptr) header = std::make_unique<Header>(path);
+        list.push_back(header.get());
+    }
+    return list;
+}
+
+void HeaderPrototypes::read(Header& header, Scanner& scanner) {
+    std::call_once(header.read, [&header, &scanner] {
+        std::ifstream in(header.path, std::ios::binary);
+        if (!in) return;
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto work = platform::InputFile::from_bytes(header_walk_text(text.str()));
+        const std::string pending = scanner.pending_comment;
+        PrototypeCollector collector(scanner, &header.path, header.prototypes);
+        collector.walk(*work);
+        scanner.pending_comment = pending;
+    });
+}
+
+void HeaderPrototypes::read_ahead(const RunContext& ctx, const std::vector<std::string>& paths) {
+    for (Header* header : entries(paths)) {
+        Scanner scanner(ctx);
+        read(*header, scanner);
+    }
+}
+
+std::uint32_t HeaderPrototypes::reach(Scanner& scanner, Header& header) {
+    if (header.number != Header::UNREACHED) return header.number;
+    read(header, scanner);
+    header.number = reached_++;
+    for (const auto& [name, prototype] : header.prototypes)
+        declaring_[name].push_back(Declaring{header.number, &prototype});
+    return header.number;
+}
+
+void HeaderPrototypes::Lookup::reach_headers() {
+    reached_ = true;
+    for (std::size_t i = 0; i < headers_.size(); ++i) {
+        const std::uint32_t number = run_.reach(scanner_, *headers_[i]);
+        if (place_.size() <= number) place_.resize(static_cast<std::size_t>(number) + 1, NOT_INCLUDED);
+        if (place_[number] == NOT_INCLUDED) place_[number] = static_cast<std::uint32_t>(i);
+    }
 }
 
 const HeaderPrototype* HeaderPrototypes::Lookup::find(std::string_view name) {
-    for (std::size_t i = 0; i < paths_.size(); ++i) {
-        if (i == reached_.size()) reached_.push_back(&run_.header(scanner_, paths_[i]));
-        const Prototypes& prototypes = reached_[i]->prototypes;
-        auto it = prototypes.find(name);
-        if (it != prototypes.end()) return &it->second;
+    if (!reached_) reach_headers();
+    auto it = run_.declaring_.find(name);
+    if (it == run_.declaring_.end()) return nullptr;
+    const HeaderPrototype* first = nullptr;
+    std::uint32_t first_place = NOT_INCLUDED;
+    for (const Declaring& d : it->second) {
+        if (d.header >= place_.size() || place_[d.header] >= first_place) continue;
+        first_place = place_[d.header];
+        first = d.prototype;
     }
-    return nullptr;
+    return first;
 }
 
 }  // namespace quorix::analysis

@@ -4,18 +4,29 @@
 //
 // A header is read once per run, as the walk reads a work file: its text
 // with comments, literals and directive lines blanked, line for line; no
-// #if is decided (a header's prototypes rarely hang on one).  The prototype
-// of a name is the first one in the header, at the line of its name and
-// of its deciding character.  Headers are known by the path they were
-// found under, which is also the file the prototype's place names.
+// #if is decided (a header's prototypes rarely hang on one), so what a
+// header declares hangs on its path alone, never on the source that read
+// it.  The prototype of a name is the first one in the header, at the line
+// of its name and of its deciding character.  Headers are known by the
+// path they were found under, which is also the file the prototype's place
+// names.
+//
+// Reading is the costly part and may be done ahead by any thread
+// (read_ahead); the lookups are the merge's alone, one source after the
+// other.  The merge numbers each header as it first reaches it and keeps,
+// for each name, the headers that declare it: a lookup then looks at those
+// few instead of at every header of the source.
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/scanner.hpp"
@@ -29,8 +40,6 @@ struct HeaderPrototype {
 };
 
 class HeaderPrototypes {
-    struct Header;
-
 public:
     struct NameHash {
         using is_transparent = void;
@@ -38,25 +47,41 @@ public:
     };
     // The prototypes of one header, by name.
     using Prototypes = std::unordered_map<std::string, HeaderPrototype, NameHash, std::equal_to<>>;
+    // The run's entry of one header, known by its path.
+    struct Header;
+    // The entries of a source's headers, in include order.
+    using HeaderList = std::vector<Header*>;
 
-    // The prototypes of the headers of one source (paths, in include
-    // order), for the many names of the source looked up in them: each
-    // header is found in the run's memory once, when a lookup first reaches
-    // it, and read then when no source read it before.
+    HeaderPrototypes();
+    ~HeaderPrototypes();
+    HeaderPrototypes(const HeaderPrototypes&) = delete;
+    HeaderPrototypes& operator=(const HeaderPrototypes&) = delete;
+
+    // The prototypes of the headers of one source (paths, or entries, in
+    // include order), for the many names of the source looked up in them:
+    // the first lookup reaches every header of the source once, reading
+    // those no one read before.
     class Lookup {
     public:
         Lookup(HeaderPrototypes& run, Scanner& scanner, const std::vector<std::string>& headers)
-            : run_(run), scanner_(scanner), paths_(headers) {}
+            : Lookup(run, scanner, run.entries(headers)) {}
+        Lookup(HeaderPrototypes& run, Scanner& scanner, HeaderList headers)
+            : run_(run), scanner_(scanner), headers_(std::move(headers)) {}
         // The prototype of name in the first of the headers that declares
         // it, or null.  Headers are read with the scanner, whose pending
         // comment is left as it was.
         const HeaderPrototype* find(std::string_view name);
 
     private:
+        static constexpr std::uint32_t NOT_INCLUDED = 0xFFFFFFFFu;
+        void reach_headers();
+
         HeaderPrototypes& run_;
         Scanner& scanner_;
-        const std::vector<std::string>& paths_;
-        std::vector<const Header*> reached_;  // the headers of the first paths, as lookups reached them
+        HeaderList headers_;
+        bool reached_ = false;
+        // By the merge's number of a header: its first place among headers_.
+        std::vector<std::uint32_t> place_;
     };
 
     // The same for one name.
@@ -64,14 +89,30 @@ public:
         return Lookup(*this, scanner, headers).find(name);
     }
 
-private:
-    struct Header {
-        Prototypes prototypes;
-    };
-    const Header& header(Scanner& scanner, const std::string& path);
+    // The entries of the headers at paths, made as needed; safe beside the
+    // merge and beside other calls, as is read_ahead.
+    HeaderList entries(const std::vector<std::string>& paths);
+    // Reads the headers at paths that no one has read yet, each with a
+    // scanner of its own.
+    void read_ahead(const RunContext& ctx, const std::vector<std::string>& paths);
 
-    std::deque<std::string> paths_;  // kept in place: the prototypes point to them
-    std::unordered_map<std::string, Header> headers_;
+private:
+    // A header that declares a name, for the lookups by name.
+    struct Declaring {
+        std::uint32_t header;  // the merge's number of the header
+        const HeaderPrototype* prototype;
+    };
+
+    static void read(Header& header, Scanner& scanner);
+    // The merge's number of the header, read first if need be.
+    std::uint32_t reach(Scanner& scanner, Header& header);
+
+    std::mutex mutex_;  // guards headers_
+    std::unordered_map<std::string, std::unique_ptr<Header>> headers_;
+    // The merge's alone: the headers reached so far, and by name the ones
+    // among them that declare it, in the order reached.
+    std::uint32_t reached_ = 0;
+    std::unordered_map<std::string_view, std::vector<Declaring>> declaring_;
 };
 
 // The text of a header as the walk reads a work file: comments, string

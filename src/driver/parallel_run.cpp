@@ -9,6 +9,7 @@
 #include "platform/folder_identity.hpp"
 #include "platform/paths.hpp"
 #include "platform/processors.hpp"
+#include "index/source_capture.hpp"
 #include "results/results_codec.hpp"
 
 namespace quorix::driver {
@@ -17,6 +18,8 @@ namespace {
 
 // The sources whose analysis may wait for the merge thread.
 constexpr std::size_t MERGE_WINDOW = 4;
+// The merged results that may wait to be freed.
+constexpr std::size_t RELEASE_WINDOW = 8;
 
 // A lookup a worker leaves to the source's turn.
 struct LookupRefused {};
@@ -67,6 +70,11 @@ void ParallelRun::start() {
         return;
     }
     try {
+        releases_ = std::make_unique<MergeThread>(RELEASE_WINDOW);
+    } catch (const std::system_error&) {
+        // No thread for it: the merge frees the results itself.
+    }
+    try {
         merges_ = std::make_unique<MergeThread>(MERGE_WINDOW);
     } catch (const std::system_error&) {
         // No thread for the merges: each turn merges its source itself.
@@ -76,6 +84,12 @@ void ParallelRun::start() {
 void ParallelRun::merge(MergeThread::Job job) {
     if (merges_ == nullptr) return job();
     merges_->add(std::move(job));
+}
+
+void ParallelRun::release(std::shared_ptr<results::SourceResults> results) {
+    if (releases_ == nullptr) return;
+    // Freed on the release thread, as the job goes.
+    releases_->add([held = std::move(results)] {});
 }
 
 void ParallelRun::drain_merges() {
@@ -116,6 +130,8 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
             if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
             list_includes_again(ctx, source, p.results);
             prepare_for_record(p.results);
+            read_headers_ahead(p.results);
+            digest_preprocessed(p.results);
             return p;
         }
         inputs.lookups = &p.record.lookups;
@@ -125,6 +141,8 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
         prepare_to_store(p);
         prepare_for_record(p.results);
     }
+    read_headers_ahead(p.results);
+    digest_preprocessed(p.results);
     return p;
 }
 
@@ -135,6 +153,33 @@ void ParallelRun::prepare_for_record(results::SourceResults& r) const {
     for (results::CapturedStep* step : {&r.conditional_listing, &r.preprocessed, &r.include_tree, &r.nesting,
                                         &r.function_xref})
         if (step->made) step->files.prepare_for_record(run_.written_files);
+}
+
+// --db: what the project index keeps of the preprocessing, made ready here
+// for the source's turn.
+void ParallelRun::digest_preprocessed(results::SourceResults& r) {
+    if (!run_.captured_index.active()) return;
+    try {
+        r.made_for_run.preprocessed_digest =
+            index::digest_preprocessed(r.includes, r.macro_definitions, &run_.captured_index.found_paths());
+    } catch (...) {
+        // No memory: the turn makes it.
+        r.made_for_run.preprocessed_digest.reset();
+    }
+}
+
+// --modern: the run's entries of the source's headers are found, and
+// their prototypes read, here rather than by the merge, one source after
+// the other.  A header the run writes is left to the merge, which reads it
+// after the turns before it.
+void ParallelRun::read_headers_ahead(results::SourceResults& r) {
+    if (!run_.ctx.extended.modern || !r.functions_found) return;
+    try {
+        r.made_for_run.header_entries = run_.header_prototypes.entries(results::included_headers(r));
+        run_.header_prototypes.read_ahead(run_.ctx, results::included_headers(r, is_run_written_name));
+    } catch (...) {
+        // No memory: the merge reads them.
+    }
 }
 
 // The results as stored, when every step was made ahead, with the headers

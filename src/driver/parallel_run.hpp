@@ -87,6 +87,10 @@ public:
     void merge(MergeThread::Job job);
     // Every merge handed over is done.
     void drain_merges();
+    // Releases results once merged: on a thread of their own where the run
+    // has one, so that freeing them keeps neither the merge nor the turns
+    // waiting, else now.
+    void release(std::shared_ptr<results::SourceResults> results);
 
 private:
     struct Item {
@@ -104,6 +108,8 @@ private:
     Prepared prepare(const Item& item);
     void prepare_for_record(results::SourceResults& r) const;
     void prepare_to_store(Prepared& p);
+    void read_headers_ahead(results::SourceResults& r);
+    void digest_preprocessed(results::SourceResults& r);
     void commit(Item& item, const std::function<Prepared&()>& prepared);
     void note_report_folder(const std::string& output_base);
     bool is_report_folder_within(const std::string& identity, bool below);
@@ -119,6 +125,9 @@ private:
     std::set<std::string> report_folders_;                       // as folder_identity spells them
     std::unordered_set<std::string> seen_report_folders_;  // host folders noted (the walk's only)
 
+    // The release of merged results; before merges_, whose jobs hand it
+    // theirs, so that it outlives them.
+    std::unique_ptr<MergeThread> releases_;
     // The merges, beside the turns (with more than one job).
     std::unique_ptr<MergeThread> merges_;
     // Last: destroyed first, so that no worker outlives what it reads.

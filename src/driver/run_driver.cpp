@@ -173,6 +173,9 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
     preprocessor.preprocess_file(source.folder, source.name, work_path, output_base, source.settings);
     r.includes = preprocessor.take_include_list();
     r.macro_definitions = preprocessor.take_macro_definitions();
+    // What a worker made for the turn and the merge from its own include
+    // list goes with it.
+    r.made_for_run = {};
     r.macro_facts = preprocessor.take_macro_facts();
     r.site_lines = {};
     if (run.site_capture.enabled()) keep_site_lines(ctx, work_path, output_base, preprocessor, r);
@@ -380,6 +383,12 @@ void list_conditionals_in_turn(RunState& run, const FoundSource& source, const s
 // before any later turn writes it.
 bool merge_reads_run_written_file(const RunContext& ctx, const results::SourceResults& r) {
     if (!ctx.extended.modern || !r.functions_found) return false;
+    // The digest names each file found once.
+    if (const std::optional<index::PreprocessedDigest>& digest = r.made_for_run.preprocessed_digest) {
+        for (std::size_t n = 1; n < digest->found_records.size(); ++n)
+            if (is_run_written_name(r.includes[digest->found_records[n]].found_path)) return true;
+        return false;
+    }
     for (const preprocessor::IncludeRecord& include : r.includes)
         if (!include.found_path.empty() && is_run_written_name(include.found_path)) return true;
     return false;
@@ -398,7 +407,11 @@ void merge_in_order(RunState& run, results::SourceResults& r, const results::Mer
     r = results::SourceResults{};
     const RunContext& ctx = run.ctx;
     results::AnalysisTables tables = run.tables().analysis();
-    run.parallel->merge([&ctx, held, place, tables]() mutable { results::merge_analysis(ctx, *held, place, tables); });
+    ParallelRun& parallel = *run.parallel;
+    run.parallel->merge([&ctx, &parallel, held, place, tables]() mutable {
+        results::merge_analysis(ctx, *held, place, tables, false);
+        parallel.release(std::move(held));
+    });
 }
 
 void take_turn(RunState& run, const FoundSource& source, const std::string& output_base,
@@ -417,7 +430,9 @@ void take_turn(RunState& run, const FoundSource& source, const std::string& outp
     // the merge releases its results.
     run.captured_index.begin_source(run.input_folders, source.folder, source.name, source.shown, source.settings);
     const bool work_file_made = r.work_file_made;
-    if (work_file_made) run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions);
+    if (work_file_made)
+        run.captured_index.keep_preprocessed(run.input_folders, r.includes, r.macro_definitions,
+                                             r.made_for_run.preprocessed_digest ? &*r.made_for_run.preprocessed_digest : nullptr);
     results::RunTables tables = run.tables();
     const results::MergePlace place = results::keep_source_results(r, source.folder, source.name, tables);
     // The analysis records point to the run's copy of the name, made by

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 
 #include "common/extended_options.hpp"
 #include "index/file_hasher.hpp"
+#include "index/preprocessed_digest.hpp"
 #include "platform/input_folders.hpp"
 #include "preprocessor/include_record.hpp"
 #include "preprocessor/macro_definition.hpp"
@@ -55,6 +57,20 @@ struct CapturedMacro {
 // that two sources read with the same settings have the same text.
 std::string settings_text(const project::SourceSettings& settings);
 
+// The run's numbers of the paths the preprocessor found, given by the
+// workers as they digest their sources (in no fixed order, so the numbers
+// name paths and nothing else); safe on any thread.
+class FoundPaths {
+public:
+    // The numbers of the found paths of the records, in order.
+    std::vector<std::uint32_t> numbers(const preprocessor::IncludeList& includes,
+                                       const std::vector<std::uint32_t>& records);
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+};
+
 class CapturedRun {
 public:
     void configure(const ExtendedOptions& settings) { active_ = !settings.db_path.empty(); }
@@ -65,9 +81,14 @@ public:
                       const std::string& shown_name, const project::SourceSettings& settings);
     // The run's copy of the current source's name.
     void note_name_copy(const std::string& copy);
-    // The current source's include list and definitions, once preprocessed.
+    // The current source's include list and definitions, once preprocessed;
+    // digest, when given, is digest_preprocessed of the same two.
     void keep_preprocessed(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
-                           const preprocessor::MacroDefinitionList& definitions);
+                           const preprocessor::MacroDefinitionList& definitions,
+                           const PreprocessedDigest* digest = nullptr);
+
+    // The run's numbers of the found paths, for the digests the workers make.
+    FoundPaths& found_paths() { return found_paths_; }
 
     const std::vector<CapturedSource>& sources() const { return sources_; }
     const std::vector<std::string>& paths() const { return paths_; }
@@ -77,8 +98,22 @@ public:
     std::vector<std::optional<FileFacts>> file_facts() const { return hasher_.facts(); }
 
 private:
+    // A file's block of directives, as kept once met.
+    struct KeptBlock {
+        std::uint64_t hash;
+        std::vector<std::uint64_t> items;
+    };
+
     PathId path_id(const std::string& host_path);
+    // Which files' blocks an earlier source met already, by the digest's
+    // file numbers (none when there are no blocks); the others are noted
+    // in kept as met.
+    static std::vector<bool> blocks_met(const PreprocessedDigest::Blocks& blocks, const std::vector<PathId>& ids,
+                                        std::vector<std::vector<KeptBlock>>& kept);
     PathId found_path_id(platform::InputFolders& folders, const std::string& core_path);
+    // The id of the digest's file number n (from 1).
+    PathId found_id(platform::InputFolders& folders, const preprocessor::IncludeList& includes,
+                    const PreprocessedDigest& digest, std::size_t n);
     void add_include(PathId file, int line, const std::string& name, PathId found);
     void add_macro(std::string_view name, PathId file, int line);
 
@@ -99,11 +134,22 @@ private:
     std::vector<std::string> paths_;
     std::unordered_map<std::string, PathId> path_ids_;
     std::unordered_map<std::string, PathId> found_ids_;  // by the core path the preprocessor found
+    FoundPaths found_paths_;
+    std::vector<PathId> found_ids_by_number_;  // by FoundPaths' number: the path's id, once named
+    std::vector<std::uint32_t> read_by_source_;  // by id: the number of the last source that read it, from 1
     std::vector<CapturedInclude> includes_;
     std::vector<std::vector<std::uint32_t>> include_rows_;  // [file][line]: the first include row there
     std::unordered_set<std::uint64_t> other_includes_;       // includes of one place that found another file
     std::vector<CapturedMacro> macros_;
     std::vector<std::vector<std::uint32_t>> macro_rows_;  // [file][line]: the macro row there
+    std::vector<std::vector<KeptBlock>> kept_include_blocks_;  // the blocks met, by file
+    std::vector<std::vector<KeptBlock>> kept_macro_blocks_;
 };
+
+// The digest of a source's include list and definitions, with the run's
+// numbers of the paths found when found_paths is given.
+PreprocessedDigest digest_preprocessed(const preprocessor::IncludeList& includes,
+                                       const preprocessor::MacroDefinitionList& definitions,
+                                       FoundPaths* found_paths = nullptr);
 
 }  // namespace quorix::index

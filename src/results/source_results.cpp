@@ -24,12 +24,10 @@ analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResult
     analysis::SourceHeaders headers;
     if (!ctx.extended.modern) return headers;
     headers.prototypes = &prototypes;
-    // A header included again (most are, many times) comes after its first
-    // inclusion, which answers for it: each is listed once.
-    std::unordered_set<std::string_view> listed;
-    for (const preprocessor::IncludeRecord& r : results.includes)
-        if (!r.found_path.empty() && listed.insert(r.found_path).second)
-            headers.paths.push_back(platform::host_path(r.found_path));
+    if (!results.made_for_run.header_entries.empty())
+        headers.entries = &results.made_for_run.header_entries;
+    else
+        headers.paths = included_headers(results);
     return headers;
 }
 
@@ -38,6 +36,18 @@ analysis::SourceHeaders source_headers(const RunContext& ctx, const SourceResult
 std::string unread_comment_mark() { return std::string(COMMENT_BUFFER_SIZE, '#'); }
 
 }  // namespace
+
+std::vector<std::string> included_headers(const SourceResults& results,
+                                          const std::function<bool(std::string_view)>& leave_out) {
+    std::vector<std::string> paths;
+    // A header included again (most are, many times) comes after its first
+    // inclusion, which answers for it: each is listed once.
+    std::unordered_set<std::string_view> listed;
+    for (const preprocessor::IncludeRecord& r : results.includes)
+        if (!r.found_path.empty() && listed.insert(r.found_path).second && !(leave_out && leave_out(r.found_path)))
+            paths.push_back(platform::host_path(r.found_path));
+    return paths;
+}
 
 CommentWatch::CommentWatch(const RunContext& ctx) : scanner_(ctx) { scanner_.pending_comment = unread_comment_mark(); }
 
@@ -87,7 +97,7 @@ MergePlace keep_source_results(SourceResults& results, const std::string& source
 }
 
 void merge_analysis(const RunContext& ctx, SourceResults& results, const MergePlace& place,
-                    AnalysisTables& tables) {
+                    AnalysisTables& tables, bool release) {
     if (place.file_name != nullptr) {
         const std::string& file_name = *place.file_name;
         // What crosses from file to file: the table's functions of the
@@ -119,7 +129,7 @@ void merge_analysis(const RunContext& ctx, SourceResults& results, const MergePl
         // The site's entry of the source, beside the exports' one kept first.
         if (place.kept_index != 0) tables.site.keep(&file_name, place.kept_index - 1, std::move(results.site_lines));
     }
-    results = SourceResults{};
+    if (release) results = SourceResults{};
 }
 
 void merge_source_results(const RunContext& ctx, SourceResults& results, const std::string& source_folder,

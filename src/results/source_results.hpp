@@ -5,7 +5,8 @@
 // the listings' bytes, the work file and check report, the include list,
 // the #if groups, the site's lines (--html), and the analysis of the work file (the function walk's
 // events, the figures of its definitions when the run asks for them, and
-// the identifiers with their lines).  Nothing in it points into
+// the identifiers with their lines).  Nothing in it (but what a worker
+// makes for the run's own merge and turn, made_for_run) points into
 // run-wide state: files are named by value, names are held as text, lines
 // as numbers.  So the value may be made on any thread, ahead of the
 // source's turn, and kept, stored or reloaded apart from the run that made
@@ -21,8 +22,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/function_extraction.hpp"
 #include "analysis/function_table.hpp"
@@ -34,6 +38,7 @@
 #include "common/macro_facts.hpp"
 #include "common/run_context.hpp"
 #include "exports/kept_sources.hpp"
+#include "index/preprocessed_digest.hpp"
 #include "metrics/function_metrics.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/output_files.hpp"
@@ -92,6 +97,19 @@ struct SourceResults {
     // With --html: what the site shows of the source besides the tables,
     // made while its work file stood.
     site::SourceLines site_lines;
+
+    // What a worker makes ahead for this run's merge and turn, beside the
+    // results: never stored, and left behind with the run that made it.
+    struct MadeForRun {
+        // --modern: the run's entries of the headers the source included
+        // (included_headers), for the merge; they point into the run.
+        analysis::HeaderPrototypes::HeaderList header_entries;
+        // With --db: the digest of includes and macro_definitions, for the
+        // turn.  Both are left out when the turn preprocesses the source
+        // again.
+        std::optional<index::PreprocessedDigest> preprocessed_digest;
+    };
+    MadeForRun made_for_run;
 };
 
 // A scanner for one pass over a work file whose last comment line is asked
@@ -124,6 +142,11 @@ WorkFileSteps work_file_steps(const RunOptions& options);
 void find_functions_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results,
                        const ConditionalGroups* metrics_groups = nullptr);
 std::optional<std::string> find_xref_in(const RunContext& ctx, platform::InputFile& work, SourceResults& results);
+
+// The headers the source included: their found paths in host form, each
+// once, in include order, but those leave_out tells to leave out.
+std::vector<std::string> included_headers(const SourceResults& results,
+                                          const std::function<bool(std::string_view)>& leave_out = {});
 
 // The run-wide tables the analysis of a source merges into, which no
 // step of a source's turn reads: the merge may take them on a thread of
@@ -175,9 +198,11 @@ MergePlace keep_source_results(SourceResults& results, const std::string& source
                                const std::string& found_name, RunTables& tables);
 
 // The second step: the analysis of the source placed at place joins the
-// tables, after every earlier source; results is released.
+// tables, after every earlier source; results is released, unless release
+// is false and the caller frees what is left of it (what the tables took
+// was moved out).
 void merge_analysis(const RunContext& ctx, SourceResults& results, const MergePlace& place,
-                    AnalysisTables& tables);
+                    AnalysisTables& tables, bool release = true);
 
 // Both steps at once: merges the results of the source listed as
 // found_name in source_folder into the tables, after every earlier source;
