@@ -314,7 +314,8 @@ void copy_into(const std::string& path, const std::string& made) {
     Database target(path, false);
     target.exec("PRAGMA journal_mode = WAL");
     target.exec("PRAGMA synchronous = NORMAL");
-    Database source(made, true);
+    // Read and written: it is in write-ahead mode now, and this run's own.
+    Database source(made, false);
     sqlite3_backup* copy = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (copy == nullptr) throw DatabaseError(sqlite3_errmsg(target.handle()), sqlite3_errcode(target.handle()));
     const int stepped = sqlite3_backup_step(copy, -1);

@@ -21,14 +21,7 @@ PlaceResult place_new_file(const std::string& made, const std::string& path) {
         ::unlink(made.c_str());
         return PlaceResult::Placed;
     }
-    if (errno == EEXIST) {
-        ::unlink(made.c_str());
-        return PlaceResult::NameTaken;
-    }
-    if (::access(path.c_str(), F_OK) == 0) {
-        ::unlink(made.c_str());
-        return PlaceResult::NameTaken;
-    }
+    if (errno == EEXIST || ::access(path.c_str(), F_OK) == 0) return PlaceResult::NameTaken;
     if (std::rename(made.c_str(), path.c_str()) == 0) return PlaceResult::Placed;
     ::unlink(made.c_str());
     return PlaceResult::Failed;

@@ -16,8 +16,9 @@ std::string private_sibling_name(const std::string& path);
 enum class PlaceResult { Placed, NameTaken, Failed };
 
 // Gives the file at made the name path if no file has that name, and
-// removes the name made in either case; NameTaken when another file held
-// path already (it is left as it is), Failed when neither could be done.
+// removes the name made; NameTaken when another file held path already
+// (both are left as they are: made is the caller's to use or remove),
+// Failed when neither could be done (made is removed).
 PlaceResult place_new_file(const std::string& made, const std::string& path);
 
 // Writes the file's bytes through to its disk: false when it cannot be

@@ -18,8 +18,11 @@
 #include <random>
 
 #include "index/index_fixture.hpp"
+#include "index/index_stream.hpp"
+#include "index/index_writer.hpp"
 #include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
+#include "platform/new_file.hpp"
 
 namespace quorix::test {
 namespace {
@@ -267,6 +270,31 @@ TEST(DatabaseSafety, TwoRunsOnOneDatabaseTakeTurns) {
     // One run's sources or the other's, never both.
     const std::int64_t sources = db.integer("SELECT count(*) FROM sources");
     EXPECT_TRUE(sources == 150 || sources == 2) << sources;
+}
+
+// A new database is given its name at the commit; when another run gave
+// the name to its own meanwhile, this run's database replaces its contents
+// whole, and the private name goes.
+TEST(DatabaseSafety, ANameTakenMeanwhileGetsTheNewDatabaseCopiedIn) {
+    TempDir dir(true);
+    lay_tree(dir.path());
+    const RunResult other = run_program(dir.path(), {"--db=QUORIX.DB", "--recursive", "*.c"});
+    ASSERT_EQ(other.status, 0) << other.console;
+    const std::string path = (dir.path() / "QUORIX.DB").string();
+    auto name = std::make_unique<index::PrivateDatabase>(platform::private_sibling_name(path));
+    const std::string made = name->path();
+    auto db = index::open_new_database(made);
+    db->exec("BEGIN IMMEDIATE");
+    db->exec(index::table_statements());
+    db->exec("INSERT INTO meta(key, value) VALUES('format', 'this run')");
+    db->exec("PRAGMA application_id = " + std::to_string(index::APPLICATION_ID) +
+             "; PRAGMA user_version = " + std::to_string(index::SCHEMA_VERSION));
+    index::OpenIndex(path, std::move(db), std::move(name)).commit(nullptr);
+    EXPECT_FALSE(fs::exists(made));
+    index::Database result(path, true);
+    EXPECT_EQ(result.integer("SELECT count(*) FROM meta WHERE value = 'this run'"), 1);
+    EXPECT_EQ(result.integer("SELECT count(*) FROM sources"), 0);
+    EXPECT_EQ(result.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"), 0);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(NewFile, TakesOnlyAFreeName) {
     test::write_file(made, "second");
     EXPECT_EQ(place_new_file(made, path), PlaceResult::NameTaken);
     EXPECT_EQ(test::read_file(path), "first");
-    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_EQ(test::read_file(made), "second");
 }
 
 TEST(NewFile, NothingMadeIsAFailure) {
