@@ -119,10 +119,14 @@ parallel() { echo "xargs -d '\\n' -P $cores -I{} bash -c '{}' < $scratch/$1.cmds
 # empty before each run.  run_case leaves the median seconds, the peak KiB
 # and the exit status of every run in files of the case's folder.
 declare -A CMD
+# Cases whose runs follow one another in the same folder, as a user reruns
+# after an edit: their outputs stay between rounds (the incremental runs).
+declare -A KEEP_OUT
 add_case() { CMD[$1]="$2"; mkdir -p "$scratch/case/$1"; }
 run_once() {  # case
   local d="$scratch/case/$1"
-  rm -rf "$d/out" && mkdir -p "$d/out"
+  [ -n "${KEEP_OUT[$1]:-}" ] || rm -rf "$d/out"
+  mkdir -p "$d/out"
   local t0=$EPOCHREALTIME
   (cd "$d" && ulimit -f "$file_limit" &&
      exec timeout "$time_limit" /usr/bin/time -f %M -o "$d/mem" bash -c "${CMD[$1]}") >"$d/stdout" 2>"$d/stderr"
@@ -285,7 +289,8 @@ if [ "$has_compile_commands" = yes ]; then
     k_cases+=(k_qh)
   fi
   # Incremental runs on the database of a full run, kept beside out/ in the
-  # case's folder: nothing changed; one .c file changed (kernel/fork.c);
+  # case's folder, with the outputs of the run before left in out/ as a user
+  # finds them when running again: nothing changed; one .c file changed (kernel/fork.c);
   # a header of the kernel's own folders changed that a few sources read
   # (the first in path order read by 3 to 6 of them).  A change is made by dropping the stored results of
   # the sources it touches (sqlite3, in the timed command): the run then
@@ -308,6 +313,7 @@ if [ "$has_compile_commands" = yes ]; then
     add_case k_qih "sqlite3 QUORIX.DB \"$drop_shown (SELECT s.name FROM sources s JOIN files_read r ON r.source = s.id
       WHERE r.file = (SELECT id FROM files WHERE path = '$k_header'))\" && $k_inc"
     k_cases+=(k_qi0 k_qi1 k_qih)
+    KEEP_OUT[k_qi0]=1 KEEP_OUT[k_qi1]=1 KEEP_OUT[k_qih]=1
   fi
   if [ "$has_metrics" = yes ]; then
     add_case k_qm "$q $all_but_t --metrics=out/metrics.csv --compile-commands=$linux/compile_commands.json -oout/"
