@@ -146,7 +146,8 @@ std::string call_site_rows(const RunContext& ctx, const FunctionTable& table) {
     const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
     const CallOrder order = order_calls(table);
     std::string rows;
-    // Some 8 bytes a call, more for the first call of a callee or file.
+    // A call holds at least its five columns of line number; the first
+    // of a callee or file holds a row's heading too.
     rows.reserve(order.records.size() * 16);
     const FunctionRecord* p = nullptr;
     int column = 0;

@@ -62,8 +62,8 @@ std::string definition_rows(const RunContext& ctx, const FunctionTable& table) {
     const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
     const std::vector<const FunctionRecord*> definitions = collect_definitions(table);
     std::string rows;
-    // A row is some 70 bytes: one growth of the text in most runs.
-    rows.reserve(definitions.size() * 72);
+    // A row holds at least its 62 column characters and its line feed.
+    rows.reserve(definitions.size() * 63);
     for (const FunctionRecord* r : definitions) {
         const FunctionEntry& e = *r->entry;
         append_padded(rows, *e.prototype_file, 11, right);
