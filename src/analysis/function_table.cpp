@@ -9,7 +9,7 @@ namespace quorix::analysis {
 
 void FunctionTable::clear() {
     buckets_.fill(nullptr);
-    by_name_ = {};
+    by_name_.clear();
     local_by_name_ = {};
     // The records and uses point to the entries: they go first.
     macro_uses_ = {};
@@ -25,8 +25,11 @@ FunctionEntry* FunctionTable::find_function_entry(std::string_view name, const s
         auto it = local_by_name_.find(LocalKey{scope, name});
         return it == local_by_name_.end() ? nullptr : it->second;
     }
-    auto it = by_name_.find(name);
-    return it == by_name_.end() ? nullptr : it->second;
+    const std::uint32_t serial =
+        by_name_.find(xref_name_hash(name), [&](std::uint32_t i) { return entries_[i].name == name; });
+    if (serial == XrefNameIndex::NONE) return nullptr;
+    // The entries are the table's to change; only this lookup is const.
+    return const_cast<FunctionEntry*>(&entries_[serial]);
 }
 
 FunctionEntry& FunctionTable::intern_function_entry(std::string_view name, const std::string* scope) {
@@ -42,7 +45,7 @@ FunctionEntry& FunctionTable::intern_function_entry(std::string_view name, const
     if (scope != nullptr)
         local_by_name_.emplace(LocalKey{scope, e.name}, &e);
     else
-        by_name_.emplace(e.name, &e);
+        by_name_.add(xref_name_hash(name), static_cast<std::uint32_t>(e.serial));
     return e;
 }
 

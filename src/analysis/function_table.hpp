@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "analysis/outer_declarations.hpp"
+#include "analysis/xref_name_index.hpp"
 #include "common/name_hash.hpp"
 
 namespace quorix::analysis {
@@ -184,11 +185,10 @@ private:
     // would make the extraction slower than linear in the number of
     // functions.  Both give the same entry.
     std::array<FunctionEntry*, FUNCTION_BUCKETS> buckets_{};
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string_view, FunctionEntry*, NameHash, std::equal_to<>> by_name_;
+    // The serials of the run-wide entries, by name: one probe of a flat
+    // table and one comparison of names for most lookups, where a node map
+    // would chase a node and a key apart for each.
+    XrefNameIndex by_name_;
     // The local entries, by file and name.
     struct LocalKey {
         const std::string* scope;

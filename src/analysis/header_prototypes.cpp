@@ -131,12 +131,26 @@ void HeaderPrototypes::read_ahead(const RunContext& ctx, const std::vector<std::
     }
 }
 
+std::uint32_t HeaderPrototypes::declared_number(std::string_view name, std::uint32_t hash) const {
+    return declared_index_.find(hash, [&](std::uint32_t i) { return declared_names_[i] == name; });
+}
+
 std::uint32_t HeaderPrototypes::reach(Scanner& scanner, Header& header) {
     if (header.number != Header::UNREACHED) return header.number;
     read(header, scanner);
     header.number = reached_++;
-    for (const auto& [name, prototype] : header.prototypes)
-        declaring_[name].push_back(Declaring{header.number, &prototype});
+    for (const auto& [name, prototype] : header.prototypes) {
+        const std::uint32_t hash = xref_name_hash(name);
+        std::uint32_t number = declared_number(name, hash);
+        if (number == NONE) {
+            number = static_cast<std::uint32_t>(declared_names_.size());
+            declared_names_.push_back(name);
+            first_declaring_.push_back(NONE);
+            declared_index_.add(hash, number);
+        }
+        declarations_.push_back(Declaring{header.number, first_declaring_[number], &prototype});
+        first_declaring_[number] = static_cast<std::uint32_t>(declarations_.size() - 1);
+    }
     return header.number;
 }
 
@@ -151,11 +165,14 @@ void HeaderPrototypes::Lookup::reach_headers() {
 
 const HeaderPrototype* HeaderPrototypes::Lookup::find(std::string_view name) {
     if (!reached_) reach_headers();
-    auto it = run_.declaring_.find(name);
-    if (it == run_.declaring_.end()) return nullptr;
+    const std::uint32_t number = run_.declared_number(name, xref_name_hash(name));
+    if (number == NONE) return nullptr;
+    // Each header has a place of its own, so the order of the chain does
+    // not matter: the header placed first wins.
     const HeaderPrototype* first = nullptr;
     std::uint32_t first_place = NOT_INCLUDED;
-    for (const Declaring& d : it->second) {
+    for (std::uint32_t k = run_.first_declaring_[number]; k != NONE; k = run_.declarations_[k].next) {
+        const Declaring& d = run_.declarations_[k];
         if (d.header >= place_.size() || place_[d.header] >= first_place) continue;
         first_place = place_[d.header];
         first = d.prototype;

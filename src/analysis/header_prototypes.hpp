@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "analysis/scanner.hpp"
+#include "analysis/xref_name_index.hpp"
 
 namespace quorix::analysis {
 
@@ -97,11 +98,16 @@ public:
     void read_ahead(const RunContext& ctx, const std::vector<std::string>& paths);
 
 private:
-    // A header that declares a name, for the lookups by name.
+    // A header that declares a name, for the lookups by name: the headers
+    // of one name form a chain, the last reached first.
     struct Declaring {
         std::uint32_t header;  // the merge's number of the header
+        std::uint32_t next;    // the next of the name's chain in declarations_, or NONE
         const HeaderPrototype* prototype;
     };
+    static constexpr std::uint32_t NONE = XrefNameIndex::NONE;
+    // The number of name among the declared names, or NONE.
+    std::uint32_t declared_number(std::string_view name, std::uint32_t hash) const;
 
     static void read(Header& header, Scanner& scanner);
     // The merge's number of the header, read first if need be.
@@ -110,9 +116,14 @@ private:
     std::mutex mutex_;  // guards headers_
     std::unordered_map<std::string, std::unique_ptr<Header>> headers_;
     // The merge's alone: the headers reached so far, and by name the ones
-    // among them that declare it, in the order reached.
+    // among them that declare it.  Names are numbered in a flat index (the
+    // headers of a large tree declare some hundred thousand), each with
+    // the head of its chain.
     std::uint32_t reached_ = 0;
-    std::unordered_map<std::string_view, std::vector<Declaring>> declaring_;
+    XrefNameIndex declared_index_;
+    std::vector<std::string_view> declared_names_;  // by number; views of the headers' own keys
+    std::vector<std::uint32_t> first_declaring_;     // by number
+    std::vector<Declaring> declarations_;
 };
 
 // The text of a header as the walk reads a work file: comments, string

@@ -566,27 +566,22 @@ void process_listed_sources(RunState& run) {
 
 namespace {
 
-// The order of the call sites, made beside the reports before them (they
-// only read the table too); none when there is no thread for it.
-std::future<reports::CallOrder> order_calls_ahead(const RunContext& ctx, const analysis::FunctionTable& table) {
-    if (!ctx.options.output(OUT_CALL_SITES)) return {};
+// What make makes, made on a thread of its own beside the reports written
+// before its own; none when it is not wanted or there is no thread for it.
+template <class Make>
+auto made_ahead(bool wanted, Make make) -> std::future<decltype(make())> {
+    if (!wanted) return {};
     try {
-        return std::async(std::launch::async, [&table] { return reports::order_calls(table); });
+        return std::async(std::launch::async, std::move(make));
     } catch (const std::system_error&) {
         return {};
     }
 }
 
-// The order of the cross-reference's names, made beside the reports and
-// exports before it (they only read the tree); none when there is no
-// thread for it.
-std::future<std::vector<std::uint32_t>> order_names_ahead(const RunContext& ctx, const analysis::XrefTree& tree) {
-    if (!ctx.writes(OUT_XREF)) return {};
-    try {
-        return std::async(std::launch::async, [&tree] { return tree.names_in_order(); });
-    } catch (const std::system_error&) {
-        return {};
-    }
+// What was made ahead, once made; none when it was not.
+template <class T>
+std::optional<T> taken(std::future<T>& ahead) {
+    return ahead.valid() ? std::optional<T>(ahead.get()) : std::nullopt;
 }
 
 // The run-wide reports and exports, one after the other, each written only
@@ -594,12 +589,19 @@ std::future<std::vector<std::uint32_t>> order_names_ahead(const RunContext& ctx,
 // ones unwritten.  What they read is made beside them where it can be.
 void write_run_wide_outputs(RunState& run) {
     const RunContext& ctx = run.ctx;
-    std::future<reports::CallOrder> call_order = order_calls_ahead(ctx, run.functions);
-    std::future<std::vector<std::uint32_t>> name_order = order_names_ahead(ctx, run.xref_tree);
+    // The rows of the reports after the call tree are made beside it and
+    // beside each other; each report is written in its turn.
+    const analysis::FunctionTable& functions = run.functions;
+    const analysis::XrefTree& xref_tree = run.xref_tree;
+    std::future<std::string> definition_rows = made_ahead(
+        ctx.writes(OUT_DEFINITIONS), [&ctx, &functions] { return reports::definition_rows(ctx, functions); });
+    std::future<std::string> call_site_rows = made_ahead(
+        ctx.options.output(OUT_CALL_SITES), [&ctx, &functions] { return reports::call_site_rows(ctx, functions); });
+    std::future<std::unique_ptr<reports::XrefRowsAhead>> xref_rows = made_ahead(
+        ctx.writes(OUT_XREF), [&ctx, &xref_tree] { return reports::begin_cross_reference_rows(ctx, xref_tree); });
     reports::write_call_tree(ctx, run.functions);
-    reports::write_definition_report(ctx, run.functions);
-    reports::write_call_site_report(ctx, run.functions,
-                                    call_order.valid() ? std::optional(call_order.get()) : std::nullopt);
+    reports::write_definition_report(ctx, run.functions, taken(definition_rows));
+    reports::write_call_site_report(ctx, run.functions, taken(call_site_rows));
     // Fan-in needs every source's figures.
     metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
@@ -614,8 +616,7 @@ void write_run_wide_outputs(RunState& run) {
     } catch (const std::system_error&) {
         // Released at the end of the run.
     }
-    reports::write_cross_reference_report(ctx, run.xref_tree,
-                                          name_order.valid() ? std::optional(name_order.get()) : std::nullopt);
+    reports::write_cross_reference_report(ctx, run.xref_tree, xref_rows.valid() ? xref_rows.get() : nullptr);
 }
 
 }  // namespace

@@ -21,9 +21,18 @@ namespace {
 // name: the per-file reports and the work file.
 constexpr std::string_view RUN_WRITTEN_ENDINGS[] = {".nst", ".mcr", ".ict", ".err", ".xrf", WORK_FILE_NAME};
 
+// Each ending has a dot fourth from its end, so a name without one there
+// has none of them: most names asked about (headers, sources) are told so
+// at once.
+constexpr std::size_t DOT_FROM_END = 4;
+static_assert(std::all_of(std::begin(RUN_WRITTEN_ENDINGS), std::end(RUN_WRITTEN_ENDINGS), [](std::string_view e) {
+    return e.size() >= DOT_FROM_END && e[e.size() - DOT_FROM_END] == '.';
+}));
+
 }  // namespace
 
 bool is_run_written_name(std::string_view core_path) {
+    if (core_path.size() < DOT_FROM_END || core_path[core_path.size() - DOT_FROM_END] != '.') return false;
     const auto ends_with = [core_path](std::string_view ending) {
         return core_path.size() >= ending.size() &&
                platform::equal_ignoring_ascii_case(core_path.substr(core_path.size() - ending.size()), ending);

@@ -141,11 +141,52 @@ std::vector<const FunctionRecord*> collect_calls(const FunctionTable& table) {
     return sorted;
 }
 
+std::string call_site_rows(const RunContext& ctx, const FunctionTable& table) {
+    if (table.record_count() == 0) return ctx.text(TXT_NO_FUNCTIONS);
+    const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
+    const CallOrder order = order_calls(table);
+    std::string rows;
+    // A call holds at least its five columns of line number; the first
+    // of a callee or file holds a row's heading too.
+    rows.reserve(order.records.size() * 16);
+    const FunctionRecord* p = nullptr;
+    int column = 0;
+    for (std::uint32_t index : order.records) {
+        const FunctionRecord* r = &table.records()[index];
+        if (p == nullptr || r->entry != p->entry) {
+            const auto& callee = *r->entry;
+            rows.push_back('\n');
+            append_padded(rows, *callee.definition_file, 11, right);
+            rows.push_back(':');
+            append_decimal(rows, callee.definition_line, 4);
+            rows.push_back(':');
+            append_padded(rows, cut_name(callee.name), 22, right);
+            rows.push_back(':');
+            append_padded(rows, *r->file, 11, right);
+            column = 0;
+        } else if (*r->file != *p->file) {
+            rows += "\n\t\t\t\t       ";
+            rows.push_back(' ');
+            append_padded(rows, *r->file, 11, right);
+            column = 0;
+        } else if (column > 3) {
+            rows += "\n\t\t\t\t\t\t   ";
+            column = 0;
+        } else {
+            ++column;
+        }
+        append_call_line(rows, r->line);
+        p = r;
+    }
+    rows += "\n\n";
+    return rows;
+}
+
 void write_call_site_report(const RunContext& ctx, const FunctionTable& table) {
     write_call_site_report(ctx, table, std::nullopt);
 }
 
-void write_call_site_report(const RunContext& ctx, const FunctionTable& table, std::optional<CallOrder> order) {
+void write_call_site_report(const RunContext& ctx, const FunctionTable& table, std::optional<std::string> rows) {
     if (!ctx.options.output(OUT_CALL_SITES)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_CALL_SITES));
     auto out = create_report(ctx, ctx.options.combined_name + ".USE", TXT_USE_OPEN_FAILURE);
@@ -153,46 +194,8 @@ void write_call_site_report(const RunContext& ctx, const FunctionTable& table, s
     out->print("%s\n", ctx.text(MSG_TITLE_CALL_SITES));
     out->write(ctx.text(TXT_CALL_SITE_COLUMNS));
     out->write(RULE_LINE);
-    if (table.record_count() == 0) {
-        out->write(ctx.text(TXT_NO_FUNCTIONS));
-    } else {
-        const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
-        const FunctionRecord* p = nullptr;
-        int column = 0;
-        std::string row;
-        if (!order) order = order_calls(table);
-        for (std::uint32_t index : order->records) {
-            const FunctionRecord* r = &table.records()[index];
-            if (p == nullptr || r->entry != p->entry) {
-                const auto& callee = *r->entry;
-                out->write(row);
-                row.clear();
-                row.push_back('\n');
-                append_padded(row, *callee.definition_file, 11, right);
-                row.push_back(':');
-                append_decimal(row, callee.definition_line, 4);
-                row.push_back(':');
-                append_padded(row, cut_name(callee.name), 22, right);
-                row.push_back(':');
-                append_padded(row, *r->file, 11, right);
-                column = 0;
-            } else if (*r->file != *p->file) {
-                row += "\n\t\t\t\t       ";
-                row.push_back(' ');
-                append_padded(row, *r->file, 11, right);
-                column = 0;
-            } else if (column > 3) {
-                row += "\n\t\t\t\t\t\t   ";
-                column = 0;
-            } else {
-                ++column;
-            }
-            append_call_line(row, r->line);
-            p = r;
-        }
-        out->write(row);
-        out->write("\n\n");
-    }
+    if (!rows) rows = call_site_rows(ctx, table);
+    out->write(*rows);
     close_report(*out, TXT_USE_OPEN_FAILURE, ctx.options.combined_name + ".USE");
 }
 

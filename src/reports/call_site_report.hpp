@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/function_table.hpp"
@@ -22,11 +23,17 @@ struct CallOrder {
 // only, so it may be made beside the writing of other reports.
 CallOrder order_calls(const analysis::FunctionTable& table);
 
-// Writes the report when -u is on; does nothing otherwise.  The order of
-// the calls is made now unless given (made by order_calls from the table).
+// Writes the report when -u is on; does nothing otherwise.  Its rows are
+// made now unless given (made by call_site_rows from the table).
 void write_call_site_report(const RunContext& ctx, const analysis::FunctionTable& table);
 void write_call_site_report(const RunContext& ctx, const analysis::FunctionTable& table,
-                            std::optional<CallOrder> order);
+                            std::optional<std::string> rows);
+
+// What the report holds below its heading: the groups of the calls in the
+// order order_calls gives, or the line telling there are no functions.
+// Reads the table only, so it may be made beside the writing of other
+// reports.
+std::string call_site_rows(const RunContext& ctx, const analysis::FunctionTable& table);
 
 // The call records, sorted by callee name, then call file (bytes taken
 // unsigned), then call line; equal keys keep run order.

@@ -4,6 +4,7 @@
 #include "reports/cross_reference_report.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "common/fatal.hpp"
@@ -25,14 +26,23 @@ unsigned formatting_threads(const ExtendedOptions& x) {
     return std::min(jobs, MOST);
 }
 
+XrefLayout run_wide_layout(const RunContext& ctx) {
+    return XrefLayout{ALL_FILES_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)};
+}
+
 }  // namespace
 
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree) {
-    write_cross_reference_report(ctx, tree, std::nullopt);
+    write_cross_reference_report(ctx, tree, nullptr);
+}
+
+std::unique_ptr<XrefRowsAhead> begin_cross_reference_rows(const RunContext& ctx, const analysis::XrefTree& tree) {
+    return std::make_unique<XrefRowsAhead>(tree, tree.names_in_order(), run_wide_layout(ctx),
+                                           formatting_threads(ctx.extended));
 }
 
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree,
-                                  std::optional<std::vector<std::uint32_t>> order) {
+                                  std::unique_ptr<XrefRowsAhead> rows) {
     if (!ctx.writes(OUT_XREF)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_ALL_XREF));
 
@@ -40,8 +50,8 @@ void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tre
     out->write(ctx.text(TXT_REPORT_BANNER));
     out->write(ctx.text(MSG_TITLE_XREF));
     out->print("%s\n", RULE_LINE);
-    write_xref_tree(*out, tree, XrefLayout{ALL_FILES_REFERENCES_PER_LINE, ctx.options.mode(MODE_RIGHT_ALIGN)},
-                    formatting_threads(ctx.extended), order ? std::move(*order) : tree.names_in_order());
+    if (rows == nullptr) rows = begin_cross_reference_rows(ctx, tree);
+    write_xref_tree(*out, tree, *rows);
     close_report(*out, TXT_XRF_OPEN_FAILURE, ctx.options.combined_name + ".XRF");
 }
 

@@ -57,7 +57,39 @@ std::vector<const FunctionRecord*> collect_definitions(const FunctionTable& tabl
     return ordered;
 }
 
+std::string definition_rows(const RunContext& ctx, const FunctionTable& table) {
+    if (table.definition_count() == 0) return ctx.text(TXT_NO_FUNCTIONS);
+    const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
+    const std::vector<const FunctionRecord*> definitions = collect_definitions(table);
+    std::string rows;
+    // A row holds at least its 62 column characters and its line feed.
+    rows.reserve(definitions.size() * 63);
+    for (const FunctionRecord* r : definitions) {
+        const FunctionEntry& e = *r->entry;
+        append_padded(rows, *e.prototype_file, 11, right);
+        rows.push_back(':');
+        append_decimal(rows, e.prototype_line, 4);
+        rows.push_back('|');
+        append_padded(rows, *e.definition_file, 11, right);
+        rows.push_back(':');
+        append_decimal(rows, e.definition_line, 4);
+        rows.push_back(':');
+        append_padded(rows, cut_name(e.name), 28, right);
+        // No prototype of its own: the prototype place is the definition
+        // place, file and line (the line alone would take a prototype at
+        // the same line of another file for none).
+        if (e.prototype_line == e.definition_line && *e.prototype_file == *e.definition_file)
+            rows += ctx.text(TXT_NO_PROTOTYPE);
+        rows.push_back('\n');
+    }
+    return rows;
+}
+
 void write_definition_report(const RunContext& ctx, const FunctionTable& table) {
+    write_definition_report(ctx, table, std::nullopt);
+}
+
+void write_definition_report(const RunContext& ctx, const FunctionTable& table, std::optional<std::string> rows) {
     if (!ctx.writes(OUT_DEFINITIONS)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_DEFINITIONS));
     auto out = create_report(ctx, ctx.options.combined_name + ".DEF", TXT_DEF_OPEN_FAILURE);
@@ -65,32 +97,8 @@ void write_definition_report(const RunContext& ctx, const FunctionTable& table) 
     out->print("%s\n", ctx.text(MSG_TITLE_DEFINITIONS));
     out->write(ctx.text(TXT_DEFINITION_COLUMNS));
     out->print("%s\n", RULE_LINE);
-    if (table.definition_count() == 0) {
-        out->write(ctx.text(TXT_NO_FUNCTIONS));
-    } else {
-        const bool right = ctx.options.mode(MODE_RIGHT_ALIGN);
-        std::string row;
-        for (const FunctionRecord* r : collect_definitions(table)) {
-            const FunctionEntry& e = *r->entry;
-            row.clear();
-            append_padded(row, *e.prototype_file, 11, right);
-            row.push_back(':');
-            append_decimal(row, e.prototype_line, 4);
-            row.push_back('|');
-            append_padded(row, *e.definition_file, 11, right);
-            row.push_back(':');
-            append_decimal(row, e.definition_line, 4);
-            row.push_back(':');
-            append_padded(row, cut_name(e.name), 28, right);
-            // No prototype of its own: the prototype place is the
-            // definition place, file and line (the line alone would take a
-            // prototype at the same line of another file for none).
-            if (e.prototype_line == e.definition_line && *e.prototype_file == *e.definition_file)
-                row += ctx.text(TXT_NO_PROTOTYPE);
-            row.push_back('\n');
-            out->write(row);
-        }
-    }
+    if (!rows) rows = definition_rows(ctx, table);
+    out->write(*rows);
     close_report(*out, TXT_DEF_OPEN_FAILURE, ctx.options.combined_name + ".DEF");
 }
 

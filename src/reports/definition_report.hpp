@@ -3,6 +3,8 @@
 // place and its name, noting 宣言なし when it has no prototype of its own.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/function_table.hpp"
@@ -10,8 +12,16 @@
 
 namespace quorix::reports {
 
-// Writes the report when -d is on; does nothing otherwise.
+// Writes the report when -d is on; does nothing otherwise.  Its rows are
+// made now unless given (made by definition_rows from the table).
 void write_definition_report(const RunContext& ctx, const analysis::FunctionTable& table);
+void write_definition_report(const RunContext& ctx, const analysis::FunctionTable& table,
+                             std::optional<std::string> rows);
+
+// What the report holds below its heading: a row per definition, or the
+// line telling there are none.  Reads the table only, so it may be made
+// beside the writing of other reports.
+std::string definition_rows(const RunContext& ctx, const analysis::FunctionTable& table);
 
 // The definition records, sorted by their entry's prototype file (bytes
 // taken unsigned), then prototype line; equal keys keep run order.

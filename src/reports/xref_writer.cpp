@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/format.hpp"
@@ -76,20 +77,24 @@ std::string format_names(const analysis::XrefTree& tree, std::span<const std::ui
 
 using ChunkPipeline = driver::OrderedPipeline<std::size_t, std::string>;
 
+// The names of the chunk beginning at begin.
+std::span<const std::uint32_t> chunk_at(std::span<const std::uint32_t> order, std::size_t begin) {
+    return order.subspan(begin, std::min(NAMES_PER_CHUNK, order.size() - begin));
+}
+
 // The chunks of names beginning at each multiple of NAMES_PER_CHUNK in
-// order, made on threads workers and written to out in order; null when no
-// thread is to be had.
-std::unique_ptr<ChunkPipeline> chunk_pipeline(platform::OutputFile& out, const analysis::XrefTree& tree,
+// order, made on threads workers and handed in order to the writing *out;
+// null when no thread is to be had.
+std::unique_ptr<ChunkPipeline> chunk_pipeline(platform::OutputFile* const& out, const analysis::XrefTree& tree,
                                               std::span<const std::uint32_t> order, const XrefLayout& layout,
                                               unsigned workers) {
-    auto chunk = [order](std::size_t begin) {
-        return order.subspan(begin, std::min(NAMES_PER_CHUNK, order.size() - begin));
-    };
     try {
         return std::make_unique<ChunkPipeline>(
             workers, 2 * static_cast<std::size_t>(workers),
-            [&tree, &layout, chunk](const std::size_t& begin) { return format_names(tree, chunk(begin), layout); },
-            [&out](std::size_t&, const std::function<std::string&()>& text) { out.write(text()); });
+            [&tree, &layout, order](const std::size_t& begin) {
+                return format_names(tree, chunk_at(order, begin), layout);
+            },
+            [&out](std::size_t&, const std::function<std::string&()>& text) { out->write(text()); });
     } catch (const std::system_error&) {
         return nullptr;
     }
@@ -97,23 +102,62 @@ std::unique_ptr<ChunkPipeline> chunk_pipeline(platform::OutputFile& out, const a
 
 }  // namespace
 
+// The chunks of the rows, the first window of them added to the pipeline
+// (and so begun) on construction; the writing adds the rest as it goes.
+struct XrefRowsAhead::Chunks {
+    Chunks(const analysis::XrefTree& t, std::vector<std::uint32_t> o, const XrefLayout& l)
+        : tree(t), order(std::move(o)), layout(l) {}
+    const analysis::XrefTree& tree;
+    const std::vector<std::uint32_t> order;
+    const XrefLayout layout;
+    platform::OutputFile* out = nullptr;
+    std::size_t next = 0;  // the first name of the chunk to add next
+    // Last, so that its workers are joined before what they read goes.
+    std::unique_ptr<ChunkPipeline> pipeline;
+};
+
+XrefRowsAhead::XrefRowsAhead(const analysis::XrefTree& tree, std::vector<std::uint32_t> order,
+                             const XrefLayout& layout, unsigned threads)
+    : chunks_(std::make_unique<Chunks>(tree, std::move(order), layout)) {
+    Chunks& c = *chunks_;
+    if (threads > 1 && c.order.size() > NAMES_PER_CHUNK)
+        c.pipeline = chunk_pipeline(c.out, c.tree, c.order, c.layout, threads);
+    if (c.pipeline == nullptr) return;
+    // No chunk is handed to the writing before it has begun: the pipeline
+    // hands on only what is more than its window.
+    for (std::size_t added = 0; added < 2 * static_cast<std::size_t>(threads) && c.next < c.order.size(); ++added) {
+        c.pipeline->add(c.next);
+        c.next += NAMES_PER_CHUNK;
+    }
+}
+
+XrefRowsAhead::~XrefRowsAhead() = default;
+
+void XrefRowsAhead::write(platform::OutputFile& out) {
+    Chunks& c = *chunks_;
+    c.out = &out;
+    if (c.pipeline != nullptr) {
+        for (; c.next < c.order.size(); c.next += NAMES_PER_CHUNK) c.pipeline->add(c.next);
+        c.pipeline->drain();
+        c.pipeline.reset();
+        return;
+    }
+    for (; c.next < c.order.size(); c.next += NAMES_PER_CHUNK)
+        out.write(format_names(c.tree, chunk_at(c.order, c.next), c.layout));
+}
+
 void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout, unsigned threads) {
     write_xref_tree(out, tree, layout, threads, tree.names_in_order());
 }
 
 void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, const XrefLayout& layout, unsigned threads,
                      const std::vector<std::uint32_t>& order) {
-    const std::span<const std::uint32_t> all(order);
-    std::unique_ptr<ChunkPipeline> pipeline;
-    if (threads > 1 && order.size() > NAMES_PER_CHUNK) pipeline = chunk_pipeline(out, tree, all, layout, threads);
-    if (pipeline != nullptr) {
-        for (std::size_t begin = 0; begin < order.size(); begin += NAMES_PER_CHUNK) pipeline->add(begin);
-        pipeline->drain();
-        pipeline.reset();
-    } else {
-        for (std::size_t begin = 0; begin < order.size(); begin += NAMES_PER_CHUNK)
-            out.write(format_names(tree, all.subspan(begin, std::min(NAMES_PER_CHUNK, order.size() - begin)), layout));
-    }
+    XrefRowsAhead rows(tree, order, layout, threads);
+    write_xref_tree(out, tree, rows);
+}
+
+void write_xref_tree(OutputFile& out, analysis::XrefTree& tree, XrefRowsAhead& rows) {
+    rows.write(out);
     tree.clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,8 +149,9 @@ TEST_F(CrossReferenceReport, ManyNamesInAscendingOrder) {
 }
 
 // Rows made on several threads come out as one thread makes them: names
-// in order across the chunks they are made in, each with its files.
-TEST_F(CrossReferenceReport, ManyNamesReadTheSameWithOneJobOrMany) {
+// in order across the chunks they are made in, each with its files; so do
+// rows begun before the report is written.
+TEST_F(CrossReferenceReport, ManyNamesReadTheSameWithOneJobOrManyAndBegunAhead) {
     constexpr int COUNT = 10000;
     std::string a;
     std::string b;
@@ -164,13 +166,35 @@ TEST_F(CrossReferenceReport, ManyNamesReadTheSameWithOneJobOrMany) {
         if (i % 1000 == 0) expected += format("B.C         :                                  :  %4d\n", i + 1);
     }
     for (unsigned jobs : {1u, 4u}) {
-        SCOPED_TRACE(jobs);
-        ctx.extended.jobs = jobs;
-        collect("A.C", a);
-        collect("B.C", b);
-        EXPECT_EQ(report(), expected);
-        EXPECT_TRUE(tree.empty());
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(testing::Message() << jobs << " jobs, begun ahead " << ahead);
+            ctx.extended.jobs = jobs;
+            collect("A.C", a);
+            collect("B.C", b);
+            if (ahead) {
+                const std::string told = console.text;
+                std::unique_ptr<XrefRowsAhead> rows = begin_cross_reference_rows(ctx, tree);
+                EXPECT_EQ(console.text, told) << "the progress line comes with the writing";
+                write_cross_reference_report(ctx, tree, std::move(rows));
+                EXPECT_EQ(test::read_file(dir.file("QUORIX.XRF")), expected);
+            } else {
+                EXPECT_EQ(report(), expected);
+            }
+            EXPECT_TRUE(tree.empty());
+        }
     }
+}
+
+// Rows begun for a report that is never written (the run ended before it)
+// are dropped with what they made, and write nothing.
+TEST_F(CrossReferenceReport, RowsBegunAndDroppedWriteNothing) {
+    std::string work;
+    for (int i = 0; i < 20000; ++i) work += format("n%05d\n", i);
+    collect("A.C", work);
+    ctx.extended.jobs = 4;
+    begin_cross_reference_rows(ctx, tree).reset();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("QUORIX.XRF")));
+    EXPECT_EQ(tree.size(), 20000u);
 }
 
 }  // namespace
