@@ -591,31 +591,38 @@ std::future<std::vector<std::uint32_t>> order_names_ahead(const RunContext& ctx,
 
 // The run-wide reports and exports, one after the other, each written only
 // when its own output is asked for: a fatal error in one leaves the later
-// ones unwritten.  What they read is made beside them where it can be.
+// ones unwritten.  What they read is made beside them where it can be, and
+// so is the index (--db), which reads the same tables.
 void write_run_wide_outputs(RunState& run) {
     const RunContext& ctx = run.ctx;
     std::future<reports::CallOrder> call_order = order_calls_ahead(ctx, run.functions);
     std::future<std::vector<std::uint32_t>> name_order = order_names_ahead(ctx, run.xref_tree);
+    // Fan-in needs every source's figures.
+    metrics::complete_fan_in(run.metrics);
+    index::IndexBeside index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
+                             run.stored_results, run.index_stream);
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions);
     reports::write_call_site_report(ctx, run.functions,
                                     call_order.valid() ? std::optional(call_order.get()) : std::nullopt);
-    // Fan-in needs every source's figures.
-    metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    run.open_index = index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index,
-                                        run.metrics, run.stored_results, run.index_stream);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
-    // Nothing reads the function table any more: it is released beside the
-    // last report.
+    // Nothing else reads the function table any more: it is released beside
+    // the last report, once the index is written.
     std::jthread release;
     try {
-        release = std::jthread([&run] { run.functions.clear(); });
+        release = std::jthread([&run, &index] {
+            index.wait();
+            run.functions.clear();
+        });
     } catch (const std::system_error&) {
         // Released at the end of the run.
     }
+    // The report releases the tree.
+    index.wait_for_tree();
     reports::write_cross_reference_report(ctx, run.xref_tree,
                                           name_order.valid() ? std::optional(name_order.get()) : std::nullopt);
+    run.open_index = index.take();
 }
 
 }  // namespace
