@@ -233,6 +233,16 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::s
     }
 }
 
+// The function table's records in place order, made on a thread of their
+// own; none when there is no thread for it.
+std::future<std::vector<const FunctionRecord*>> sort_ahead(const analysis::FunctionTable& table) {
+    try {
+        return std::async(std::launch::async, [&table] { return reports::sort_by_place(table); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // The files and sources, with the facts of this run; what the run found
 // in them when it differs from what the index holds.  With streamed, the
 // tables are made and the rows it counts written.
@@ -246,12 +256,14 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
     if (!same_results) {
+        // The definitions' order is made beside the identifiers' rows.
+        std::future<std::vector<const FunctionRecord*>> by_place = sort_ahead(table);
         w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
         const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
         for (std::uint32_t number : in_order) w.names.copied_id(xref_tree.name(number));
         write_identifiers(w, xref_tree, in_order);
         if (tree_read) tree_read();
-        write_functions_and_calls(w, reports::sort_by_place(table));
+        write_functions_and_calls(w, by_place.valid() ? by_place.get() : reports::sort_by_place(table));
         write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
         w.names.write(w.db);
     }
