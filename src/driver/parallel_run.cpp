@@ -137,12 +137,12 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
         inputs.lookups = &p.record.lookups;
     }
     p.results = prepare_source(ctx, inputs, source);
+    digest_preprocessed(p.results);
     if (run_.stored_results.active()) {
         prepare_to_store(p);
         prepare_for_record(p.results);
     }
     read_headers_ahead(p.results);
-    digest_preprocessed(p.results);
     return p;
 }
 
@@ -187,23 +187,50 @@ void ParallelRun::read_headers_ahead(results::SourceResults& r) {
 void ParallelRun::prepare_to_store(Prepared& p) {
     if (!index::made_whole(run_.ctx, p.results)) return;
     try {
-        // Each once: the run's memory answers a path the same every time.
-        std::unordered_set<std::string_view> passed;
-        for (const preprocessor::IncludeRecord& r : p.results.includes) {
-            if (r.found_path.empty() || !passed.insert(r.found_path).second) continue;
-            p.record.lookups.push_back(r.found_path);
-            p.record.lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
-        }
+        note_lookups(p);
         // The definitions of the headers many sources read are kept once.
         results::SharedParts shared{index::part_key, {}};
         p.record.results = results::encode_results(p.results, results::Form::Lean, &shared);
         p.record.parts = std::move(shared.parts);
         p.record.stored_lookups = results::encode_lookups(p.record.lookups);
-        run_.stored_results.note_lookups(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.
         p.record.results.clear();
+    }
+}
+
+// The lookups of the paths the source found, each once, after those its
+// preprocessing made, all noted for the run's record: the run's memory
+// answers a path the same every time, so with the digest's numbers of the
+// paths each path is looked up, and its answer noted, once in the run.
+void ParallelRun::note_lookups(Prepared& p) {
+    std::vector<std::string>& lookups = p.record.lookups;
+    // Those the preprocessing made, in its search of each name.
+    run_.stored_results.note_lookups(lookups);
+    const std::optional<index::PreprocessedDigest>& digest = p.results.made_for_run.preprocessed_digest;
+    if (!digest || digest->found_numbers.size() != digest->found_records.size()) {
+        std::unordered_set<std::string_view> passed;
+        for (const preprocessor::IncludeRecord& r : p.results.includes) {
+            if (r.found_path.empty() || !passed.insert(r.found_path).second) continue;
+            lookups.push_back(r.found_path);
+            lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
+            run_.stored_results.note_lookups({lookups.end() - 2, lookups.end()});
+        }
+        return;
+    }
+    index::FoundPaths& paths = run_.captured_index.found_paths();
+    for (std::size_t n = 1; n < digest->found_records.size(); ++n) {
+        const std::string& path = p.results.includes[digest->found_records[n]].found_path;
+        std::optional<std::string> host = paths.answer(digest->found_numbers[n]);
+        if (!host) {
+            host = run_.input_folders.resolve(path).value_or(std::string());
+            // Noted before any other source takes it as known.
+            run_.stored_results.note_lookups({path, *host});
+            paths.keep_answer(digest->found_numbers[n], *host);
+        }
+        lookups.push_back(path);
+        lookups.push_back(std::move(*host));
     }
 }
 

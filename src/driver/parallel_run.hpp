@@ -108,6 +108,7 @@ private:
     Prepared prepare(const Item& item);
     void prepare_for_record(results::SourceResults& r) const;
     void prepare_to_store(Prepared& p);
+    void note_lookups(Prepared& p);
     void read_headers_ahead(results::SourceResults& r);
     void digest_preprocessed(results::SourceResults& r);
     void commit(Item& item, const std::function<Prepared&()>& prepared);

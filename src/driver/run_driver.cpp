@@ -586,7 +586,8 @@ std::optional<T> taken(std::future<T>& ahead) {
 
 // The run-wide reports and exports, one after the other, each written only
 // when its own output is asked for: a fatal error in one leaves the later
-// ones unwritten.  What they read is made beside them where it can be.
+// ones unwritten.  What they read is made beside them where it can be, and
+// so is the index (--db), which reads the same tables.
 void write_run_wide_outputs(RunState& run) {
     const RunContext& ctx = run.ctx;
     // The rows of the reports after the call tree are made beside it and
@@ -599,24 +600,30 @@ void write_run_wide_outputs(RunState& run) {
         ctx.options.output(OUT_CALL_SITES), [&ctx, &functions] { return reports::call_site_rows(ctx, functions); });
     std::future<std::unique_ptr<reports::XrefRowsAhead>> xref_rows = made_ahead(
         ctx.writes(OUT_XREF), [&ctx, &xref_tree] { return reports::begin_cross_reference_rows(ctx, xref_tree); });
+    // Fan-in needs every source's figures.
+    metrics::complete_fan_in(run.metrics);
+    index::IndexBeside index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index, run.metrics,
+                             run.stored_results, run.index_stream);
     reports::write_call_tree(ctx, run.functions);
     reports::write_definition_report(ctx, run.functions, taken(definition_rows));
     reports::write_call_site_report(ctx, run.functions, taken(call_site_rows));
-    // Fan-in needs every source's figures.
-    metrics::complete_fan_in(run.metrics);
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    run.open_index = index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index,
-                                        run.metrics, run.stored_results, run.index_stream);
     site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
-    // Nothing reads the function table any more: it is released beside the
-    // last report.
+    // Nothing else reads the function table any more: it is released beside
+    // the last report, once the index is written.
     std::jthread release;
     try {
-        release = std::jthread([&run] { run.functions.clear(); });
+        release = std::jthread([&run, &index] {
+            index.wait();
+            run.functions.clear();
+        });
     } catch (const std::system_error&) {
         // Released at the end of the run.
     }
+    // The report releases the tree.
+    index.wait_for_tree();
     reports::write_cross_reference_report(ctx, run.xref_tree, xref_rows.valid() ? xref_rows.get() : nullptr);
+    run.open_index = index.take();
 }
 
 }  // namespace

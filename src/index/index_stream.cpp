@@ -151,8 +151,12 @@ void IndexStream::add_turn(const CapturedRun& captured, const SourceRecord* reco
         for (const CapturedInclude& r : includes)
             includes_->bind(1, static_cast<std::int64_t>(r.file) + 1).bind(2, r.line).bind(3, r.name)
                 .bind(4, found_column(r.found)).run();
-        for (const auto& [key, part] : parts) parts_->bind_blob(1, key).bind_blob(2, part).run();
-        if (!stored) return;
+        std::size_t written = 0;
+        for (const auto& [key, part] : parts) {
+            parts_->bind_blob(1, key).bind_blob(2, part).run();
+            written += part.size();
+        }
+        if (!stored) return sync_now_and_then(written);
         if (stored->results.empty()) {
             // Not to be stored: nor is what an earlier turn of it left.
             drop_results_->bind(1, stored->key).run();
@@ -161,7 +165,18 @@ void IndexStream::add_turn(const CapturedRun& captured, const SourceRecord* reco
         }
         results_->bind(1, stored->key).bind(2, std::int64_t{1}).bind_blob(3, stored->results).run();
         inputs_->bind(1, stored->key).bind_blob(2, stored->stored_lookups).bind(3, row).run();
+        sync_now_and_then(written + stored->results.size() + stored->stored_lookups.size());
     });
+}
+
+void IndexStream::sync_now_and_then(std::size_t written) {
+    constexpr std::size_t SYNC_BYTES = std::size_t{8} << 20;
+    unsynced_ += written;
+    if (unsynced_ < SYNC_BYTES) return;
+    unsynced_ = 0;
+    const int flushed = sqlite3_db_cacheflush(db_->handle());
+    if (flushed != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(db_->handle()), flushed);
+    if (!platform::sync_file(name_->path())) throw DatabaseError("the new database could not be synced", SQLITE_IOERR);
 }
 
 std::optional<StreamedDatabase> IndexStream::finish() {

@@ -88,12 +88,17 @@ private:
     void work();
     void post(Job job);
     void stop();
+    // On the stream's thread, once a turn's rows are written: every few
+    // megabytes the pages written go to the file and are synced, while the
+    // workers run, so that the end syncs only what it wrote itself.
+    void sync_now_and_then(std::size_t written);
 
     std::unique_ptr<PrivateDatabase> name_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Statement> results_, inputs_, drop_results_, drop_inputs_, parts_, files_read_, includes_;
     StreamedRows rows_;
     std::unordered_set<std::string> parts_sent_;  // turn thread only
+    std::size_t unsynced_ = 0;                    // bytes written since the last sync (the thread's)
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -6,10 +6,14 @@
 #include "index/index_writer.hpp"
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "common/fatal.hpp"
 #include "common/messages.hpp"
@@ -30,7 +34,8 @@ using analysis::FunctionRecord;
 namespace {
 
 // The names, each kept as a view of a text that outlives the writer (the
-// cross-reference tree's, the function table's, the captured macros').
+// function table's, the captured macros') or as a copy (the cross-reference
+// tree's, which its report releases while the writer goes on).
 class NameTable {
 public:
     void reserve(size_t count) {
@@ -42,6 +47,13 @@ public:
         if (added) names_.push_back(name);
         return it->second;
     }
+    // A name of a text that may go before the names are written: kept as
+    // a copy.
+    std::int64_t copied_id(std::string_view name) {
+        auto it = ids_.find(name);
+        if (it != ids_.end()) return it->second;
+        return id(copies_.emplace_back(name));
+    }
     void write(Database& db) const {
         Statement insert(db, "INSERT INTO names(id, name) VALUES(?, ?)");
         for (size_t i = 0; i < names_.size(); ++i) insert.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, names_[i]).run();
@@ -50,6 +62,7 @@ public:
 private:
     std::unordered_map<std::string_view, std::int64_t> ids_;
     std::vector<std::string_view> names_;
+    std::deque<std::string> copies_;  // their addresses stay
 };
 
 // What the writer knows while it writes: the connection, the names, and
@@ -220,12 +233,22 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::s
     }
 }
 
+// The function table's records in place order, made on a thread of their
+// own; none when there is no thread for it.
+std::future<std::vector<const FunctionRecord*>> sort_ahead(const analysis::FunctionTable& table) {
+    try {
+        return std::async(std::launch::async, [&table] { return reports::sort_by_place(table); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // The files and sources, with the facts of this run; what the run found
 // in them when it differs from what the index holds.  With streamed, the
 // tables are made and the rows it counts written.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
                const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored,
-               const StreamedRows* streamed) {
+               const StreamedRows* streamed, const std::function<void()>& tree_read) {
     stored.look_again(w.db);
     const bool same_results = stored.same_run();
     if (streamed == nullptr) w.db.exec(same_results ? source_table_statements() : table_statements());
@@ -233,11 +256,14 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
     if (!same_results) {
+        // The definitions' order is made beside the identifiers' rows.
+        std::future<std::vector<const FunctionRecord*>> by_place = sort_ahead(table);
         w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
         const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
-        for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
+        for (std::uint32_t number : in_order) w.names.copied_id(xref_tree.name(number));
         write_identifiers(w, xref_tree, in_order);
-        write_functions_and_calls(w, reports::sort_by_place(table));
+        if (tree_read) tree_read();
+        write_functions_and_calls(w, by_place.valid() ? by_place.get() : reports::sort_by_place(table));
         write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
         w.names.write(w.db);
     }
@@ -267,6 +293,7 @@ struct Sources {
     const metrics::MetricsList& figures;
     StoredResults& stored;
     IndexStream& stream;
+    const std::function<void()>& tree_read;
 };
 
 // With streamed, the transaction is open already; it stays open for the
@@ -275,7 +302,7 @@ void write_in_one_transaction(Database& db, const Sources& in, const StreamedRow
     db.exec("PRAGMA cache_size = -65536");
     if (streamed == nullptr) db.exec("BEGIN IMMEDIATE");
     Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
-    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed);
+    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed, in.tree_read);
 }
 
 // A database already under its name: written in write-ahead-log mode, so
@@ -303,6 +330,12 @@ std::unique_ptr<OpenIndex> write_new(const std::string& path, const Sources& in)
         streamed->db = open_new_database(streamed->name->path());
     }
     write_in_one_transaction(*streamed->db, in, was_streamed ? &streamed->rows : nullptr);
+    // The pages written so far go to the file and are synced now, beside
+    // the reports: the commit then writes and syncs the run's record alone.
+    const int flushed = sqlite3_db_cacheflush(streamed->db->handle());
+    if (flushed != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(streamed->db->handle()), flushed);
+    if (!platform::sync_file(streamed->name->path()))
+        throw DatabaseError("the new database could not be synced", SQLITE_IOERR);
     return std::make_unique<OpenIndex>(path, std::move(streamed->db), std::move(streamed->name));
 }
 
@@ -334,18 +367,71 @@ void refuse_unusable_database(const ExtendedOptions& settings) {
 std::unique_ptr<OpenIndex> write_index(const RunContext& ctx, const analysis::FunctionTable& table,
                                        const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
                                        const CapturedRun& captured, const metrics::MetricsList& figures,
-                                       StoredResults& stored, IndexStream& stream) {
+                                       StoredResults& stored, IndexStream& stream,
+                                       const std::function<void()>& tree_read) {
     const std::string& path = ctx.extended.db_path;
     if (path.empty()) return nullptr;
     // Looked at again: another run may have written it meanwhile.
     const DatabaseState state = usable_state(path);
-    const Sources in{ctx, table, xref_tree, kept, captured, figures, stored, stream};
+    const Sources in{ctx, table, xref_tree, kept, captured, figures, stored, stream, tree_read};
     try {
         if (state == DatabaseState::Missing) return write_new(path, in);
         return write_in_place(path, in);
     } catch (const DatabaseError& e) {
         fatal_error(path + ": the database could not be written (" + e.what() + "); it is left as it was");
     }
+}
+
+IndexBeside::IndexBeside(const RunContext& ctx, const analysis::FunctionTable& table,
+                         const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
+                         const CapturedRun& captured, const metrics::MetricsList& figures, StoredResults& stored,
+                         IndexStream& stream) {
+    if (ctx.extended.db_path.empty()) return;
+    auto tree = std::make_shared<std::promise<void>>();
+    tree_read_ = tree->get_future().share();
+    auto write = [this, &ctx, &table, &xref_tree, &kept, &captured, &figures, &stored, &stream, tree] {
+        // Told once, when the writer is past the tree or has ended.
+        bool told = false;
+        const std::function<void()> tree_read = [&told, &tree] {
+            if (!std::exchange(told, true)) tree->set_value();
+        };
+        try {
+            made_ = write_index(ctx, table, xref_tree, kept, captured, figures, stored, stream, tree_read);
+        } catch (...) {
+            tree_read();
+            throw;
+        }
+        tree_read();
+    };
+    try {
+        done_ = std::async(std::launch::async, write).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: written now, before the reports.
+        std::promise<void> now;
+        done_ = now.get_future().share();
+        try {
+            write();
+            now.set_value();
+        } catch (...) {
+            now.set_exception(std::current_exception());
+        }
+    }
+}
+
+IndexBeside::~IndexBeside() { wait(); }
+
+void IndexBeside::wait_for_tree() const {
+    if (tree_read_.valid()) tree_read_.wait();
+}
+
+void IndexBeside::wait() const {
+    if (done_.valid()) done_.wait();
+}
+
+std::unique_ptr<OpenIndex> IndexBeside::take() {
+    if (!done_.valid()) return nullptr;
+    done_.get();
+    return std::move(made_);
 }
 
 void OpenIndex::commit(const RunRecord* record) {

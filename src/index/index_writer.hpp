@@ -9,6 +9,8 @@
 // waits for the first one's transaction.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -61,9 +63,41 @@ private:
 // database cannot be written, leaving it as it was.  The stored results of
 // the sources are written in the same transaction; a new database takes
 // what the stream wrote as the run went.
+// tree_read, when given, is called once the cross-reference tree is no
+// longer read.
 std::unique_ptr<OpenIndex> write_index(const RunContext& ctx, const analysis::FunctionTable& table,
                                        const analysis::XrefTree& xref_tree, const exports::KeptSources& kept,
                                        const CapturedRun& captured, const metrics::MetricsList& figures,
-                                       StoredResults& stored, IndexStream& stream);
+                                       StoredResults& stored, IndexStream& stream,
+                                       const std::function<void()>& tree_read = {});
+
+// write_index on a thread of its own, beside the run-wide reports, which
+// read the same tables and change none of them (in place when no thread is
+// to be had).  Made once the figures are whole.  Destroyed, it waits for
+// the writer, and the index it made is left as it was.
+class IndexBeside {
+public:
+    IndexBeside(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+                const exports::KeptSources& kept, const CapturedRun& captured, const metrics::MetricsList& figures,
+                StoredResults& stored, IndexStream& stream);
+    ~IndexBeside();
+    IndexBeside(const IndexBeside&) = delete;
+    IndexBeside& operator=(const IndexBeside&) = delete;
+
+    // Returns once the writer no longer reads the cross-reference tree
+    // (before the report that releases it).
+    void wait_for_tree() const;
+    // Returns once the writer is done (before the function table is
+    // released).
+    void wait() const;
+    // The index written, as write_index returns it; the writer's fault
+    // ends the run here.
+    std::unique_ptr<OpenIndex> take();
+
+private:
+    std::unique_ptr<OpenIndex> made_;
+    std::shared_future<void> tree_read_;
+    std::shared_future<void> done_;
+};
 
 }  // namespace quorix::index

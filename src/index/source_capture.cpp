@@ -168,10 +168,19 @@ private:
             const size_t depth = static_cast<size_t>(std::max(d.depth, 1));
             if (depth >= open_.size() || open_[depth] == Digest::NOT_FOUND) continue;
             const std::uint32_t holder = open_[depth];
-            const std::uint64_t key = (static_cast<std::uint64_t>(holder) << 32) ^ static_cast<std::uint32_t>(d.line);
-            if (seen_macros_.insert(key).second)
-                digest_.macros.push_back({holder, d.line, static_cast<std::uint32_t>(next_)});
+            if (first_macro_at(holder, d.line)) digest_.macros.push_back({holder, d.line, static_cast<std::uint32_t>(next_)});
         }
+    }
+
+    // Whether no definition at that line of that file came before.
+    bool first_macro_at(std::uint32_t holder, int line) {
+        if (seen_macros_.size() <= holder) seen_macros_.resize(static_cast<std::size_t>(holder) + 1);
+        std::vector<bool>& lines = seen_macros_[holder];
+        const auto at = static_cast<std::size_t>(std::max(line, 0));
+        if (lines.size() <= at) lines.resize(std::max(at + 1, 2 * lines.size()), false);
+        if (lines[at]) return false;
+        lines[at] = true;
+        return true;
     }
 
     void make_blocks() {
@@ -198,7 +207,7 @@ private:
         }
     };
     std::unordered_set<IncludePlace, PlaceHash> seen_includes_;  // by file, line and the file found
-    std::unordered_set<std::uint64_t> seen_macros_;              // by file and line
+    std::vector<std::vector<bool>> seen_macros_;                 // [file][line]: a definition there came
     std::size_t next_ = 0;  // the next definition
 };
 
@@ -219,6 +228,18 @@ std::vector<std::uint32_t> FoundPaths::numbers(const preprocessor::IncludeList& 
         numbers.push_back(it->second);
     }
     return numbers;
+}
+
+std::optional<std::string> FoundPaths::answer(std::uint32_t number) const {
+    std::lock_guard lock(mutex_);
+    if (number >= answers_.size()) return std::nullopt;
+    return answers_[number];
+}
+
+void FoundPaths::keep_answer(std::uint32_t number, const std::string& host_path) {
+    std::lock_guard lock(mutex_);
+    if (answers_.size() <= number) answers_.resize(static_cast<std::size_t>(number) + 1);
+    if (!answers_[number]) answers_[number] = host_path;
 }
 
 PreprocessedDigest digest_preprocessed(const preprocessor::IncludeList& includes,

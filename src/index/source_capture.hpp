@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -66,9 +67,17 @@ public:
     std::vector<std::uint32_t> numbers(const preprocessor::IncludeList& includes,
                                        const std::vector<std::uint32_t>& records);
 
+    // The host path the run's lookup of the path numbered number found
+    // (empty: none), once a source asked; the run's memory answers a path
+    // the same every time, so it is asked once.
+    std::optional<std::string> answer(std::uint32_t number) const;
+    // Keeps it (the first answer kept stays).
+    void keep_answer(std::uint32_t number, const std::string& host_path);
+
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::unordered_map<std::string, std::uint32_t> numbers_;
+    std::vector<std::optional<std::string>> answers_;  // by number
 };
 
 class CapturedRun {

@@ -287,13 +287,14 @@ void StoredResults::note_lookups(const std::vector<std::string>& lookups) {
     // Most lookups were noted by an earlier source already: those are
     // passed over under the shared lock, side by side.
     std::vector<std::string> unseen;
+    std::string pair;  // made again in place for each lookup
     {
         std::shared_lock lock(lookups_mutex_);
         for (std::size_t i = 0; i + 1 < lookups.size(); i += 2) {
             const std::string& found = lookups[i + 1];
-            if (!found.empty() && platform::host_path(lookups[i]) == found) continue;
-            std::string pair = lookups[i] + '\0' + found;
-            if (!inexact_lookups_.contains(pair)) unseen.push_back(std::move(pair));
+            if (!found.empty() && platform::is_host_path_of(lookups[i], found)) continue;
+            pair.assign(lookups[i]).append(1, '\0').append(found);
+            if (!inexact_lookups_.contains(pair)) unseen.push_back(pair);
         }
     }
     if (unseen.empty()) return;

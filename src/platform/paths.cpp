@@ -24,6 +24,12 @@ std::string host_path(std::string_view core_path) {
     return out;
 }
 
+bool is_host_path_of(std::string_view core_path, std::string_view host) {
+    if (!core_path.empty() && core_path[0] == HOST_FORM) return core_path.substr(1) == host;
+    return std::equal(core_path.begin(), core_path.end(), host.begin(), host.end(),
+                      [](char core, char h) { return (core == '\\' ? '/' : core) == h; });
+}
+
 std::string listed_file_path(std::string_view core_folder, std::string_view listed_name) {
     std::string folder(core_folder);
     if (listed_name.find('\\') == std::string_view::npos) return folder + std::string(listed_name);

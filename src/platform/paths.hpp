@@ -17,6 +17,8 @@ namespace quorix::platform {
 // The path as the operating system takes it: every '\' becomes '/', except
 // in a path made by listed_file_path, which is already in host form.
 std::string host_path(std::string_view core_path);
+// Whether host_path(core_path) is host, without making it.
+bool is_host_path_of(std::string_view core_path, std::string_view host);
 
 // The path of the file listed_name in core_folder, for opening or creating
 // it; the program appends extensions to it as to any path.  When the name

@@ -1,5 +1,7 @@
 #include "platform/paths.hpp"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "support/test_support.hpp"
@@ -27,6 +29,21 @@ TEST(InstalledConfigFolder, FollowsThePrefixOfTheBinFolder) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(installed_config_folder(row.executable_folder), row.config_folder) << row.executable_folder;
+}
+
+// The test tells what comparing with host_path's answer tells.
+TEST(IsHostPathOf, AnswersAsHostPathDoes) {
+    const std::string listed = listed_file_path("src\\", "a\\b.c");
+    const struct Row {
+        std::string core;
+        std::string host;
+    } rows[] = {
+        {"inc\\a.h", "inc/a.h"}, {"inc/a.h", "inc/a.h"},   {"inc\\a.h", "inc\\a.h"}, {"inc\\a.h", "inc/a.hh"},
+        {"inc\\a.h", "inc/a"},   {"", ""},                 {"", "a"},                {listed, host_path(listed)},
+        {listed, "src/a/b.c"},  {listed, listed.substr(1)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(is_host_path_of(row.core, row.host), host_path(row.core) == row.host) << row.core << " " << row.host;
 }
 
 TEST(PathExists, AnyKindOfEntry) {
