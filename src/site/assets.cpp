@@ -183,8 +183,9 @@ constexpr const char* SCRIPT = R"JS((function () {
   var pop = null, pinned = false;
   function closePop() { if (pop) { pop.remove(); pop = null; } pinned = false;
     document.querySelectorAll('var.on').forEach(function (e) { e.classList.remove('on'); }); }
+  // A file of the uses is named by its source's number, as its page is.
   function lineHref(file, line) {
-    var base = xref.files[file][1].replace(/^s\//, '');
+    var base = String(file);
     var part = Math.floor((line - 1) / xref.pageLines) + 1;
     return (part === 1 ? base : base + '-' + part) + '.html#L' + line;
   }
@@ -201,7 +202,7 @@ constexpr const char* SCRIPT = R"JS((function () {
     pop.appendChild(h);
     u[1].forEach(function (f) {
       var row = document.createElement('div');
-      row.appendChild(document.createTextNode(xref.files[f[0]][0] + ': '));
+      row.appendChild(document.createTextNode(xref.files[f[0]] + ': '));
       f[1].forEach(function (line) {
         var a = document.createElement('a');
         a.href = lineHref(f[0], line);

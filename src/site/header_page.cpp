@@ -77,11 +77,11 @@ void append_tree(std::string& out, const SiteModel& model, const HeaderInfo& h) 
 
 }  // namespace
 
-TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& files) {
+TextSummary write_header_page(const SiteModel& model, int header, std::string& out, SiteFiles& files) {
     const HeaderInfo& h = model.headers()[static_cast<size_t>(header)];
     const std::string& shown = h.shown;
     const std::string text = read_whole_file(h.path);
-    std::string out;
+    out.clear();
     // The page is about three times as long as its text.
     out.reserve(8192 + 3 * text.size());
     begin_page(out, shown, ROOT, "header");

@@ -9,6 +9,8 @@
 
 namespace quorix::site {
 
-TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& files);
+// The page is made in out, whose bytes before are dropped and whose room
+// is kept.
+TextSummary write_header_page(const SiteModel& model, int header, std::string& out, SiteFiles& files);
 
 }  // namespace quorix::site

@@ -128,26 +128,6 @@ void append_header_list(std::string& out, const SiteModel& model) {
     out += "</ul></section>\n";
 }
 
-// A JSON string of UTF-8 text, with '<' written as \u003c as script_json does.
-void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += '"';
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || ch == '<') {
-            out += "\\u00";
-            out += HEX[c >> 4];
-            out += HEX[c & 0xF];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
 }  // namespace
 
 std::string index_tables(const SiteModel& model) {

@@ -38,16 +38,17 @@ unsigned site_threads(const ExtendedOptions& x) {
     return std::min(wanted, MAX_SITE_THREADS);
 }
 
-// Runs task(i) for every i below count on up to threads threads; the
-// first failure is thrown again here once all have stopped.
-void for_each_index(size_t count, unsigned threads, const std::function<void(size_t)>& task) {
+// Runs task(i, slot) for every i below count on up to threads threads,
+// slot numbering the thread (0 for this one, below threads); the first
+// failure is thrown again here once all have stopped.
+void for_each_index(size_t count, unsigned threads, const std::function<void(size_t, unsigned)>& task) {
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
-    auto work = [&] {
+    auto work = [&](unsigned slot) {
         for (size_t i = next++; i < count; i = next++) {
             try {
-                task(i);
+                task(i, slot);
             } catch (...) {
                 std::lock_guard<std::mutex> hold(failure_lock);
                 if (!failure) failure = std::current_exception();
@@ -56,8 +57,8 @@ void for_each_index(size_t count, unsigned threads, const std::function<void(siz
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(work);
-    work();
+    for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(work, t);
+    work(0);
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
 }
@@ -82,7 +83,7 @@ std::vector<std::string> report_messages(const std::string& path, bool utf8) {
 
 // The pages of the functions of range, with their drawings when drawn.
 void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, size_t> range,
-                          const std::vector<std::string>& svg, SiteFiles& files) {
+                          const std::vector<std::string>& svg, std::string& page, SiteFiles& files) {
     const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
     for (size_t id = range.first; id < range.second; ++id) {
         const analysis::FunctionEntry* e = model.graph.functions()[id];
@@ -91,7 +92,7 @@ void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, 
             reason = missing;
         else if (!model.graph.definitions(e).empty())
             reason = STANDS_ALONE;
-        write_function_page(model, static_cast<int>(id), svg[id - range.first], reason, files);
+        write_function_page(model, static_cast<int>(id), svg[id - range.first], reason, page, files);
     }
 }
 
@@ -186,8 +187,12 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     // these wait for, also one that failed: those come after all of them,
     // so every one has been taken by a thread once these wait.
     std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + header_entries.size() + 3));
-    for_each_index(tasks.size(), threads, [&](size_t t) {
+    // Each thread makes its pages in its own buffer, whose room stays for
+    // its next page.
+    std::vector<std::string> pages(threads);
+    for_each_index(tasks.size(), threads, [&](size_t t, unsigned slot) {
         const size_t i = tasks[t].index;
+        std::string& page = pages[slot];
         switch (tasks[t].kind) {
         case SiteTask::IndexTables: {
             CountDown done{texts_left};
@@ -205,18 +210,18 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
             return;
         }
         case SiteTask::Graphs:
-            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), files);
+            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), page, files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
-            rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
+            rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, page, files);
             rows[i].search_entries = search_source_entries(model, static_cast<int>(i), rows[i].text);
             return;
         }
         case SiteTask::Header: {
             CountDown done{texts_left};
             header_entries[i] = search_header_entries(model, static_cast<int>(i),
-                                                      write_header_page(model, static_cast<int>(i), files));
+                                                      write_header_page(model, static_cast<int>(i), page, files));
             return;
         }
         case SiteTask::Index:

@@ -65,6 +65,9 @@ try {
 
   await page.locator('#L27').scrollIntoViewIfNeeded();
   await page.locator('var', { hasText: 'total' }).first().hover();
+  const use = page.locator('.uses-pop a').first();
+  check(await use.count() === 1 && /^\d+\.html#L\d+$/.test(await use.getAttribute('href')),
+    'the uses of an identifier link to the lines of a source page');
   await page.screenshot({ path: screenshot });
 
   // The function table sorts by a figure: main calls three functions, more

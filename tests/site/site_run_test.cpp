@@ -341,7 +341,11 @@ TEST_F(SiteRun, WhereElseANameIsUsed) {
     for (size_t k = 1; k < 12; ++k) {
         EXPECT_EQ(places.at(k).at(1).get<std::vector<int>>(), (std::vector<int>{1, 2})) << k;
         EXPECT_EQ(places.at(k).at(2), 2) << k;
-        EXPECT_EQ(doc.at("files").at(places.at(k).at(0).get<size_t>()).at(1), "s/" + std::to_string(k)) << k;
+        // Each file is named by its source's number, which its page has.
+        EXPECT_EQ(places.at(k).at(0), static_cast<int>(k)) << k;
+        char file[16];
+        std::snprintf(file, sizeof file, "a%02d.c", static_cast<int>(k));
+        EXPECT_EQ(doc.at("files").at(std::to_string(k)), file) << k;
     }
 }
 
