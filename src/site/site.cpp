@@ -99,7 +99,7 @@ void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, 
 // One task of the site's threads: the function pages of a range of
 // graphs, a source's pages or a header's page.
 struct SiteTask {
-    enum Kind { IndexTables, SearchFunctions, SearchIdentifiers, Graphs, Source, Header, Index, Search } kind;
+    enum Kind { IndexTables, SearchFunctions, SearchIdentifiers, Readers, Graphs, Source, Header, Index, Search } kind;
     size_t index;
     std::uintmax_t bytes;  // a source's or header's size, for the order
 };
@@ -123,8 +123,9 @@ std::uintmax_t size_of(const std::string& path) {
 // are made beside them), then the function pages of each range of
 // drawings, in the order the drawings are made, and last the index page
 // and the search data, which wait for those parts and for the sources'
-// and headers' summaries.  The order changes only when each page is written,
-// never what it holds.
+// and headers' summaries.  The shared lists of the headers' sources come
+// between the texts and the function pages.  The order changes only when
+// each page is written, never what it holds.
 std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     std::vector<SiteTask> tasks{{SiteTask::IndexTables, 0, 0}, {SiteTask::SearchFunctions, 0, 0},
                                 {SiteTask::SearchIdentifiers, 0, 0}};
@@ -135,6 +136,7 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
         texts.push_back({SiteTask::Header, i, size_of(model.headers()[i].path)});
     std::stable_sort(texts.begin(), texts.end(), [](const SiteTask& a, const SiteTask& b) { return a.bytes > b.bytes; });
     tasks.insert(tasks.end(), texts.begin(), texts.end());
+    for (size_t i = 0; i < model.reader_sets().size(); ++i) tasks.push_back({SiteTask::Readers, i, 0});
     for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     tasks.push_back({SiteTask::Index, 0, 0});
     tasks.push_back({SiteTask::Search, 0, 0});
@@ -178,6 +180,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
         files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
     for (size_t h = 0; h < model.headers().size(); h += SiteModel::PAGES_PER_FOLDER)
         files.make_folder(SiteModel::page_folder("h", static_cast<int>(h)));
+    if (!model.reader_sets().empty()) files.make_folder("h/r");
 
     std::vector<SourceRow> rows(model.sources().size());
     std::vector<std::string> header_entries(model.headers().size());
@@ -209,6 +212,8 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
             identifiers = search_identifiers(model);
             return;
         }
+        case SiteTask::Readers:
+            return write_reader_set_page(model, static_cast<int>(i), page, files);
         case SiteTask::Graphs:
             return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), page, files);
         case SiteTask::Source: {
