@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <span>
+#include <unordered_map>
 
 #include "site/html_text.hpp"
 #include "site/page_frame.hpp"
@@ -149,42 +150,18 @@ void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows
     files.write("index.html", out);
 }
 
-namespace {
-
-// Entries of the search data, one a line, each an array of its kind, name,
-// href and where it stands.
-class SearchEntries {
-public:
-    void add(std::string_view kind, const std::string& name, const std::string& href, const std::string& where) {
-        if (!text_.empty()) text_ += ",\n";
-        text_ += '[';
-        bool first = true;
-        for (std::string_view field : {kind, std::string_view(name), std::string_view(href), std::string_view(where)}) {
-            if (!first) text_ += ',';
-            first = false;
-            append_json_string(text_, field);
-        }
-        text_ += ']';
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
-};
-
-}  // namespace
-
-std::string search_functions(const SiteModel& model) {
+SearchEntries search_functions(const SiteModel& model) {
     SearchEntries entries;
+    entries.reserve(model.graph.functions().size());
     for (const FunctionEntry* e : model.graph.functions()) {
-        const std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
-                                                                              : model.shown(*e->definition_file);
-        entries.add("function", model.site_text(e->full_name()), model.function_href(e), where);
+        std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
+                                                                        : model.shown(*e->definition_file);
+        entries.push_back({SearchKind::Function, model.site_text(e->full_name()), model.function_href(e), std::move(where)});
     }
-    return entries.take();
+    return entries;
 }
 
-std::string search_identifiers(const SiteModel& model) {
+SearchEntries search_identifiers(const SiteModel& model) {
     SearchEntries entries;
     for (std::uint32_t number : model.xref.names_in_order()) {
         // The name's first place: its oldest file and first line there.
@@ -196,50 +173,69 @@ std::string search_identifiers(const SiteModel& model) {
             line = lines.front();
         });
         if (file == nullptr) continue;
-        const std::string href = model.place_href(file, line);
-        if (!href.empty()) entries.add("identifier", model.site_text(model.xref.name(number)), href, model.shown(*file));
+        std::string href = model.place_href(file, line);
+        if (!href.empty())
+            entries.push_back({SearchKind::Identifier, model.site_text(model.xref.name(number)), std::move(href),
+                               model.shown(*file)});
     }
-    return entries.take();
+    return entries;
 }
 
-std::string search_source_entries(const SiteModel& model, int source, const TextSummary& text) {
+SearchEntries search_source_entries(const SiteModel& model, int source, const TextSummary& text) {
     SearchEntries entries;
     const SourceInfo& s = model.sources()[static_cast<size_t>(source)];
-    entries.add("file", model.shown(s.kept->name), s.base + ".html", "source");
+    const std::string shown = model.shown(s.kept->name);
+    entries.push_back({SearchKind::File, shown, s.base + ".html", "source"});
     for (const MacroPlace& m : text.macros)
-        entries.add("macro", m.name, model.line_href(source, m.line), model.shown(s.kept->name));
-    return entries.take();
+        entries.push_back({SearchKind::Macro, m.name, model.line_href(source, m.line), shown});
+    return entries;
 }
 
-std::string search_header_entries(const SiteModel& model, int header, const TextSummary& text) {
+SearchEntries search_header_entries(const SiteModel& model, int header, const TextSummary& text) {
     SearchEntries entries;
     const HeaderInfo& h = model.headers()[static_cast<size_t>(header)];
-    entries.add("file", model.site_text(h.path), h.base + ".html", "header");
+    entries.push_back({SearchKind::File, h.shown, h.base + ".html", "header"});
     for (const MacroPlace& m : text.macros)
-        entries.add("macro", m.name, h.base + ".html#L" + std::to_string(m.line), model.site_text(h.path));
-    return entries.take();
+        entries.push_back({SearchKind::Macro, m.name, h.base + ".html#L" + std::to_string(m.line), h.shown});
+    return entries;
 }
 
-void write_search_data(const std::string& functions, const std::vector<SourceRow>& rows,
-                       const std::vector<std::string>& header_entries, const std::string& identifiers,
+// {"kinds": [...], "entries": [[kind, name, href, place], ...], "places":
+// [...]}: the functions, then each source's and each header's entries,
+// then the identifiers, one a line; the places numbered as first met.
+void write_search_data(const SearchEntries& functions, const std::vector<SourceRow>& rows,
+                       const std::vector<SearchEntries>& header_entries, const SearchEntries& identifiers,
                        SiteFiles& files) {
-    std::vector<const std::string*> parts{&functions};
+    std::vector<const SearchEntries*> parts{&functions};
     for (const SourceRow& row : rows) parts.push_back(&row.search_entries);
-    for (const std::string& entries : header_entries) parts.push_back(&entries);
+    for (const SearchEntries& entries : header_entries) parts.push_back(&entries);
     parts.push_back(&identifiers);
-    size_t size = 64;
-    for (const std::string* part : parts) size += part->size() + 2;
-    std::string out;
-    out.reserve(size);
-    out += "window.QUORIX_SEARCH = [";
+    std::unordered_map<std::string_view, size_t> numbers;
+    std::vector<std::string_view> places;
+    std::string out = "window.QUORIX_SEARCH = {\"kinds\":[\"function\",\"file\",\"macro\",\"identifier\"],\n\"entries\":[";
     bool first = true;
-    for (const std::string* part : parts) {
-        if (part->empty()) continue;
-        if (!first) out += ",\n";
-        first = false;
-        out += *part;
+    for (const SearchEntries* part : parts) {
+        for (const SearchEntry& e : *part) {
+            auto [it, added] = numbers.try_emplace(e.where, places.size());
+            if (added) places.push_back(e.where);
+            out += first ? "\n[" : ",\n[";
+            first = false;
+            append_number(out, static_cast<int>(e.kind));
+            out += ',';
+            append_json_string(out, e.name);
+            out += ',';
+            append_json_string(out, e.href);
+            out += ',';
+            append_number(out, static_cast<long long>(it->second));
+            out += ']';
+        }
     }
-    out += "];\n";
+    out += "],\n\"places\":[";
+    for (size_t k = 0; k < places.size(); ++k) {
+        if (k > 0) out += ",\n";
+        append_json_string(out, places[k]);
+    }
+    out += "]};\n";
     files.write("search.js", out);
 }
 

@@ -183,9 +183,10 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
     if (!model.reader_sets().empty()) files.make_folder("h/r");
 
     std::vector<SourceRow> rows(model.sources().size());
-    std::vector<std::string> header_entries(model.headers().size());
+    std::vector<SearchEntries> header_entries(model.headers().size());
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
-    std::string tables, functions, identifiers;
+    std::string tables;
+    SearchEntries functions, identifiers;
     // Counted down by each task before the index and search tasks that
     // these wait for, also one that failed: those come after all of them,
     // so every one has been taken by a thread once these wait.

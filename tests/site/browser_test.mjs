@@ -37,6 +37,8 @@ try {
   const hit = page.locator('#results a', { hasText: 'twice' }).first();
   await hit.waitFor();
   check(await hit.isVisible(), 'the search finds the function twice');
+  const kind = await hit.locator('.kind').textContent();
+  check(kind === 'function \u00b7 main.c', `the result tells its kind and file (${kind})`);
   await hit.click();
   await page.waitForURL(/\/f\/\d+\/\d+\.html$/);
   check((await page.locator('h1').textContent()).startsWith('twice'), 'the result opens the function page');
