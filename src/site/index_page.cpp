@@ -15,33 +15,43 @@ namespace {
 
 constexpr std::string_view ROOT;
 
+// A row of the function table: the function and the figures of its
+// definition (null when it has none), looked up once for the row.
+struct FunctionRow {
+    const FunctionEntry* function;
+    const metrics::FunctionMetrics* figures;
+};
+
 // A column of the function table: its heading, whether it sorts as a
 // number, and how a function's cell is written.
 struct FunctionColumn {
     std::string_view heading;
     bool numeric;
-    std::function<void(std::string&, const SiteModel&, const FunctionEntry*)> cell;
+    std::function<void(std::string&, const SiteModel&, const FunctionRow&)> cell;
 };
 
 // A column of one figure of the function's definition; empty when it has none.
 FunctionColumn metric_column(std::string_view heading, int metrics::FunctionMetrics::*figure) {
-    return {heading, true, [figure](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-                if (const metrics::FunctionMetrics* f = m.metrics_of(e)) out += std::to_string(f->*figure);
+    return {heading, true, [figure](std::string& out, const SiteModel&, const FunctionRow& row) {
+                if (row.figures != nullptr) append_number(out, row.figures->*figure);
             }};
 }
 
 std::vector<FunctionColumn> make_function_columns() {
     std::vector<FunctionColumn> columns = {
         {"Function", false,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             const FunctionEntry* e = row.function;
              append_link(out, ROOT, m.function_href(e), m.site_text(e->full_name()));
          }},
         {"File", false,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             const FunctionEntry* e = row.function;
              if (!exports::is_placeholder(e->definition_file)) append_escaped(out, m.shown(*e->definition_file));
          }},
         {"Line", true,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             const FunctionEntry* e = row.function;
              if (exports::is_placeholder(e->definition_file)) return;
              const std::string href = m.place_href(e->definition_file, e->definition_line);
              const std::string line = std::to_string(e->definition_line);
@@ -51,15 +61,17 @@ std::vector<FunctionColumn> make_function_columns() {
                  append_link(out, ROOT, href, line);
          }},
         {"Callers", true,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-             out += std::to_string(m.graph.calls_to(e).size());
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             append_number(out, static_cast<long long>(m.graph.calls_to(row.function).size()));
          }},
         {"Callees", true,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-             out += std::to_string(m.graph.calls_from(e).size());
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             append_number(out, static_cast<long long>(m.graph.calls_from(row.function).size()));
          }},
         {"File-local", false,
-         [](std::string& out, const SiteModel&, const FunctionEntry* e) { out += e->file_local ? "yes" : "no"; }},
+         [](std::string& out, const SiteModel&, const FunctionRow& row) {
+             out += row.function->file_local ? "yes" : "no";
+         }},
     };
     for (const MetricField& f : METRIC_FIELDS) columns.push_back(metric_column(f.heading, f.figure));
     return columns;
@@ -109,9 +121,10 @@ void append_function_table(std::string& out, const SiteModel& model) {
     out += "<tbody>\n";
     for (const FunctionEntry* e : functions) {
         out += "<tr>";
+        const FunctionRow row{e, model.metrics_of(e)};
         for (const FunctionColumn& c : function_columns()) {
             out += "<td>";
-            c.cell(out, model, e);
+            c.cell(out, model, row);
             out += "</td>";
         }
         out += "</tr>\n";
