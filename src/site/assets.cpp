@@ -99,15 +99,16 @@ constexpr const char* SCRIPT = R"JS((function () {
 
   // The search: from the data of search.js on the index page; elsewhere the
   // form sends the words to the index page.
+  // Each entry: its kind and place by number, its name and href.
   var data = window.QUORIX_SEARCH;
   function search(words) {
     var q = words.trim().toLowerCase();
     results.textContent = '';
     if (!q) { results.hidden = true; return; }
-    var first = [], rest = [];
-    for (var i = 0; i < data.length && first.length < 60; i++) {
-      var name = data[i][1].toLowerCase(), at = name.indexOf(q);
-      if (at === 0) first.push(data[i]); else if (at > 0 && rest.length < 60) rest.push(data[i]);
+    var first = [], rest = [], entries = data.entries;
+    for (var i = 0; i < entries.length && first.length < 60; i++) {
+      var name = entries[i][1].toLowerCase(), at = name.indexOf(q);
+      if (at === 0) first.push(entries[i]); else if (at > 0 && rest.length < 60) rest.push(entries[i]);
     }
     var shown = first.concat(rest).slice(0, 60);
     shown.forEach(function (e) {
@@ -116,7 +117,7 @@ constexpr const char* SCRIPT = R"JS((function () {
       a.textContent = e[1];
       var k = document.createElement('span');
       k.className = 'kind';
-      k.textContent = e[0] + ' \u00b7 ' + e[3];
+      k.textContent = data.kinds[e[0]] + ' \u00b7 ' + data.places[e[3]];
       a.appendChild(k);
       results.appendChild(a);
     });
@@ -183,8 +184,9 @@ constexpr const char* SCRIPT = R"JS((function () {
   var pop = null, pinned = false;
   function closePop() { if (pop) { pop.remove(); pop = null; } pinned = false;
     document.querySelectorAll('var.on').forEach(function (e) { e.classList.remove('on'); }); }
+  // A file of the uses is named by its source's number, as its page is.
   function lineHref(file, line) {
-    var base = xref.files[file][1].replace(/^s\//, '');
+    var base = String(file);
     var part = Math.floor((line - 1) / xref.pageLines) + 1;
     return (part === 1 ? base : base + '-' + part) + '.html#L' + line;
   }
@@ -201,7 +203,7 @@ constexpr const char* SCRIPT = R"JS((function () {
     pop.appendChild(h);
     u[1].forEach(function (f) {
       var row = document.createElement('div');
-      row.appendChild(document.createTextNode(xref.files[f[0]][0] + ': '));
+      row.appendChild(document.createTextNode(xref.files[f[0]] + ': '));
       f[1].forEach(function (line) {
         var a = document.createElement('a');
         a.href = lineHref(f[0], line);

@@ -116,10 +116,10 @@ void append_graph(std::string& out, const std::string& svg, std::string_view mis
 }  // namespace
 
 void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
-                         SiteFiles& files) {
+                         std::string& out, SiteFiles& files) {
     const FunctionEntry* e = model.graph.functions()[static_cast<size_t>(id)];
     const std::string name = model.site_text(e->full_name());
-    std::string out;
+    out.clear();
     out.reserve(4096 + svg.size() + 160 * (model.graph.calls_to(e).size() + model.graph.calls_from(e).size()));
     begin_page(out, name, ROOT, "function");
     out += "<h1>";

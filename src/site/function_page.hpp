@@ -11,8 +11,9 @@ namespace quorix::site {
 
 // svg: the call graph's drawing; when it is empty, missing says why (an
 // empty reason: the function is not defined in the run, and its page has
-// no call graph; STANDS_ALONE: there is nothing to draw).
+// no call graph; STANDS_ALONE: there is nothing to draw).  The page is
+// made in out, whose bytes before are dropped and whose room is kept.
 void write_function_page(const SiteModel& model, int id, const std::string& svg, std::string_view missing,
-                         SiteFiles& files);
+                         std::string& out, SiteFiles& files);
 
 }  // namespace quorix::site

@@ -1,5 +1,5 @@
-// The page of each header the run read: who includes it (with the line of
-// each #include), what it includes, the include tree below it as its first
+// The page of each header the run read: who includes it (each place of an
+// #include once, and the sources it was read for), what it includes, the include tree below it as its first
 // reading met it, and its text with numbered, linkable lines.
 #pragma once
 
@@ -9,6 +9,12 @@
 
 namespace quorix::site {
 
-TextSummary write_header_page(const SiteModel& model, int header, SiteFiles& files);
+// The page is made in out, whose bytes before are dropped and whose room
+// is kept.
+TextSummary write_header_page(const SiteModel& model, int header, std::string& out, SiteFiles& files);
+
+// The page of a list of sources that many headers were read for, with
+// those headers.
+void write_reader_set_page(const SiteModel& model, int set, std::string& out, SiteFiles& files);
 
 }  // namespace quorix::site

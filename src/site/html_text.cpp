@@ -1,11 +1,25 @@
 #include "site/html_text.hpp"
 
+#include <array>
+#include <charconv>
+
 #include "platform/encoding.hpp"
 
 namespace quorix::site {
 
+namespace {
+
+// ASCII reads the same in both encodings.
+bool is_ascii(std::string_view bytes) {
+    unsigned char any = 0;
+    for (char c : bytes) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+}  // namespace
+
 std::string site_text(std::string_view bytes, bool keep_utf8) {
-    if (keep_utf8 && platform::is_valid_utf8(bytes)) return std::string(bytes);
+    if (is_ascii(bytes) || (keep_utf8 && platform::is_valid_utf8(bytes))) return std::string(bytes);
     return platform::sjis_to_utf8(bytes);
 }
 
@@ -21,30 +35,55 @@ void append_control_picture(std::string& out, unsigned char c) {
 
 }  // namespace
 
-void append_escaped(std::string& out, std::string_view text) {
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            case '\t': out += '\t'; break;
-            default:
-                if (c < 0x20 || c == 0x7F)
-                    append_control_picture(out, c);
-                else
-                    out += ch;
-        }
+namespace {
+
+// Whether a byte is written as something else: the markup characters and
+// the control characters but the tab.
+constexpr std::array<bool, 256> make_special() {
+    std::array<bool, 256> special{};
+    for (int c = 0; c < 0x20; ++c) special[static_cast<size_t>(c)] = c != '\t';
+    for (unsigned char c : {'&', '<', '>', '"', '\'', '\x7F'}) special[c] = true;
+    return special;
+}
+constexpr std::array<bool, 256> SPECIAL = make_special();
+
+void append_special(std::string& out, unsigned char c) {
+    switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: append_control_picture(out, c);
     }
 }
 
+}  // namespace
+
+// The bytes between special ones are appended in runs.
+void append_escaped(std::string& out, std::string_view text) {
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!SPECIAL[c]) continue;
+        out.append(text.data() + run, i - run);
+        append_special(out, c);
+        run = i + 1;
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
 void append_site_text(std::string& out, std::string_view bytes, bool keep_utf8) {
-    if (keep_utf8 && platform::is_valid_utf8(bytes))
+    if (is_ascii(bytes) || (keep_utf8 && platform::is_valid_utf8(bytes)))
         append_escaped(out, bytes);
     else
         append_escaped(out, platform::sjis_to_utf8(bytes));
+}
+
+void append_number(std::string& out, long long number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
 std::string escape_html(std::string_view text) {
@@ -52,6 +91,25 @@ std::string escape_html(std::string_view text) {
     out.reserve(text.size());
     append_escaped(out, text);
     return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || ch == '<') {
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
 }
 
 std::string script_json(std::string_view json) {

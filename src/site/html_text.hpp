@@ -20,9 +20,16 @@ std::string site_text(std::string_view bytes, bool keep_utf8);
 void append_escaped(std::string& out, std::string_view text);
 std::string escape_html(std::string_view text);
 
+// Appends a number in decimal, without a string of its own.
+void append_number(std::string& out, long long number);
+
 // Appends site_text(bytes, keep_utf8) escaped, without a copy of bytes
 // where they are kept as they are.
 void append_site_text(std::string& out, std::string_view bytes, bool keep_utf8);
+
+// Appends a JSON string of UTF-8 text, with every '<' written as \u003c as
+// script_json does.
+void append_json_string(std::string& out, std::string_view text);
 
 // The text inside a <script type="application/json"> element: a JSON
 // document with every '<' written as \u003c, so that nothing in it can end

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <span>
+#include <unordered_map>
 
 #include "site/html_text.hpp"
 #include "site/page_frame.hpp"
@@ -14,33 +15,43 @@ namespace {
 
 constexpr std::string_view ROOT;
 
+// A row of the function table: the function and the figures of its
+// definition (null when it has none), looked up once for the row.
+struct FunctionRow {
+    const FunctionEntry* function;
+    const metrics::FunctionMetrics* figures;
+};
+
 // A column of the function table: its heading, whether it sorts as a
 // number, and how a function's cell is written.
 struct FunctionColumn {
     std::string_view heading;
     bool numeric;
-    std::function<void(std::string&, const SiteModel&, const FunctionEntry*)> cell;
+    std::function<void(std::string&, const SiteModel&, const FunctionRow&)> cell;
 };
 
 // A column of one figure of the function's definition; empty when it has none.
 FunctionColumn metric_column(std::string_view heading, int metrics::FunctionMetrics::*figure) {
-    return {heading, true, [figure](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-                if (const metrics::FunctionMetrics* f = m.metrics_of(e)) out += std::to_string(f->*figure);
+    return {heading, true, [figure](std::string& out, const SiteModel&, const FunctionRow& row) {
+                if (row.figures != nullptr) append_number(out, row.figures->*figure);
             }};
 }
 
 std::vector<FunctionColumn> make_function_columns() {
     std::vector<FunctionColumn> columns = {
         {"Function", false,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             const FunctionEntry* e = row.function;
              append_link(out, ROOT, m.function_href(e), m.site_text(e->full_name()));
          }},
         {"File", false,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             const FunctionEntry* e = row.function;
              if (!exports::is_placeholder(e->definition_file)) append_escaped(out, m.shown(*e->definition_file));
          }},
         {"Line", true,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             const FunctionEntry* e = row.function;
              if (exports::is_placeholder(e->definition_file)) return;
              const std::string href = m.place_href(e->definition_file, e->definition_line);
              const std::string line = std::to_string(e->definition_line);
@@ -50,15 +61,17 @@ std::vector<FunctionColumn> make_function_columns() {
                  append_link(out, ROOT, href, line);
          }},
         {"Callers", true,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-             out += std::to_string(m.graph.calls_to(e).size());
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             append_number(out, static_cast<long long>(m.graph.calls_to(row.function).size()));
          }},
         {"Callees", true,
-         [](std::string& out, const SiteModel& m, const FunctionEntry* e) {
-             out += std::to_string(m.graph.calls_from(e).size());
+         [](std::string& out, const SiteModel& m, const FunctionRow& row) {
+             append_number(out, static_cast<long long>(m.graph.calls_from(row.function).size()));
          }},
         {"File-local", false,
-         [](std::string& out, const SiteModel&, const FunctionEntry* e) { out += e->file_local ? "yes" : "no"; }},
+         [](std::string& out, const SiteModel&, const FunctionRow& row) {
+             out += row.function->file_local ? "yes" : "no";
+         }},
     };
     for (const MetricField& f : METRIC_FIELDS) columns.push_back(metric_column(f.heading, f.figure));
     return columns;
@@ -108,9 +121,10 @@ void append_function_table(std::string& out, const SiteModel& model) {
     out += "<tbody>\n";
     for (const FunctionEntry* e : functions) {
         out += "<tr>";
+        const FunctionRow row{e, model.metrics_of(e)};
         for (const FunctionColumn& c : function_columns()) {
             out += "<td>";
-            c.cell(out, model, e);
+            c.cell(out, model, row);
             out += "</td>";
         }
         out += "</tr>\n";
@@ -126,26 +140,6 @@ void append_header_list(std::string& out, const SiteModel& model) {
         out += "</li>\n";
     }
     out += "</ul></section>\n";
-}
-
-// A JSON string of UTF-8 text, with '<' written as \u003c as script_json does.
-void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += '"';
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || ch == '<') {
-            out += "\\u00";
-            out += HEX[c >> 4];
-            out += HEX[c & 0xF];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
 }
 
 }  // namespace
@@ -169,42 +163,18 @@ void write_index_page(const SiteModel& model, const std::vector<SourceRow>& rows
     files.write("index.html", out);
 }
 
-namespace {
-
-// Entries of the search data, one a line, each an array of its kind, name,
-// href and where it stands.
-class SearchEntries {
-public:
-    void add(std::string_view kind, const std::string& name, const std::string& href, const std::string& where) {
-        if (!text_.empty()) text_ += ",\n";
-        text_ += '[';
-        bool first = true;
-        for (std::string_view field : {kind, std::string_view(name), std::string_view(href), std::string_view(where)}) {
-            if (!first) text_ += ',';
-            first = false;
-            append_json_string(text_, field);
-        }
-        text_ += ']';
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
-};
-
-}  // namespace
-
-std::string search_functions(const SiteModel& model) {
+SearchEntries search_functions(const SiteModel& model) {
     SearchEntries entries;
+    entries.reserve(model.graph.functions().size());
     for (const FunctionEntry* e : model.graph.functions()) {
-        const std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
-                                                                              : model.shown(*e->definition_file);
-        entries.add("function", model.site_text(e->full_name()), model.function_href(e), where);
+        std::string where = exports::is_placeholder(e->definition_file) ? std::string("not defined")
+                                                                        : model.shown(*e->definition_file);
+        entries.push_back({SearchKind::Function, model.site_text(e->full_name()), model.function_href(e), std::move(where)});
     }
-    return entries.take();
+    return entries;
 }
 
-std::string search_identifiers(const SiteModel& model) {
+SearchEntries search_identifiers(const SiteModel& model) {
     SearchEntries entries;
     for (std::uint32_t number : model.xref.names_in_order()) {
         // The name's first place: its oldest file and first line there.
@@ -216,50 +186,69 @@ std::string search_identifiers(const SiteModel& model) {
             line = lines.front();
         });
         if (file == nullptr) continue;
-        const std::string href = model.place_href(file, line);
-        if (!href.empty()) entries.add("identifier", model.site_text(model.xref.name(number)), href, model.shown(*file));
+        std::string href = model.place_href(file, line);
+        if (!href.empty())
+            entries.push_back({SearchKind::Identifier, model.site_text(model.xref.name(number)), std::move(href),
+                               model.shown(*file)});
     }
-    return entries.take();
+    return entries;
 }
 
-std::string search_source_entries(const SiteModel& model, int source, const TextSummary& text) {
+SearchEntries search_source_entries(const SiteModel& model, int source, const TextSummary& text) {
     SearchEntries entries;
     const SourceInfo& s = model.sources()[static_cast<size_t>(source)];
-    entries.add("file", model.shown(s.kept->name), s.base + ".html", "source");
+    const std::string shown = model.shown(s.kept->name);
+    entries.push_back({SearchKind::File, shown, s.base + ".html", "source"});
     for (const MacroPlace& m : text.macros)
-        entries.add("macro", m.name, model.line_href(source, m.line), model.shown(s.kept->name));
-    return entries.take();
+        entries.push_back({SearchKind::Macro, m.name, model.line_href(source, m.line), shown});
+    return entries;
 }
 
-std::string search_header_entries(const SiteModel& model, int header, const TextSummary& text) {
+SearchEntries search_header_entries(const SiteModel& model, int header, const TextSummary& text) {
     SearchEntries entries;
     const HeaderInfo& h = model.headers()[static_cast<size_t>(header)];
-    entries.add("file", model.site_text(h.path), h.base + ".html", "header");
+    entries.push_back({SearchKind::File, h.shown, h.base + ".html", "header"});
     for (const MacroPlace& m : text.macros)
-        entries.add("macro", m.name, h.base + ".html#L" + std::to_string(m.line), model.site_text(h.path));
-    return entries.take();
+        entries.push_back({SearchKind::Macro, m.name, h.base + ".html#L" + std::to_string(m.line), h.shown});
+    return entries;
 }
 
-void write_search_data(const std::string& functions, const std::vector<SourceRow>& rows,
-                       const std::vector<std::string>& header_entries, const std::string& identifiers,
+// {"kinds": [...], "entries": [[kind, name, href, place], ...], "places":
+// [...]}: the functions, then each source's and each header's entries,
+// then the identifiers, one a line; the places numbered as first met.
+void write_search_data(const SearchEntries& functions, const std::vector<SourceRow>& rows,
+                       const std::vector<SearchEntries>& header_entries, const SearchEntries& identifiers,
                        SiteFiles& files) {
-    std::vector<const std::string*> parts{&functions};
+    std::vector<const SearchEntries*> parts{&functions};
     for (const SourceRow& row : rows) parts.push_back(&row.search_entries);
-    for (const std::string& entries : header_entries) parts.push_back(&entries);
+    for (const SearchEntries& entries : header_entries) parts.push_back(&entries);
     parts.push_back(&identifiers);
-    size_t size = 64;
-    for (const std::string* part : parts) size += part->size() + 2;
-    std::string out;
-    out.reserve(size);
-    out += "window.QUORIX_SEARCH = [";
+    std::unordered_map<std::string_view, size_t> numbers;
+    std::vector<std::string_view> places;
+    std::string out = "window.QUORIX_SEARCH = {\"kinds\":[\"function\",\"file\",\"macro\",\"identifier\"],\n\"entries\":[";
     bool first = true;
-    for (const std::string* part : parts) {
-        if (part->empty()) continue;
-        if (!first) out += ",\n";
-        first = false;
-        out += *part;
+    for (const SearchEntries* part : parts) {
+        for (const SearchEntry& e : *part) {
+            auto [it, added] = numbers.try_emplace(e.where, places.size());
+            if (added) places.push_back(e.where);
+            out += first ? "\n[" : ",\n[";
+            first = false;
+            append_number(out, static_cast<int>(e.kind));
+            out += ',';
+            append_json_string(out, e.name);
+            out += ',';
+            append_json_string(out, e.href);
+            out += ',';
+            append_number(out, static_cast<long long>(it->second));
+            out += ']';
+        }
     }
-    out += "];\n";
+    out += "],\n\"places\":[";
+    for (size_t k = 0; k < places.size(); ++k) {
+        if (k > 0) out += ",\n";
+        append_json_string(out, places[k]);
+    }
+    out += "]};\n";
     files.write("search.js", out);
 }
 

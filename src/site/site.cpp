@@ -38,16 +38,17 @@ unsigned site_threads(const ExtendedOptions& x) {
     return std::min(wanted, MAX_SITE_THREADS);
 }
 
-// Runs task(i) for every i below count on up to threads threads; the
-// first failure is thrown again here once all have stopped.
-void for_each_index(size_t count, unsigned threads, const std::function<void(size_t)>& task) {
+// Runs task(i, slot) for every i below count on up to threads threads,
+// slot numbering the thread (0 for this one, below threads); the first
+// failure is thrown again here once all have stopped.
+void for_each_index(size_t count, unsigned threads, const std::function<void(size_t, unsigned)>& task) {
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
-    auto work = [&] {
+    auto work = [&](unsigned slot) {
         for (size_t i = next++; i < count; i = next++) {
             try {
-                task(i);
+                task(i, slot);
             } catch (...) {
                 std::lock_guard<std::mutex> hold(failure_lock);
                 if (!failure) failure = std::current_exception();
@@ -56,8 +57,8 @@ void for_each_index(size_t count, unsigned threads, const std::function<void(siz
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(work);
-    work();
+    for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(work, t);
+    work(0);
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
 }
@@ -82,7 +83,7 @@ std::vector<std::string> report_messages(const std::string& path, bool utf8) {
 
 // The pages of the functions of range, with their drawings when drawn.
 void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, size_t> range,
-                          const std::vector<std::string>& svg, SiteFiles& files) {
+                          const std::vector<std::string>& svg, std::string& page, SiteFiles& files) {
     const std::string_view missing = drawn ? "Graphviz could not draw this graph." : DOT_MISSING;
     for (size_t id = range.first; id < range.second; ++id) {
         const analysis::FunctionEntry* e = model.graph.functions()[id];
@@ -91,14 +92,14 @@ void write_function_pages(const SiteModel& model, bool drawn, std::pair<size_t, 
             reason = missing;
         else if (!model.graph.definitions(e).empty())
             reason = STANDS_ALONE;
-        write_function_page(model, static_cast<int>(id), svg[id - range.first], reason, files);
+        write_function_page(model, static_cast<int>(id), svg[id - range.first], reason, page, files);
     }
 }
 
 // One task of the site's threads: the function pages of a range of
 // graphs, a source's pages or a header's page.
 struct SiteTask {
-    enum Kind { IndexTables, SearchFunctions, SearchIdentifiers, Graphs, Source, Header, Index, Search } kind;
+    enum Kind { IndexTables, SearchFunctions, SearchIdentifiers, Readers, Graphs, Source, Header, Index, Search } kind;
     size_t index;
     std::uintmax_t bytes;  // a source's or header's size, for the order
 };
@@ -122,8 +123,9 @@ std::uintmax_t size_of(const std::string& path) {
 // are made beside them), then the function pages of each range of
 // drawings, in the order the drawings are made, and last the index page
 // and the search data, which wait for those parts and for the sources'
-// and headers' summaries.  The order changes only when each page is written,
-// never what it holds.
+// and headers' summaries.  The shared lists of the headers' sources come
+// between the texts and the function pages.  The order changes only when
+// each page is written, never what it holds.
 std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     std::vector<SiteTask> tasks{{SiteTask::IndexTables, 0, 0}, {SiteTask::SearchFunctions, 0, 0},
                                 {SiteTask::SearchIdentifiers, 0, 0}};
@@ -134,6 +136,7 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
         texts.push_back({SiteTask::Header, i, size_of(model.headers()[i].path)});
     std::stable_sort(texts.begin(), texts.end(), [](const SiteTask& a, const SiteTask& b) { return a.bytes > b.bytes; });
     tasks.insert(tasks.end(), texts.begin(), texts.end());
+    for (size_t i = 0; i < model.reader_sets().size(); ++i) tasks.push_back({SiteTask::Readers, i, 0});
     for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     tasks.push_back({SiteTask::Index, 0, 0});
     tasks.push_back({SiteTask::Search, 0, 0});
@@ -177,17 +180,23 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
         files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
     for (size_t h = 0; h < model.headers().size(); h += SiteModel::PAGES_PER_FOLDER)
         files.make_folder(SiteModel::page_folder("h", static_cast<int>(h)));
+    if (!model.reader_sets().empty()) files.make_folder("h/r");
 
     std::vector<SourceRow> rows(model.sources().size());
-    std::vector<std::string> header_entries(model.headers().size());
+    std::vector<SearchEntries> header_entries(model.headers().size());
     const std::vector<SiteTask> tasks = site_tasks(model, ranges.size());
-    std::string tables, functions, identifiers;
+    std::string tables;
+    SearchEntries functions, identifiers;
     // Counted down by each task before the index and search tasks that
     // these wait for, also one that failed: those come after all of them,
     // so every one has been taken by a thread once these wait.
     std::latch texts_left(static_cast<std::ptrdiff_t>(rows.size() + header_entries.size() + 3));
-    for_each_index(tasks.size(), threads, [&](size_t t) {
+    // Each thread makes its pages in its own buffer, whose room stays for
+    // its next page.
+    std::vector<std::string> pages(threads);
+    for_each_index(tasks.size(), threads, [&](size_t t, unsigned slot) {
         const size_t i = tasks[t].index;
+        std::string& page = pages[slot];
         switch (tasks[t].kind) {
         case SiteTask::IndexTables: {
             CountDown done{texts_left};
@@ -204,19 +213,21 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
             identifiers = search_identifiers(model);
             return;
         }
+        case SiteTask::Readers:
+            return write_reader_set_page(model, static_cast<int>(i), page, files);
         case SiteTask::Graphs:
-            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), files);
+            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), page, files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);
-            rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, files);
+            rows[i].text = write_source_pages(model, static_cast<int>(i), rows[i].messages, page, files);
             rows[i].search_entries = search_source_entries(model, static_cast<int>(i), rows[i].text);
             return;
         }
         case SiteTask::Header: {
             CountDown done{texts_left};
             header_entries[i] = search_header_entries(model, static_cast<int>(i),
-                                                      write_header_page(model, static_cast<int>(i), files));
+                                                      write_header_page(model, static_cast<int>(i), page, files));
             return;
         }
         case SiteTask::Index:

@@ -24,7 +24,10 @@ SiteModel::SiteModel(const RunContext& context, const exports::CallGraph& call_g
     index_sources(kept, capture);
     // The headers touch other parts of the sources' entries than the
     // lines do, and the figures none: the three are made side by side.
-    std::future<void> headers = std::async(std::launch::async, [this] { index_headers(); });
+    std::future<void> headers = std::async(std::launch::async, [this] {
+        index_headers();
+        index_readers();
+    });
     std::future<void> figures = std::async(std::launch::async, [this, &metrics] { index_metrics(metrics); });
     index_lines();
     headers.get();
@@ -198,7 +201,7 @@ void SiteModel::index_headers() {
         header_by_path_.emplace(std::string(paths[n]), static_cast<int>(headers_.size()));
         const int h = static_cast<int>(headers_.size());
         headers_.push_back({std::string(paths[n]), page_folder("h", h) + "/" + std::to_string(h), site_text(paths[n]),
-                            {}, {}, nullptr, 0, -1});
+                            {}, {}, nullptr, 0, -1, {}, -1});
     }
     for (size_t si = 0; si < sources_.size(); ++si) {
         std::vector<int>& headers = sources_[si].record_headers;
@@ -225,6 +228,25 @@ void SiteModel::index_headers() {
     }
     part(0);
     for (std::future<void>& f : others) f.get();
+}
+
+// Each header's sources, and the lists of more than READERS_SHOWN
+// sources shared, numbered in the order of their first headers.
+void SiteModel::index_readers() {
+    std::map<std::vector<int>, size_t> shared;
+    for (size_t h = 0; h < headers_.size(); ++h) {
+        HeaderInfo& header = headers_[h];
+        for (const IncludeUse& u : header.included_by)
+            if (header.readers.empty() || header.readers.back() != u.includer_source)
+                header.readers.push_back(u.includer_source);
+        std::sort(header.readers.begin(), header.readers.end());
+        header.readers.erase(std::unique(header.readers.begin(), header.readers.end()), header.readers.end());
+        if (header.readers.size() <= READERS_SHOWN) continue;
+        auto [it, added] = shared.try_emplace(header.readers, reader_sets_.size());
+        if (added) reader_sets_.push_back({header.readers, {}, static_cast<int>(reader_sets_.size())});
+        reader_sets_[it->second].headers.push_back(static_cast<int>(h));
+        header.reader_set = static_cast<int>(it->second);
+    }
 }
 
 // The records of one source's include list (with their path numbers): who

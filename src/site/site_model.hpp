@@ -83,6 +83,20 @@ struct HeaderInfo {
     const std::vector<preprocessor::IncludeRecord>* first_list = nullptr;  // the list of its first use
     size_t first_record = 0;                                             // and the record there
     int first_source = -1;                                               // whose list that is
+    std::vector<int> readers;  // the sources it was read for, each once, in the run's order
+    int reader_set = -1;       // the shared list of those sources, or -1 (few enough to show on its page)
+};
+
+// A list of sources that more than READERS_SHOWN headers' pages would
+// repeat: the kernel's common headers are each read for the same three
+// hundred sources.  It has a page of its own (h/r/3.html), which names
+// the headers read for exactly those sources; their pages link to it.
+inline constexpr size_t READERS_SHOWN = 16;
+struct ReaderSet {
+    std::vector<int> sources;
+    std::vector<int> headers;
+    std::string page() const { return "h/r/" + std::to_string(number) + ".html"; }
+    int number = 0;
 };
 
 class SiteModel {
@@ -98,6 +112,7 @@ public:
 
     const std::vector<SourceInfo>& sources() const { return sources_; }
     const std::vector<HeaderInfo>& headers() const { return headers_; }
+    const std::vector<ReaderSet>& reader_sets() const { return reader_sets_; }
     // The source analysed as file (a place's file), or -1.
     int source_of(const std::string* file) const;
     // The page of a file read by its host path: a source's or a header's,
@@ -156,12 +171,14 @@ private:
     void index_includes(int source, const std::vector<int>& numbers, std::vector<std::unordered_set<int>>& included,
                         int part, int parts);
     static constexpr int INCLUDE_PARTS = 3;
+    void index_readers();
     void index_metrics(const metrics::MetricsList& metrics);
 
     std::vector<SourceInfo> sources_;
     std::unordered_map<const std::string*, int> by_file_;
     std::unordered_map<std::string, int> source_by_path_;
     std::vector<HeaderInfo> headers_;
+    std::vector<ReaderSet> reader_sets_;
     std::unordered_map<std::string, int> header_by_path_;
     std::unordered_map<const analysis::FunctionRecord*, const metrics::FunctionMetrics*> metrics_;
 };

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-
-#include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "site/html_text.hpp"
 #include "site/page_frame.hpp"
@@ -116,8 +115,17 @@ private:
     bool called_here(size_t k) const;
     // A definition of name placed on one of the few lines after number.
     const LineLink* definition_below(int number, std::string_view name) const;
-    std::string text(std::string_view bytes) const { return site_text(bytes, lexer_utf8_); }
-    void append_text(std::string& out, std::string_view bytes) const { append_site_text(out, bytes, lexer_utf8_); }
+    std::string text(std::string_view bytes) const {
+        return lexer_utf8_ ? std::string(bytes) : site_text(bytes, false);
+    }
+    // A text read as UTF-8 is well-formed in every piece, which the lexer
+    // cuts between characters.
+    void append_text(std::string& out, std::string_view bytes) const {
+        if (lexer_utf8_)
+            append_escaped(out, bytes);
+        else
+            append_site_text(out, bytes, false);
+    }
 
     const SiteModel& model_;
     const SourceInfo* source_;
@@ -132,7 +140,10 @@ private:
     std::vector<OpenGroup> open_;
     std::vector<Piece> pieces_;
     std::unordered_map<int, std::string> include_links_;
-    std::map<std::string, std::uint32_t> used_names_;  // by name, its number in the cross-reference
+    // The numbers in the cross-reference of the names marked since the
+    // last take_xref_json, each once.
+    std::vector<std::uint32_t> used_names_;
+    std::unordered_set<std::uint32_t> used_;
     std::string part_file_;
     TextSummary summary_;
 };
@@ -173,16 +184,20 @@ void TextRenderer::append_line(std::string& out, int number, std::string_view ro
     if (left_out(number)) out += " x";
     if (d.kind != DirectiveKind::None) out += " pp";
     out += "\" id=\"L";
-    out += std::to_string(number);
+    append_number(out, number);
     out += '"';
     if (source_ != nullptr && static_cast<size_t>(number - 1) < source_->capture->depth.size()) {
         const int depth = std::min(source_->capture->depth[static_cast<size_t>(number - 1)], 40);
-        if (depth > 0) out += " style=\"--d:" + std::to_string(depth) + '"';
+        if (depth > 0) {
+            out += " style=\"--d:";
+            append_number(out, depth);
+            out += '"';
+        }
     }
     out += "><a href=\"#L";
-    out += std::to_string(number);
+    append_number(out, number);
     out += "\">";
-    out += std::to_string(number);
+    append_number(out, number);
     out += "</a>";
     if (d.kind != DirectiveKind::None && d.kind != DirectiveKind::Other)
         append_directive(out, number, line, d, root);
@@ -264,7 +279,7 @@ void TextRenderer::append_identifier(std::string& out, std::string_view name, co
             out += "<var>";
             append_text(out, name);
             out += "</var>";
-            used_names_.emplace(name, number);
+            if (used_.insert(number).second) used_names_.push_back(number);
             return;
         }
     append_text(out, name);
@@ -327,24 +342,42 @@ void TextRenderer::note_group(std::string& out, int number, const LineDirective&
     out += "</span>";
 }
 
+// {"files": {source: its name}, "pageLines": n, "uses": {name: its uses}},
+// the names in byte order; each name's uses are made once for the run.
 std::string TextRenderer::take_xref_json() {
-    nlohmann::json files = nlohmann::json::array();
-    std::unordered_map<const std::string*, size_t> file_index;
-    nlohmann::json uses = nlohmann::json::object();
-    for (const auto& [name, number] : used_names_) {
-        nlohmann::json list = nlohmann::json::array();
-        const XrefUses& u = model_.xref_uses.of(model_, number);
-        for (const XrefPlace& p : u.shown) {
-            auto [it, added] = file_index.try_emplace(p.file, files.size());
-            if (added)
-                files.push_back({model_.shown(*p.file), model_.sources()[static_cast<size_t>(model_.source_of(p.file))].base});
-            list.push_back({it->second, p.lines, p.line_count});
-        }
-        uses[text(name)] = {u.places, std::move(list)};
+    const analysis::XrefTree& xref = model_.xref;
+    std::sort(used_names_.begin(), used_names_.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return xref.name(a) < xref.name(b); });
+    std::vector<const XrefUses*> uses;
+    uses.reserve(used_names_.size());
+    std::vector<int> sources;
+    for (std::uint32_t number : used_names_) {
+        uses.push_back(&model_.xref_uses.of(model_, number));
+        sources.insert(sources.end(), uses.back()->sources.begin(), uses.back()->sources.end());
     }
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    std::string doc = "{\"files\":{";
+    for (size_t k = 0; k < sources.size(); ++k) {
+        if (k > 0) doc += ',';
+        doc += '"';
+        append_number(doc, sources[k]);
+        doc += "\":";
+        append_json_string(doc, model_.sources()[static_cast<size_t>(sources[k])].shown_file);
+    }
+    doc += "},\"pageLines\":";
+    append_number(doc, LINES_PER_PAGE);
+    doc += ",\"uses\":{";
+    for (size_t k = 0; k < used_names_.size(); ++k) {
+        if (k > 0) doc += ',';
+        append_json_string(doc, text(xref.name(used_names_[k])));
+        doc += ':';
+        doc += uses[k]->json;
+    }
+    doc += "}}";
     used_names_.clear();
-    const nlohmann::json doc = {{"pageLines", LINES_PER_PAGE}, {"files", std::move(files)}, {"uses", std::move(uses)}};
-    return script_json(doc.dump());
+    used_.clear();
+    return doc;
 }
 
 // The links of a part to the others.
@@ -393,7 +426,7 @@ void append_messages(std::string& out, const std::vector<std::string>& messages)
 }  // namespace
 
 TextSummary write_source_pages(const SiteModel& model, int source, const std::vector<std::string>& messages,
-                               SiteFiles& files) {
+                               std::string& out, SiteFiles& files) {
     const SourceInfo& s = model.sources()[static_cast<size_t>(source)];
     const std::string text = read_whole_file(s.kept->path);
     TextRenderer renderer(model, &s, text);
@@ -404,7 +437,7 @@ TextSummary write_source_pages(const SiteModel& model, int source, const std::ve
     for (int part = 0; part < parts; ++part) {
         const int first = part * LINES_PER_PAGE + 1;
         const int last = std::min(lines, (part + 1) * LINES_PER_PAGE);
-        std::string out;
+        out.clear();
         // The page is about three times as long as its text.
         out.reserve(4096 + 3 * text.size() / static_cast<size_t>(parts));
         begin_page(out, shown, "../", "source");

@@ -33,9 +33,10 @@ struct TextSummary {
 };
 
 // The pages of source (an index into model.sources()); the first shows
-// the messages of its check report.
+// the messages of its check report.  Each page is made in out, whose
+// bytes before are dropped and whose room is kept.
 TextSummary write_source_pages(const SiteModel& model, int source, const std::vector<std::string>& messages,
-                               SiteFiles& files);
+                               std::string& out, SiteFiles& files);
 
 // The text part of a header's page, written into out (the header's own
 // page writer adds the include lists).  Headers are shown as read: no

@@ -1,5 +1,7 @@
 #include "site/xref_uses.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "site/site_model.hpp"
 
 namespace quorix::site {
@@ -18,7 +20,14 @@ const XrefUses& XrefUsesCache::of(const SiteModel& model, std::uint32_t number) 
             p.file = &file;
             p.lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), XREF_LINES_SHOWN)));
             p.line_count = lines.size();
+            e.uses.sources.push_back(model.source_of(&file));
         });
+        nlohmann::json shown = nlohmann::json::array();
+        for (size_t k = 0; k < e.uses.shown.size(); ++k) {
+            const XrefPlace& p = e.uses.shown[k];
+            shown.push_back({e.uses.sources[k], p.lines, p.line_count});
+        }
+        e.uses.json = nlohmann::json::array({e.uses.places, std::move(shown)}).dump();
     });
     return e.uses;
 }

@@ -5,6 +5,9 @@
 // name's uses are gathered once, by the first page that shows the name,
 // and kept for every later page: the common names (NULL, size_t, u32)
 // stand on most pages of a large run and have a place in most sources.
+// With them is kept the JSON the pages' script reads of them, the same on
+// every page: each file is named by its source's number, which numbers its
+// page (s/3.html) too.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,8 @@ struct XrefPlace {
 struct XrefUses {
     size_t places = 0;
     std::vector<XrefPlace> shown;
+    std::vector<int> sources;  // the source of each shown place
+    std::string json;          // [places, [[source, [lines], line count], ...]]
 };
 
 class SiteModel;

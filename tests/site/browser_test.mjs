@@ -37,6 +37,8 @@ try {
   const hit = page.locator('#results a', { hasText: 'twice' }).first();
   await hit.waitFor();
   check(await hit.isVisible(), 'the search finds the function twice');
+  const kind = await hit.locator('.kind').textContent();
+  check(kind === 'function \u00b7 main.c', `the result tells its kind and file (${kind})`);
   await hit.click();
   await page.waitForURL(/\/f\/\d+\/\d+\.html$/);
   check((await page.locator('h1').textContent()).startsWith('twice'), 'the result opens the function page');
@@ -65,6 +67,9 @@ try {
 
   await page.locator('#L27').scrollIntoViewIfNeeded();
   await page.locator('var', { hasText: 'total' }).first().hover();
+  const use = page.locator('.uses-pop a').first();
+  check(await use.count() === 1 && /^\d+\.html#L\d+$/.test(await use.getAttribute('href')),
+    'the uses of an identifier link to the lines of a source page');
   await page.screenshot({ path: screenshot });
 
   // The function table sorts by a figure: main calls three functions, more

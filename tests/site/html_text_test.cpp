@@ -33,6 +33,12 @@ TEST(SiteEscape, ScriptJsonCannotCloseItsElement) {
     EXPECT_EQ(script_json(R"({"a":"</script><!--"})"), R"({"a":"\u003c/script>\u003c!--"})");
 }
 
+TEST(SiteEscape, JsonStringCannotCloseItsElementNorItsQuotes) {
+    std::string out;
+    append_json_string(out, std::string("a\"b\\c</script>\n\x01\0", 17));
+    EXPECT_EQ(out, R"("a\"b\\c\u003c/script>\u000a\u0001\u0000")");
+}
+
 TEST(SiteText, ShiftJisIsConvertedAndUtf8KeptOnlyWhenAsked) {
     const std::string sjis = "\x93\xfa\x96\x7b";  // 日本 in Shift-JIS
     const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC";

@@ -341,8 +341,51 @@ TEST_F(SiteRun, WhereElseANameIsUsed) {
     for (size_t k = 1; k < 12; ++k) {
         EXPECT_EQ(places.at(k).at(1).get<std::vector<int>>(), (std::vector<int>{1, 2})) << k;
         EXPECT_EQ(places.at(k).at(2), 2) << k;
-        EXPECT_EQ(doc.at("files").at(places.at(k).at(0).get<size_t>()).at(1), "s/" + std::to_string(k)) << k;
+        // Each file is named by its source's number, which its page has.
+        EXPECT_EQ(places.at(k).at(0), static_cast<int>(k)) << k;
+        char file[16];
+        std::snprintf(file, sizeof file, "a%02d.c", static_cast<int>(k));
+        EXPECT_EQ(doc.at("files").at(std::to_string(k)), file) << k;
     }
+}
+
+// A header's page lists each place that includes it once, with the
+// sources read through it; a list of sources that many headers share
+// stands on a page of its own.
+TEST_F(SiteRun, IncludersOnceAndSharedListsOfSources) {
+    std::ofstream(dir_ / "common.h") << "int common;\n";
+    std::ofstream(dir_ / "inner.h") << "#include \"common.h\"\n";
+    std::ofstream(dir_ / "few.h") << "int few;\n";
+    std::ofstream(dir_ / "pair.h") << "#include \"few.h\"\n";
+    for (int i = 0; i < 17; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%02d.c", i);
+        std::ofstream out(dir_ / name);
+        out << "#include \"inner.h\"\n";
+        if (i == 0) out << "#include \"common.h\"\n";
+        if (i < 2) out << "#include \"pair.h\"\n";
+    }
+    const RunResult r = run_program(dir_, {"-x", "--html=site", "-oout/", "a*.c"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto files = site_files(dir_ / "site");
+    // The headers by path: common.h, few.h, inner.h, pair.h.
+    const std::string& common = files.at("h/0/0.html");
+    EXPECT_NE(common.find("Included by (2 places)"), std::string::npos);
+    EXPECT_NE(common.find("inner.h</a>:1 (read for 17 sources)</li>"), std::string::npos);
+    EXPECT_NE(common.find("a00.c</a>:2</li>"), std::string::npos);
+    EXPECT_NE(common.find("Read for <a href=\"../../h/r/0.html\">17 sources</a>."), std::string::npos);
+    const std::string& shared = files.at("h/r/0.html");
+    for (int i = 0; i < 17; ++i)
+        EXPECT_NE(shared.find("href=\"../../s/" + std::to_string(i) + ".html\""), std::string::npos) << i;
+    EXPECT_NE(shared.find("href=\"../../h/0/0.html\""), std::string::npos);
+    EXPECT_NE(shared.find("href=\"../../h/0/2.html\""), std::string::npos);
+    EXPECT_EQ(shared.find("href=\"../../h/0/1.html\""), std::string::npos);
+    EXPECT_FALSE(files.contains("h/r/1.html"));
+    const std::string& few = files.at("h/0/1.html");
+    EXPECT_NE(few.find("Included by (1 place)"), std::string::npos);
+    EXPECT_NE(few.find("pair.h</a>:1 (read for 2 sources)</li>"), std::string::npos);
+    EXPECT_NE(few.find("<summary>Read for 2 sources</summary>\n<p><a href=\"../../s/0.html\">"), std::string::npos);
+    EXPECT_NE(few.find(",\n<a href=\"../../s/1.html\">"), std::string::npos);
 }
 
 // A classic run cuts names at 30 characters in its reports; the site
