@@ -220,6 +220,7 @@ std::unordered_map<std::int64_t, std::vector<std::uint32_t>> StoredResults::load
         if (it == place.end()) throw DatabaseError("a file read that the index does not list", SQLITE_CORRUPT);
         read[rows.integer(0)].push_back(it->second);
     }
+    file_states_ = std::make_unique<std::atomic<std::uint8_t>[]>(files_.size());
     return read;
 }
 
@@ -260,8 +261,24 @@ bool StoredResults::lookups_answer_the_same(const std::vector<std::string>& look
 
 bool StoredResults::files_are_the_same(const std::vector<std::uint32_t>& files) {
     for (std::uint32_t file : files)
-        if (!same_bytes(files_[file])) return false;
+        if (!file_is_the_same(file)) return false;
     return true;
+}
+
+namespace {
+
+enum FileState : std::uint8_t { FILE_UNKNOWN, FILE_SAME, FILE_CHANGED };
+
+}  // namespace
+
+bool StoredResults::file_is_the_same(std::uint32_t n) {
+    std::atomic<std::uint8_t>& state = file_states_[n];
+    const std::uint8_t known = state.load(std::memory_order_acquire);
+    if (known != FILE_UNKNOWN) return known == FILE_SAME;
+    // Two sources may ask at once: both find the same.
+    const bool same = same_bytes(files_[n]);
+    state.store(same ? FILE_SAME : FILE_CHANGED, std::memory_order_release);
+    return same;
 }
 
 bool StoredResults::same_bytes(const StoredFile& file) {

@@ -25,7 +25,9 @@
 // (--keep-going): it is redone next time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -169,6 +171,10 @@ private:
     bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
     // Whether every file has the bytes it had.
     bool files_are_the_same(const std::vector<std::uint32_t>& files);
+    // Whether file number n of files_ has the bytes it had: checked once a
+    // run, whichever source asks first (a header read by most sources is
+    // looked at once).
+    bool file_is_the_same(std::uint32_t n);
     std::string sources_list() const;
     bool same_bytes(const StoredFile& file);
 
@@ -189,6 +195,8 @@ private:
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
     std::unordered_map<std::string, std::string> parts_;  // by key, read-only once open
     std::vector<StoredFile> files_;                   // read-only once open
+    // By place in files_: unknown, the same or changed (FileState).
+    std::unique_ptr<std::atomic<std::uint8_t>[]> file_states_;
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path
