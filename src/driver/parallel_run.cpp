@@ -198,8 +198,7 @@ void ParallelRun::prepare_to_store(Prepared& p) {
         results::SharedParts shared{index::part_key, {}};
         p.record.results = results::encode_results(p.results, results::Form::Lean, &shared);
         p.record.parts = std::move(shared.parts);
-        p.record.stored_lookups = results::encode_lookups(p.record.lookups);
-        run_.stored_results.note_lookups(p.record.lookups);
+        p.record.stored_lookups = run_.stored_results.stored_lookups(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.

@@ -72,6 +72,10 @@ std::string stored_table_statements();
 // the SHA-256 of its bytes.
 std::string part_key(std::string_view bytes);
 
+// The number a lookup is kept by: a 63-bit digest of the path asked and
+// the path found, above zero, the same in every run.
+std::int64_t lookup_number(std::string_view asked, std::string_view found);
+
 // The key of a source: its name as shown, its host path and its settings.
 std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings);
 
@@ -107,9 +111,14 @@ public:
     void keep(SourceRecord record, std::size_t captured_source);
 
     // From any thread: the lookups (pairs as in SourceRecord) of a source
-    // stored or taken back, for the run's record: those that did not find
-    // the very path they asked for are kept, once each.
-    void note_lookups(const std::vector<std::string>& lookups);
+    // to be stored, as stored: the numbers of the pairs (lookup_number),
+    // each once, a pair that most sources share kept once for all.  They
+    // are noted for the run's record, as those of a source taken back
+    // are.  Empty (not to be stored) when two pairs have one number.
+    std::string stored_lookups(const std::vector<std::string>& lookups);
+    // The lookups of the sources stored or taken back, for the run's
+    // record: those that did not find the very path they asked for, once
+    // each, in order.
     std::vector<std::pair<std::string, std::string>> inexact_lookups() const;
     // The keys of the sources kept, in order.
     std::vector<std::string> keys() const;
@@ -157,6 +166,14 @@ private:
         std::int64_t mtime = -1;
         std::string hash;  // empty: it could not be read then
     };
+    // A lookup as the index keeps it once for every source that made it:
+    // the path asked, the host path found (empty: none).
+    struct Lookup {
+        std::int64_t number;
+        std::string asked;
+        std::string found;
+        bool inexact() const;
+    };
     struct Kept {
         SourceRecord record;
         std::size_t captured_source;
@@ -168,7 +185,11 @@ private:
     void write_meta(Database& db) const;
     // The files each source of the index read, by the source's row.
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> load_files(Database& db);
-    bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
+    // Whether each lookup the numbers name finds what it found then; each
+    // is asked once a run, whichever source asks first.
+    bool lookups_answer_the_same(const std::vector<std::uint64_t>& numbers, platform::InputFolders& folders);
+    void load_lookups(Database& db);
+    void write_lookups(Database& db, bool kept_there) const;
     // Whether every file has the bytes it had.
     bool files_are_the_same(const std::vector<std::uint32_t>& files);
     // Whether file number n of files_ has the bytes it had: checked once a
@@ -197,6 +218,18 @@ private:
     std::vector<StoredFile> files_;                   // read-only once open
     // By place in files_: unknown, the same or changed (FileState).
     std::unique_ptr<std::atomic<std::uint8_t>[]> file_states_;
+
+    // The lookups the database keeps, their places by number, and what
+    // this run found of each (LookupState), by place; read-only once open
+    // but for the states.
+    std::vector<Lookup> lookups_;
+    std::unordered_map<std::int64_t, std::uint32_t> lookup_places_;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> lookup_states_;
+    // The lookups of the sources stored now that the database does not
+    // keep, their places by number.
+    mutable std::mutex new_lookups_mutex_;
+    std::vector<Lookup> new_lookups_;
+    std::unordered_map<std::int64_t, std::uint32_t> new_lookup_places_;
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path

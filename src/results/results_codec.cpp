@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -772,6 +773,39 @@ std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes) {
         }
         if (!r.at_end()) return std::nullopt;
         return pairs;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
+std::string encode_numbers(const std::vector<std::uint64_t>& ascending) {
+    if (std::adjacent_find(ascending.begin(), ascending.end(), std::greater_equal<>()) != ascending.end()) return {};
+    Writer w;
+    w.number(ascending.size());
+    std::uint64_t previous = 0;
+    for (std::uint64_t n : ascending) {
+        w.number(n - previous);
+        previous = n;
+    }
+    return compressed(w.bytes());
+}
+
+std::optional<std::vector<std::uint64_t>> decode_numbers(std::string_view bytes) {
+    const std::optional<std::string> plain = uncompressed(bytes);
+    if (!plain) return std::nullopt;
+    try {
+        Reader r(*plain);
+        std::vector<std::uint64_t> numbers(r.count());
+        std::uint64_t n = 0;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const std::uint64_t step = r.number();
+            // Ascending, each once: every step but the first is above zero.
+            if ((i > 0 && step == 0) || step > std::numeric_limits<std::uint64_t>::max() - n) throw Damaged{};
+            n += step;
+            numbers[i] = n;
+        }
+        if (!r.at_end()) return std::nullopt;
+        return numbers;
     } catch (const Damaged&) {
         return std::nullopt;
     }

@@ -14,18 +14,20 @@
 // its end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "results/source_results.hpp"
 
 namespace quorix::results {
 
 // The format's version: it goes up whenever a field is added or changes.
-inline constexpr unsigned RESULTS_FORMAT_VERSION = 3;
+inline constexpr unsigned RESULTS_FORMAT_VERSION = 4;
 
 // What is stored: the whole value, or the value without what can be made
 // again, which is most of its bytes: the conditional-compilation listing,
@@ -68,5 +70,11 @@ std::optional<std::vector<std::string>> decode_texts(std::string_view bytes);
 // is kept as what differs.  A list of an odd count is not encoded (empty).
 std::string encode_lookups(const std::vector<std::string>& pairs);
 std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes);
+
+// A list of numbers in ascending order, each once, as the index keeps the
+// numbers of a source's lookups: the first, then each one's distance from
+// the one before.  A list out of order is not encoded (empty).
+std::string encode_numbers(const std::vector<std::uint64_t>& ascending);
+std::optional<std::vector<std::uint64_t>> decode_numbers(std::string_view bytes);
 
 }  // namespace quorix::results

@@ -353,5 +353,19 @@ TEST(ResultsCodec, LookupsComeBack) {
     EXPECT_TRUE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x01", 5))));
 }
 
+TEST(ResultsCodec, NumbersInAscendingOrderAndBack) {
+    for (const std::vector<std::uint64_t>& numbers :
+         {std::vector<std::uint64_t>{}, {7}, {1, 2, 300, 0x7FFF'FFFF'FFFF'FFFFull}, {0, 1}}) {
+        const std::string blob = encode_numbers(numbers);
+        EXPECT_EQ(decode_numbers(blob), numbers);
+        for (std::size_t n = 0; n < blob.size(); ++n) EXPECT_FALSE(decode_numbers(blob.substr(0, n))) << n;
+    }
+    EXPECT_TRUE(encode_numbers({2, 1}).empty());
+    EXPECT_TRUE(encode_numbers({3, 3}).empty());
+    // A number twice, one past the largest.
+    EXPECT_FALSE(decode_numbers(frame_of(std::string("\x02\x05\x00", 3))));
+    EXPECT_FALSE(decode_numbers(frame_of(std::string("\x02\x01\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01", 12))));
+}
+
 }  // namespace
 }  // namespace quorix::results
