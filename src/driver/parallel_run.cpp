@@ -123,7 +123,13 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     if (run_.stored_results.active()) {
         p.record.key = index::source_key(found.shown, platform::host_path(platform::listed_file_path(found.folder, found.name)),
                                          index::settings_text(found.settings));
-        if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
+        // The #define directives only the index reads are left undecoded
+        // when it does not read them.
+        const results::Definitions definitions = run_.stored_results.taken_back_definitions_needed()
+                                                     ? results::Definitions::Now
+                                                     : results::Definitions::Later;
+        if (std::optional<results::SourceResults> stored =
+                run_.stored_results.reuse(p.record, run_.input_folders, definitions)) {
             p.results = std::move(*stored);
             // Stored without its conditional listing, which reads the source
             // alone, and its include tree, made from its include list.

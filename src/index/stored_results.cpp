@@ -228,7 +228,8 @@ std::unordered_map<std::int64_t, std::vector<std::uint32_t>> StoredResults::load
     return read;
 }
 
-std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders) {
+std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders,
+                                                          results::Definitions definitions) {
     auto it = stored_.find(record.key);
     if (it == stored_.end()) return std::nullopt;
     try {
@@ -242,7 +243,8 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
                 if (part == parts_.end()) return nullptr;
                 record.part_keys.push_back(key);
                 return &part->second;
-            });
+            },
+            definitions);
         if (!results) return std::nullopt;
         record.reused = true;
         return results;

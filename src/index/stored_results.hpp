@@ -43,6 +43,7 @@
 #include "platform/file_times.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/written_files.hpp"
+#include "results/results_codec.hpp"
 #include "results/source_results.hpp"
 
 namespace quorix::index {
@@ -104,7 +105,17 @@ public:
     // From any thread: the stored results of the source record.key names
     // when they may stand for it now (record is then marked as taken back);
     // nullopt otherwise.
-    std::optional<results::SourceResults> reuse(SourceRecord& record, platform::InputFolders& folders);
+    // With Definitions::Later the #define directives of the value are left
+    // undecoded (results::take_back_definitions reads them).
+    std::optional<results::SourceResults> reuse(SourceRecord& record, platform::InputFolders& folders,
+                                                results::Definitions definitions = results::Definitions::Now);
+
+    // Whether the run needs the #define directives of the sources it takes
+    // back: the index writes every source's #define rows again unless its
+    // writer keeps those of the sources taken back in place and says so
+    // here, before the first source.
+    bool taken_back_definitions_needed() const { return taken_back_definitions_needed_; }
+    void keep_taken_back_definitions_in_place() { taken_back_definitions_needed_ = false; }
 
     // On the turn thread, once the source's turn ended well: the record
     // of the source numbered captured_source in the captured run.
@@ -202,6 +213,7 @@ private:
     void load_previous_outputs(Database& db);
 
     bool active_ = false;
+    bool taken_back_definitions_needed_ = true;
     std::vector<platform::WrittenFile> previous_outputs_;
     std::int64_t previous_recorded_ns_ = 0;
     bool previous_lookups_known_ = false;  // the record's lookups are in inexact_lookups_

@@ -11,6 +11,7 @@
 #include <functional>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -117,6 +118,7 @@ public:
         return static_cast<std::size_t>(n);
     }
     bool at_end() const { return at_ == in_.size(); }
+    void skip_to_end() { at_ = in_.size(); }
     std::size_t position() const { return at_; }
 
 private:
@@ -294,8 +296,10 @@ std::vector<DefinitionRun> runs_of(const preprocessor::MacroDefinitionList& list
     return runs;
 }
 
-// The runs, then the keys of the files' lists in the order the files come
-// first; each list is the names and lines of its file's definitions.
+// The keys of the files' lists in the order the files come first, then
+// the runs; each list is the names and lines of its file's definitions.
+// The keys come first so that a reader learns which lists the value names
+// without reading the runs.
 void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const preprocessor::IncludeList& includes,
                SharedParts& shared) {
     const std::vector<DefinitionRun> runs = runs_of(list);
@@ -303,12 +307,13 @@ void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const p
     std::unordered_map<std::int64_t, std::size_t> group_of;  // by file opened
     std::vector<Writer> groups;
     std::vector<int> previous_lines;
-    w.number(runs.size());
+    Writer in_runs;
+    in_runs.number(runs.size());
     std::size_t at = 0, previous_includes = 0;
     for (const DefinitionRun& run : runs) {
-        w.number(run.includes_before - previous_includes);
-        w.integer(run.depth);
-        w.number(run.count);
+        in_runs.number(run.includes_before - previous_includes);
+        in_runs.integer(run.depth);
+        in_runs.number(run.count);
         previous_includes = run.includes_before;
         const auto [it, added] = group_of.try_emplace(open.at(run.includes_before, run.depth), groups.size());
         if (added) {
@@ -329,6 +334,7 @@ void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const p
         w.text(key);
         shared.parts.try_emplace(std::move(key), std::move(g.bytes()));
     }
+    w.bytes() += in_runs.bytes();
 }
 
 // A file's list as kept apart: names and lines, to its end.
@@ -344,8 +350,18 @@ std::vector<std::pair<std::string, int>> definitions_of(const std::string& bytes
     return list;
 }
 
+// The lists a value's keys name, each as parts gives it.
+std::vector<const std::string*> parts_named(Reader& r, const PartLookup& parts) {
+    std::vector<const std::string*> named(r.count());
+    for (const std::string*& bytes : named) {
+        bytes = parts ? parts(r.text()) : nullptr;
+        if (bytes == nullptr) throw Damaged{};
+    }
+    return named;
+}
+
 void get_apart(Reader& r, preprocessor::MacroDefinitionList& list, const preprocessor::IncludeList& includes,
-               const PartLookup& parts) {
+               const std::vector<const std::string*>& parts) {
     std::vector<DefinitionRun> runs(r.count());
     std::size_t includes_before = 0;
     for (DefinitionRun& run : runs) {
@@ -359,12 +375,8 @@ void get_apart(Reader& r, preprocessor::MacroDefinitionList& list, const preproc
         if (count == 0 || count > MAX_PLAIN_SIZE) throw Damaged{};
         run.count = static_cast<std::size_t>(count);
     }
-    std::vector<std::vector<std::pair<std::string, int>>> groups(r.count());
-    for (auto& g : groups) {
-        const std::string* bytes = parts ? parts(r.text()) : nullptr;
-        if (bytes == nullptr) throw Damaged{};
-        g = definitions_of(*bytes);
-    }
+    std::vector<std::vector<std::pair<std::string, int>>> groups(parts.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) groups[g] = definitions_of(*parts[g]);
     OpenFiles open(includes);
     std::unordered_map<std::int64_t, std::size_t> group_of;
     std::vector<std::size_t> taken(groups.size(), 0);
@@ -602,11 +614,6 @@ void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);
-    w.flag(shared != nullptr);
-    if (shared != nullptr)
-        put_apart(w, s.macro_definitions, s.includes, *shared);
-    else
-        put(w, s.macro_definitions);
     // The macro facts go with the work file's bytes: made again with them.
     put(w, lean ? MacroFacts{} : s.macro_facts);
     w.flag(s.work_file_made);  // clock_read is not written: a value with it is never stored
@@ -619,18 +626,33 @@ void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     w.flag(s.trailing_comment.has_value());
     if (s.trailing_comment) w.text(*s.trailing_comment);
     put(w, s.site_lines);
+    // Last: a reader that leaves them for later stops here.
+    w.flag(shared != nullptr);
+    if (shared != nullptr)
+        put_apart(w, s.macro_definitions, s.includes, *shared);
+    else
+        put(w, s.macro_definitions);
 }
-void get(Reader& r, SourceResults& s, const PartLookup& parts) {
+// The definitions, last in the value: now, or with Definitions::Later
+// the lists their keys name and the rest of the bytes, for later.
+void get_definitions(Reader& r, std::string_view plain, SourceResults& s, const PartLookup& parts, Definitions when) {
+    if (!r.flag()) return get(r, s.macro_definitions);
+    std::vector<const std::string*> named = parts_named(r, parts);
+    if (when == Definitions::Now) return get_apart(r, s.macro_definitions, s.includes, named);
+    auto later = std::make_shared<StoredDefinitions>();
+    later->parts = std::move(named);
+    later->runs = plain.substr(r.position());
+    r.skip_to_end();
+    s.made_for_run.stored_definitions = std::move(later);
+}
+
+void get(Reader& r, SourceResults& s) {
     s.shown = r.text();
     for (CapturedStep* step : {&s.conditional_listing, &s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref})
         get(r, *step);
     get(r, s.conditionals);
     s.conditionals_listed = r.flag();
     get(r, s.includes);
-    if (r.flag())
-        get_apart(r, s.macro_definitions, s.includes, parts);
-    else
-        get(r, s.macro_definitions);
     get(r, s.macro_facts);
     s.work_file_made = r.flag();
     s.functions_found = r.flag();
@@ -693,17 +715,34 @@ std::string encode_results(const SourceResults& results, Form form, SharedParts*
     return compressed(w.bytes());
 }
 
-std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts) {
+std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts, Definitions when) {
     const std::optional<std::string> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
         Reader r(*plain);
         SourceResults s;
-        get(r, s, parts);
+        get(r, s);
+        get_definitions(r, *plain, s, parts, when);
         if (!r.at_end()) return std::nullopt;
         return s;
     } catch (const Damaged&) {
         return std::nullopt;
+    }
+}
+
+bool take_back_definitions(SourceResults& s) {
+    const std::shared_ptr<const StoredDefinitions> later = std::move(s.made_for_run.stored_definitions);
+    s.made_for_run.stored_definitions.reset();
+    if (later == nullptr) return true;
+    try {
+        Reader r(later->runs);
+        preprocessor::MacroDefinitionList list;
+        get_apart(r, list, s.includes, later->parts);
+        if (!r.at_end()) return false;
+        s.macro_definitions = std::move(list);
+        return true;
+    } catch (const Damaged&) {
+        return false;
     }
 }
 

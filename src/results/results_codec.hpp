@@ -56,8 +56,17 @@ using PartLookup = std::function<const std::string*(const std::string& key)>;
 
 std::string encode_results(const SourceResults& results, Form form = Form::Whole, SharedParts* shared = nullptr);
 // A value that names a part parts does not give (or gives damaged) is
-// refused as a damaged blob is.
-std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts = {});
+// refused as a damaged blob is.  With Definitions::Later the #define
+// directives kept apart are not read, only the parts they name asked for:
+// they are kept undecoded in the value (SourceResults::MadeForRun) until
+// take_back_definitions reads them, for a run that needs them.
+enum class Definitions { Now, Later };
+std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts = {},
+                                            Definitions when = Definitions::Now);
+// Reads the definitions decode_results left for later into the value;
+// false when they are damaged (the value then has none).  Nothing to do
+// for a value with none left.
+bool take_back_definitions(SourceResults& results);
 
 // The plain codec under the compression, for strings of any kind: a list
 // of texts as one blob and back (the index keeps a source's lookups so).

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace quorix::results {
 namespace {
 
@@ -262,6 +265,48 @@ TEST(ResultsCodec, DefinitionsKeptApartComeBackAndAreShared) {
             EXPECT_FALSE(decode_results(blob_a, without) && decode_results(blob_b, without));
         }
     }
+}
+
+// Left for later, the definitions are read only when asked for, and come
+// back as they would have at once; the parts they name are asked for at
+// once all the same, and runs cut short are damage.
+TEST(ResultsCodec, DefinitionsLeftForLaterComeBackWhenAsked) {
+    SharedParts shared{whole_key, {}};
+    const SourceResults a = with_headers("ONE_C");
+    const std::string blob = encode_results(a, Form::Lean, &shared);
+    std::vector<std::string> asked;
+    const PartLookup lookup = [&](const std::string& key) -> const std::string* {
+        asked.push_back(key);
+        auto it = shared.parts.find(key);
+        return it == shared.parts.end() ? nullptr : &it->second;
+    };
+    std::optional<SourceResults> now = decode_results(blob, lookup);
+    ASSERT_TRUE(now);
+    const std::vector<std::string> asked_now = std::exchange(asked, {});
+    std::optional<SourceResults> later = decode_results(blob, lookup, Definitions::Later);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(asked, asked_now);
+    EXPECT_EQ(later->macro_definitions.size(), 0u);
+    EXPECT_EQ(later->includes.size(), a.includes.size());
+    SourceResults damaged = *later;
+    ASSERT_TRUE(take_back_definitions(*later));
+    const auto& x = now->macro_definitions;
+    const auto& y = later->macro_definitions;
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(x.name(x[i]), y.name(y[i])) << i;
+        EXPECT_EQ(x[i].line, y[i].line) << i;
+        EXPECT_EQ(x[i].depth, y[i].depth) << i;
+        EXPECT_EQ(x[i].includes_before, y[i].includes_before) << i;
+    }
+    EXPECT_TRUE(take_back_definitions(*later));  // nothing left: they stay
+    EXPECT_EQ(later->macro_definitions.size(), x.size());
+
+    auto cut = std::make_shared<StoredDefinitions>(*damaged.made_for_run.stored_definitions);
+    cut->runs.pop_back();
+    damaged.made_for_run.stored_definitions = cut;
+    EXPECT_FALSE(take_back_definitions(damaged));
+    EXPECT_FALSE(decode_results(blob, {}, Definitions::Later));
 }
 
 TEST(ResultsCodec, AnEmptyValueComesBackEmpty) {
