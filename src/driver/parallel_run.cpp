@@ -131,11 +131,7 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
         if (std::optional<results::SourceResults> stored =
                 run_.stored_results.reuse(p.record, run_.input_folders, definitions)) {
             p.results = std::move(*stored);
-            // Stored without its conditional listing, which reads the source
-            // alone, and its include tree, made from its include list.
-            if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
-            list_includes_again(ctx, source, p.results);
-            prepare_for_record(p.results);
+            take_back_listings(source, p.results);
             read_headers_ahead(p.results);
             digest_preprocessed(p.results);
             return p;
@@ -144,8 +140,9 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     }
     p.results = prepare_source(ctx, inputs, source);
     if (run_.stored_results.active()) {
-        prepare_to_store(p);
+        // The hashes of the files are stored with them.
         prepare_for_record(p.results);
+        prepare_to_store(p);
     }
     read_headers_ahead(p.results);
     digest_preprocessed(p.results);
@@ -159,6 +156,23 @@ void ParallelRun::prepare_for_record(results::SourceResults& r) const {
     for (results::CapturedStep* step : {&r.conditional_listing, &r.preprocessed, &r.include_tree, &r.nesting,
                                         &r.function_xref})
         if (step->made) step->files.prepare_for_record(run_.written_files);
+}
+
+// Results taken back: their conditional listing, which reads the source
+// alone, and their include tree, made from their include list, are stored
+// as the hashes of their files.  Those the run before left on disk as they
+// are to be are left there; the others are made again, from the same files.
+void ParallelRun::take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const {
+    prepare_for_record(r);
+    const RunContext& ctx = run_.ctx;
+    if (ctx.options.output(OUT_CONDITIONALS) && !(r.conditional_listing.made && r.conditional_listing.files.stands_on_disk())) {
+        list_conditionals_again(ctx, source, r);
+        if (r.conditional_listing.made) r.conditional_listing.files.prepare_for_record(run_.written_files);
+    }
+    if (!(r.include_tree.made && r.include_tree.files.stands_on_disk())) {
+        list_includes_again(ctx, source, r);
+        if (r.include_tree.made) r.include_tree.files.prepare_for_record(run_.written_files);
+    }
 }
 
 // --db: what the project index keeps of the preprocessing, made ready here

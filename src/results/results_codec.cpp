@@ -28,6 +28,8 @@ constexpr std::uint64_t MAX_RATIO = 1040;
 // zlib's fastest: measured over a kernel run's blobs, level 6 makes them
 // 14 % smaller than level 1 for three to four times the workers' time.
 constexpr int COMPRESSION_LEVEL = 1;
+// The bytes of a SHA-256.
+constexpr std::size_t SHA256_SIZE = 32;
 
 struct Damaged {};
 
@@ -128,21 +130,26 @@ private:
 
 // ---- the parts, each written and read in one place ----
 
+// Which files of a step are stored without their bytes.
+enum class LeaveOut { None, Private, All };
+
 // A file as its path, whether it is private, then 0 and its bytes, or 1
-// and their number when they are left out.
-void put(Writer& w, const CapturedStep& step, bool leave_out_private_bytes = false) {
+// and their number when they are left out; then its SHA-256 (empty for a
+// private file or when unknown).
+void put(Writer& w, const CapturedStep& step, LeaveOut leave_out = LeaveOut::None) {
     w.flag(step.made);
     w.number(step.files.files().size());
     for (const platform::CapturedOutputFiles::File& f : step.files.files()) {
         w.text(f.path);
         w.flag(f.is_private);
-        if (f.left_out || (f.is_private && leave_out_private_bytes)) {
+        if (f.left_out || leave_out == LeaveOut::All || (f.is_private && leave_out == LeaveOut::Private)) {
             w.number(1);
             w.number(f.left_out.value_or(f.bytes.size()));
         } else {
             w.number(0);
             w.text(f.bytes);
         }
+        w.text(f.is_private ? std::string_view() : std::string_view(f.sha256));
     }
 }
 void get(Reader& r, CapturedStep& step) {
@@ -154,13 +161,17 @@ void get(Reader& r, CapturedStep& step) {
         const std::uint64_t form = r.number();
         if (form == 0) {
             f.bytes = r.text();
-        } else if (form == 1 && f.is_private) {
+        } else if (form == 1) {
             const std::uint64_t size = r.number();
             if (size > MAX_PLAIN_SIZE) throw Damaged{};
             f.left_out = static_cast<std::size_t>(size);
         } else {
             throw Damaged{};
         }
+        f.sha256 = r.text();
+        // A file without its bytes stands for them by its hash (none: it
+        // never stands), the work file by nothing.
+        if (f.is_private ? !f.sha256.empty() : !f.sha256.empty() && f.sha256.size() != SHA256_SIZE) throw Damaged{};
         step.files.add_made(std::move(f));
     }
 }
@@ -603,13 +614,12 @@ void get(Reader& r, site::SourceLines& s) {
 void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     const bool lean = form == Form::Lean;
     w.text(s.shown);
-    if (lean)
-        put(w, CapturedStep{});
-    else
-        put(w, s.conditional_listing);
-    put(w, s.preprocessed, lean);
-    // The include tree is made again from the include list.
-    put(w, lean ? CapturedStep{} : s.include_tree);
+    // The conditional listing and the include tree, made again from the
+    // source and from the include list, are kept as their hashes: what
+    // tells that the files on disk are theirs.
+    put(w, s.conditional_listing, lean ? LeaveOut::All : LeaveOut::None);
+    put(w, s.preprocessed, lean ? LeaveOut::Private : LeaveOut::None);
+    put(w, s.include_tree, lean ? LeaveOut::All : LeaveOut::None);
     for (const CapturedStep* step : {&s.nesting, &s.function_xref}) put(w, *step);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);

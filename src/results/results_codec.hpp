@@ -32,13 +32,16 @@ inline constexpr unsigned RESULTS_FORMAT_VERSION = 4;
 // What is stored: the whole value, or the value without what can be made
 // again, which is most of its bytes: the conditional-compilation listing,
 // which reads the source alone, and the include tree, which reads the
-// include list alone (their steps come back unmade, with no files, and are
-// made again ahead), and the bytes of the work file, which only a
-// step redone in the source's turn reads (it comes back as its size, see
+// include list alone (their files come back as their size and SHA-256,
+// without their bytes: a run leaves them as they stand on disk when they
+// do, as the run before wrote them, and makes them again ahead
+// otherwise), and the bytes of the work file, which only a step redone in
+// the source's turn reads (it comes back as its size, see
 // platform::CapturedOutputFiles::File::left_out, and the turn makes it
 // again when it needs it), with the macro facts of the preprocessing,
 // which only a step redone in the turn reads from the work file, and which
-// are made again with its bytes.
+// are made again with its bytes.  Every other file keeps its SHA-256 with
+// its bytes.
 enum class Form { Whole, Lean };
 
 // The #define directives of a source, most of them those of headers many

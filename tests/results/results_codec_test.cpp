@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace quorix::results {
@@ -172,15 +173,26 @@ TEST(ResultsCodec, EveryFieldComesBack) {
 }
 
 TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
-    const SourceResults a = full_value();
+    SourceResults a = full_value();
+    // The record's hashes, made ahead as a worker makes them.
+    for (results::CapturedStep* step : {&a.conditional_listing, &a.include_tree})
+        step->files.prepare_for_record(platform::WrittenFiles());
     const std::optional<SourceResults> back = decode_results(encode_results(a, Form::Lean));
     ASSERT_TRUE(back);
-    // The conditional listing comes back unmade, the groups other steps read kept.
-    EXPECT_FALSE(back->conditional_listing.made);
-    EXPECT_TRUE(back->conditional_listing.files.files().empty());
-    // So does the include tree, the include list kept.
-    EXPECT_FALSE(back->include_tree.made);
-    EXPECT_TRUE(back->include_tree.files.files().empty());
+    // The conditional listing comes back as the size and hash of its file,
+    // without its bytes, the groups other steps read kept; so does the
+    // include tree, the include list kept.
+    for (const auto& [step, size, made] : {std::tuple{&back->conditional_listing, 5u, &a.conditional_listing},
+                                           std::tuple{&back->include_tree, 3u, &a.include_tree}}) {
+        EXPECT_TRUE(step->made);
+        ASSERT_EQ(step->files.files().size(), 1u);
+        const auto& file = step->files.files()[0];
+        EXPECT_TRUE(file.bytes.empty());
+        EXPECT_EQ(file.left_out, std::optional<std::size_t>(size));
+        EXPECT_EQ(file.sha256, platform::sha256_of(made->files.files()[0].bytes));
+        EXPECT_EQ(file.path, made->files.files()[0].path);
+        EXPECT_FALSE(step->files.stands_on_disk());
+    }
     EXPECT_EQ(back->includes.size(), 2u);
     EXPECT_EQ(back->conditionals.size(), 2u);
     EXPECT_TRUE(back->conditionals_listed);
