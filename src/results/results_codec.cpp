@@ -694,7 +694,14 @@ std::string compressed(const std::string& plain) {
     return out;
 }
 
-std::optional<std::string> uncompressed(std::string_view bytes) {
+// Plain bytes as uncompressed, in room that was not cleared first.
+struct Plain {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
+std::optional<Plain> uncompressed(std::string_view bytes) {
     if (!bytes.starts_with(MARK)) return std::nullopt;
     try {
         Reader head(bytes.substr(MARK.size()));
@@ -705,9 +712,9 @@ std::optional<std::string> uncompressed(std::string_view bytes) {
         // zlib makes at most about 1032 bytes of a byte: a length beyond
         // that is damage, and is not to be made room for.
         if (size > body.size() * MAX_RATIO + 64) return std::nullopt;
-        std::string plain(static_cast<std::size_t>(size), '\0');
+        Plain plain{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(size)]), static_cast<std::size_t>(size)};
         uLongf made = static_cast<uLongf>(size);
-        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &made, reinterpret_cast<const Bytef*>(body.data()),
+        if (uncompress(reinterpret_cast<Bytef*>(plain.bytes.get()), &made, reinterpret_cast<const Bytef*>(body.data()),
                        static_cast<uLong>(body.size())) != Z_OK ||
             made != size)
             return std::nullopt;
@@ -726,13 +733,13 @@ std::string encode_results(const SourceResults& results, Form form, SharedParts*
 }
 
 std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts, Definitions when) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
         SourceResults s;
         get(r, s);
-        get_definitions(r, *plain, s, parts, when);
+        get_definitions(r, plain->view(), s, parts, when);
         if (!r.at_end()) return std::nullopt;
         return s;
     } catch (const Damaged&) {
@@ -803,10 +810,10 @@ std::string encode_lookups(const std::vector<std::string>& pairs) {
 }
 
 std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
         std::vector<std::string> pairs;
         for (std::size_t n = r.count(); n > 0; --n) {
             const std::uint64_t shared = r.number();
@@ -840,10 +847,10 @@ std::string encode_numbers(const std::vector<std::uint64_t>& ascending) {
 }
 
 std::optional<std::vector<std::uint64_t>> decode_numbers(std::string_view bytes) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
         std::vector<std::uint64_t> numbers(r.count());
         std::uint64_t n = 0;
         for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -861,10 +868,10 @@ std::optional<std::vector<std::uint64_t>> decode_numbers(std::string_view bytes)
 }
 
 std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
         std::vector<std::string> texts;
         get(r, texts);
         if (!r.at_end()) return std::nullopt;
