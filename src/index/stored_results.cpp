@@ -200,7 +200,7 @@ void StoredResults::load_parts(Database& db) {
     while (rows.step()) {
         std::string key = rows.blob(0);
         std::string part = rows.blob(1);
-        if (part_key(part) == key) parts_.emplace(std::move(key), std::move(part));
+        if (part_key(part) == key) parts_.try_emplace(std::move(key)).first->second.bytes = std::move(part);
     }
 }
 
@@ -236,13 +236,15 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
         if (!files_are_the_same(it->second.files)) return std::nullopt;
         const std::optional<std::vector<std::uint64_t>> lookups = results::decode_numbers(it->second.lookups);
         if (!lookups || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
-        record.part_keys.clear();
-        std::optional<results::SourceResults> results =
-            results::decode_results(it->second.results, [&](const std::string& key) -> const std::string* {
+        // The parts it names are noted as named for the writing.
+        std::optional<results::SourceResults> results = results::decode_results(
+            it->second.results,
+            [this](const std::string& key) -> const std::string* {
                 const auto part = parts_.find(key);
                 if (part == parts_.end()) return nullptr;
-                record.part_keys.push_back(key);
-                return &part->second;
+                if (!part->second.named.load(std::memory_order_relaxed))
+                    part->second.named.store(true, std::memory_order_relaxed);
+                return &part->second.bytes;
             },
             definitions);
         if (!results) return std::nullopt;
@@ -593,10 +595,13 @@ void StoredResults::write_meta(Database& db) const {
 void StoredResults::write_parts(Database& db) const {
     std::unordered_map<std::string_view, const std::string*> named;
     for (const Kept& k : kept_) {
-        if (!k.record.reused && k.record.results.empty()) continue;
-        const std::unordered_map<std::string, std::string>& parts = k.record.reused ? parts_ : made_parts_;
-        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts.at(key));
+        if (k.record.reused || k.record.results.empty()) continue;
+        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &made_parts_.at(key));
     }
+    // Those the sources taken back name (the parts of one that was taken
+    // back and then failed in its turn are kept all the same).
+    for (const auto& [key, part] : parts_)
+        if (part.named.load(std::memory_order_relaxed)) named.try_emplace(key, &part.bytes);
     const bool kept_there = !stored_.empty() && !written_since_;
     if (kept_there) {
         std::vector<std::string> gone;

@@ -61,7 +61,7 @@ struct SourceRecord {
     std::vector<std::string> lookups;
     std::string stored_lookups;
     // The lists of #define directives its results keep apart: by key, as
-    // made for it; the keys of those it names (once kept, or taken back).
+    // made for it; the keys of those it names (once kept).
     std::unordered_map<std::string, std::string> parts;
     std::vector<std::string> part_keys;
 };
@@ -226,7 +226,12 @@ private:
     std::int64_t trusted_before_ns_ = 0;
     std::int64_t started_ns_ = 0;
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
-    std::unordered_map<std::string, std::string> parts_;  // by key, read-only once open
+    // A part kept apart, as read, and whether a source taken back names it.
+    struct Part {
+        std::string bytes;
+        mutable std::atomic<bool> named{false};
+    };
+    std::unordered_map<std::string, Part> parts_;  // by key, read-only once open but for named
     std::vector<StoredFile> files_;                   // read-only once open
     // By place in files_: unknown, the same or changed (FileState).
     std::unique_ptr<std::atomic<std::uint8_t>[]> file_states_;

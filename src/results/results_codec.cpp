@@ -106,10 +106,11 @@ public:
         if (v > 1) throw Damaged{};
         return v == 1;
     }
-    std::string text() {
+    std::string text() { return std::string(view()); }
+    std::string_view view() {
         const std::uint64_t size = number();
         if (size > in_.size() - at_) throw Damaged{};
-        std::string s(in_.substr(at_, size));
+        const std::string_view s = in_.substr(at_, size);
         at_ += size;
         return s;
     }
@@ -364,8 +365,10 @@ std::vector<std::pair<std::string, int>> definitions_of(const std::string& bytes
 // The lists a value's keys name, each as parts gives it.
 std::vector<const std::string*> parts_named(Reader& r, const PartLookup& parts) {
     std::vector<const std::string*> named(r.count());
+    std::string key;  // its room serves every key
     for (const std::string*& bytes : named) {
-        bytes = parts ? parts(r.text()) : nullptr;
+        key.assign(r.view());
+        bytes = parts ? parts(key) : nullptr;
         if (bytes == nullptr) throw Damaged{};
     }
     return named;
