@@ -20,6 +20,9 @@
 // - every file it read has the same bytes: the same size and time tell
 //   so for a file not written in the last moments before they were kept,
 //   otherwise its SHA-256 does.
+// Lookups and files are shared by most sources (the headers every source
+// reads): each is kept once in the database, and checked once a run,
+// whichever source asks first.
 // A source whose steps were not all made ahead (a step failed, a lookup
 // was left to its turn) is not stored, nor is one that failed in its turn
 // (--keep-going): it is redone next time.
@@ -56,8 +59,8 @@ struct SourceRecord {
     // Its results as stored; empty when they are not to be stored.
     std::string results;
     // Each lookup: the path asked for, then the host path of the file read
-    // (empty: none was); and the list as stored, encoded by the worker
-    // with the results.
+    // (empty: none was); and the list as stored (StoredResults::
+    // stored_lookups), encoded by the worker with the results.
     std::vector<std::string> lookups;
     std::string stored_lookups;
     // The lists of #define directives its results keep apart: by key, as
