@@ -7,11 +7,14 @@
 // decoded, framed and compressed as stored (the lists kept apart whole
 // beside them).  The input is also decoded as a stored blob itself, and as
 // a stored list of lookups.  Either may be refused or taken, never read
-// past its end.
+// past its end.  A value decoded with its definitions left for later has
+// them read afterwards, and the input is decoded as a stored list of
+// lookups' numbers too.
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "results/results_codec.hpp"
@@ -104,12 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     (void)results::decode_results(input, part_of);
     (void)results::decode_lookups(input);
+    (void)results::decode_numbers(input);
     if (size < 2) return 0;
     const std::string& plain = data[0] % 3 == 2 ? apart : data[0] % 3 == 1 ? lean : whole;
     std::string damaged = plain.substr(0, (data[0] | (data[1] << 8)) % (plain.size() + 1));
     for (std::size_t i = 2; i + 2 < size && !damaged.empty(); i += 3)
         damaged[(data[i] | (data[i + 1] << 8)) % damaged.size()] ^= static_cast<char>(data[i + 2]);
     (void)results::decode_results(framed(damaged), part_of);
+    if (std::optional<results::SourceResults> later =
+            results::decode_results(framed(damaged), part_of, results::Definitions::Later))
+        (void)results::take_back_definitions(*later);
     (void)results::decode_lookups(framed(damaged));
+    (void)results::decode_numbers(framed(damaged));
     return 0;
 }

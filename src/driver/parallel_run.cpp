@@ -123,13 +123,15 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     if (run_.stored_results.active()) {
         p.record.key = index::source_key(found.shown, platform::host_path(platform::listed_file_path(found.folder, found.name)),
                                          index::settings_text(found.settings));
-        if (std::optional<results::SourceResults> stored = run_.stored_results.reuse(p.record, run_.input_folders)) {
+        // The #define directives only the index reads are left undecoded
+        // when it does not read them.
+        const results::Definitions definitions = run_.stored_results.taken_back_definitions_needed()
+                                                     ? results::Definitions::Now
+                                                     : results::Definitions::Later;
+        if (std::optional<results::SourceResults> stored =
+                run_.stored_results.reuse(p.record, run_.input_folders, definitions)) {
             p.results = std::move(*stored);
-            // Stored without its conditional listing, which reads the source
-            // alone, and its include tree, made from its include list.
-            if (ctx.options.output(OUT_CONDITIONALS)) list_conditionals_again(ctx, source, p.results);
-            list_includes_again(ctx, source, p.results);
-            prepare_for_record(p.results);
+            take_back_listings(source, p.results);
             read_headers_ahead(p.results);
             digest_preprocessed(p.results);
             return p;
@@ -139,8 +141,9 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
     p.results = prepare_source(ctx, inputs, source);
     digest_preprocessed(p.results);
     if (run_.stored_results.active()) {
-        prepare_to_store(p);
+        // The hashes of the files are stored with them.
         prepare_for_record(p.results);
+        prepare_to_store(p);
     }
     read_headers_ahead(p.results);
     return p;
@@ -153,6 +156,23 @@ void ParallelRun::prepare_for_record(results::SourceResults& r) const {
     for (results::CapturedStep* step : {&r.conditional_listing, &r.preprocessed, &r.include_tree, &r.nesting,
                                         &r.function_xref})
         if (step->made) step->files.prepare_for_record(run_.written_files);
+}
+
+// Results taken back: their conditional listing, which reads the source
+// alone, and their include tree, made from their include list, are stored
+// as the hashes of their files.  Those the run before left on disk as they
+// are to be are left there; the others are made again, from the same files.
+void ParallelRun::take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const {
+    prepare_for_record(r);
+    const RunContext& ctx = run_.ctx;
+    if (ctx.options.output(OUT_CONDITIONALS) && !(r.conditional_listing.made && r.conditional_listing.files.stands_on_disk())) {
+        list_conditionals_again(ctx, source, r);
+        if (r.conditional_listing.made) r.conditional_listing.files.prepare_for_record(run_.written_files);
+    }
+    if (!(r.include_tree.made && r.include_tree.files.stands_on_disk())) {
+        list_includes_again(ctx, source, r);
+        if (r.include_tree.made) r.include_tree.files.prepare_for_record(run_.written_files);
+    }
 }
 
 // --db: what the project index keeps of the preprocessing, made ready here
@@ -192,7 +212,7 @@ void ParallelRun::prepare_to_store(Prepared& p) {
         results::SharedParts shared{index::part_key, {}};
         p.record.results = results::encode_results(p.results, results::Form::Lean, &shared);
         p.record.parts = std::move(shared.parts);
-        p.record.stored_lookups = results::encode_lookups(p.record.lookups);
+        p.record.stored_lookups = run_.stored_results.stored_lookups(p.record.lookups);
         p.record.lookups = {};
     } catch (...) {
         // A lookup left to the turn, no memory: not stored, redone next time.
@@ -205,9 +225,9 @@ void ParallelRun::prepare_to_store(Prepared& p) {
 // answers a path the same every time, so with the digest's numbers of the
 // paths each path is looked up, and its answer noted, once in the run.
 void ParallelRun::note_lookups(Prepared& p) {
+    // Those the preprocessing made, in its search of each name, are there
+    // already; each found path's is added.
     std::vector<std::string>& lookups = p.record.lookups;
-    // Those the preprocessing made, in its search of each name.
-    run_.stored_results.note_lookups(lookups);
     const std::optional<index::PreprocessedDigest>& digest = p.results.made_for_run.preprocessed_digest;
     if (!digest || digest->found_numbers.size() != digest->found_records.size()) {
         std::unordered_set<std::string_view> passed;
@@ -215,7 +235,6 @@ void ParallelRun::note_lookups(Prepared& p) {
             if (r.found_path.empty() || !passed.insert(r.found_path).second) continue;
             lookups.push_back(r.found_path);
             lookups.push_back(run_.input_folders.resolve(r.found_path).value_or(std::string()));
-            run_.stored_results.note_lookups({lookups.end() - 2, lookups.end()});
         }
         return;
     }
@@ -225,8 +244,6 @@ void ParallelRun::note_lookups(Prepared& p) {
         std::optional<std::string> host = paths.answer(digest->found_numbers[n]);
         if (!host) {
             host = run_.input_folders.resolve(path).value_or(std::string());
-            // Noted before any other source takes it as known.
-            run_.stored_results.note_lookups({path, *host});
             paths.keep_answer(digest->found_numbers[n], *host);
         }
         lookups.push_back(path);

@@ -38,8 +38,11 @@
 // With --db the run stores each source's results as its worker made them,
 // and takes back those of an earlier run that still stand (see
 // index/stored_results.hpp): a worker then decodes them in place of
-// preparing the source, and the turn uses them as made ahead.  So even one
-// job prepares on a worker of its own under --db.
+// preparing the source, and the turn uses them as made ahead.  Of those,
+// the listings stored as their hashes (the conditional listing, the
+// include tree) that stand on disk as the run before wrote them are left
+// there, neither made again nor hashed nor written; the others are made
+// again ahead.  So even one job prepares on a worker of its own under --db.
 #pragma once
 
 #include <cstddef>
@@ -107,6 +110,7 @@ private:
     void start();
     Prepared prepare(const Item& item);
     void prepare_for_record(results::SourceResults& r) const;
+    void take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const;
     void prepare_to_store(Prepared& p);
     void note_lookups(Prepared& p);
     void read_headers_ahead(results::SourceResults& r);

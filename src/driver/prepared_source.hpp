@@ -42,11 +42,12 @@ results::SourceResults prepare_source(const RunContext& ctx, const SharedInputs&
                                       const SourceToPrepare& source);
 
 // The conditional-compilation listing of the source made ahead again into
-// results taken back without it (index/stored_results.hpp), its #if groups
-// with it.  Never throws.
+// results taken back whose listing does not stand on disk as it is to be
+// (index/stored_results.hpp), its #if groups with it.  Never throws.
 void list_conditionals_again(const RunContext& ctx, const SourceToPrepare& source, results::SourceResults& results);
-// The include tree of results taken back without it, made again from
-// their include list, which is all it reads.
+// The include tree of results taken back whose tree does not stand on
+// disk as it is to be, made again from their include list, which is all
+// it reads.
 void list_includes_again(const RunContext& ctx, const SourceToPrepare& source, results::SourceResults& results);
 
 }  // namespace quorix::driver

@@ -146,6 +146,9 @@ void StoredResults::open(const std::string& db_path, const std::string& settings
         previous_outputs_.clear();
         inexact_lookups_.clear();
         previous_lookups_known_ = false;
+        lookups_.clear();
+        lookup_places_.clear();
+        lookup_states_.reset();
     }
 }
 
@@ -179,6 +182,7 @@ void StoredResults::load(Database& db) {
         if (!same) return;
     }
     load_parts(db);
+    load_lookups(db);
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> read = load_files(db);
     Statement rows(db,
                    "SELECT r.key, r.run, r.results, i.lookups, i.source FROM stored_results r JOIN stored_inputs i "
@@ -196,7 +200,7 @@ void StoredResults::load_parts(Database& db) {
     while (rows.step()) {
         std::string key = rows.blob(0);
         std::string part = rows.blob(1);
-        if (part_key(part) == key) parts_.emplace(std::move(key), std::move(part));
+        if (part_key(part) == key) parts_.try_emplace(std::move(key)).first->second.bytes = std::move(part);
     }
 }
 
@@ -220,27 +224,30 @@ std::unordered_map<std::int64_t, std::vector<std::uint32_t>> StoredResults::load
         if (it == place.end()) throw DatabaseError("a file read that the index does not list", SQLITE_CORRUPT);
         read[rows.integer(0)].push_back(it->second);
     }
+    file_states_ = std::make_unique<std::atomic<std::uint8_t>[]>(files_.size());
     return read;
 }
 
-std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders) {
+std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record, platform::InputFolders& folders,
+                                                          results::Definitions definitions) {
     auto it = stored_.find(record.key);
     if (it == stored_.end()) return std::nullopt;
     try {
         if (!files_are_the_same(it->second.files)) return std::nullopt;
-        const std::optional<std::vector<std::string>> lookups = results::decode_lookups(it->second.lookups);
-        if (!lookups || lookups->size() % 2 != 0 || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
-        record.part_keys.clear();
-        std::optional<results::SourceResults> results =
-            results::decode_results(it->second.results, [&](const std::string& key) -> const std::string* {
+        const std::optional<std::vector<std::uint64_t>> lookups = results::decode_numbers(it->second.lookups);
+        if (!lookups || !lookups_answer_the_same(*lookups, folders)) return std::nullopt;
+        // The parts it names are noted as named for the writing.
+        std::optional<results::SourceResults> results = results::decode_results(
+            it->second.results,
+            [this](const std::string& key) -> const std::string* {
                 const auto part = parts_.find(key);
                 if (part == parts_.end()) return nullptr;
-                record.part_keys.push_back(key);
-                return &part->second;
-            });
+                if (!part->second.named.load(std::memory_order_relaxed))
+                    part->second.named.store(true, std::memory_order_relaxed);
+                return &part->second.bytes;
+            },
+            definitions);
         if (!results) return std::nullopt;
-        // The lookups of a source the recorded run had are in its record.
-        if (!previous_lookups_known_) note_lookups(*lookups);
         record.reused = true;
         return results;
     } catch (...) {
@@ -249,19 +256,170 @@ std::optional<results::SourceResults> StoredResults::reuse(SourceRecord& record,
     }
 }
 
-bool StoredResults::lookups_answer_the_same(const std::vector<std::string>& lookups,
-                                            platform::InputFolders& folders) const {
-    for (std::size_t i = 0; i + 1 < lookups.size(); i += 2) {
-        const std::optional<std::string> found = folders.resolve(lookups[i]);
-        if (found.value_or(std::string()) != lookups[i + 1]) return false;
+namespace {
+
+// What the run found of a lookup the database keeps: whether it finds the
+// same now, and whether a source stored or taken back names it.
+enum LookupState : std::uint8_t { LOOKUP_SAME = 1, LOOKUP_CHANGED = 2, LOOKUP_NAMED = 4 };
+
+void name_lookup(std::atomic<std::uint8_t>& state) {
+    if ((state.load(std::memory_order_relaxed) & LOOKUP_NAMED) == 0) state.fetch_or(LOOKUP_NAMED, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::int64_t lookup_number(std::string_view asked, std::string_view found) {
+    // FNV-1a over both, a NUL between them.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto add = [&h](std::string_view bytes) {
+        for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+    };
+    add(asked);
+    add(std::string_view("\0", 1));
+    add(found);
+    h ^= h >> 29;
+    const auto n = static_cast<std::int64_t>(h & 0x7FFF'FFFF'FFFF'FFFFull);
+    return n == 0 ? 1 : n;
+}
+
+bool StoredResults::Lookup::inexact() const {
+    return found.empty() || platform::host_path(asked) != found;
+}
+
+bool StoredResults::lookups_answer_the_same(const std::vector<std::uint64_t>& numbers,
+                                            platform::InputFolders& folders) {
+    for (std::uint64_t n : numbers) {
+        const auto place = lookup_places_.find(static_cast<std::int64_t>(n));
+        if (place == lookup_places_.end()) return false;
+        const Lookup& lookup = lookups_[place->second];
+        std::atomic<std::uint8_t>& state = lookup_states_[place->second];
+        std::uint8_t known = state.load(std::memory_order_acquire);
+        if ((known & (LOOKUP_SAME | LOOKUP_CHANGED)) == 0) {
+            // The run's memory of the folders answers a path the same every time.
+            const std::optional<std::string> found = folders.resolve(lookup.asked);
+            known |= found.value_or(std::string()) == lookup.found ? LOOKUP_SAME : LOOKUP_CHANGED;
+            state.fetch_or(known, std::memory_order_acq_rel);
+        }
+        if ((known & LOOKUP_NAMED) == 0) name_lookup(state);
+        if ((known & LOOKUP_CHANGED) != 0) return false;
     }
     return true;
 }
 
+// A row whose number is not its pair's is damaged: it is not kept, and
+// the sources that name it are redone.
+void StoredResults::load_lookups(Database& db) {
+    if (db.integer("SELECT count(*) FROM sqlite_schema WHERE name = 'stored_lookups'") == 1) {
+        Statement rows(db, "SELECT id, asked, found FROM stored_lookups");
+        while (rows.step()) {
+            Lookup lookup{rows.integer(0), rows.text(1), rows.text(2)};
+            if (lookup_number(lookup.asked, lookup.found) != lookup.number) continue;
+            lookup_places_.emplace(lookup.number, static_cast<std::uint32_t>(lookups_.size()));
+            lookups_.push_back(std::move(lookup));
+        }
+    }
+    lookup_states_ = std::make_unique<std::atomic<std::uint8_t>[]>(lookups_.size());
+}
+
+std::string StoredResults::stored_lookups(const std::vector<std::string>& lookups) {
+    if (lookups.size() % 2 != 0) return {};
+    std::vector<std::uint64_t> numbers;
+    numbers.reserve(lookups.size() / 2);
+    std::vector<std::size_t> unkept;  // pairs the database does not keep
+    for (std::size_t i = 0; i < lookups.size(); i += 2) {
+        const std::int64_t n = lookup_number(lookups[i], lookups[i + 1]);
+        numbers.push_back(static_cast<std::uint64_t>(n));
+        const auto place = lookup_places_.find(n);
+        if (place == lookup_places_.end()) {
+            unkept.push_back(i);
+            continue;
+        }
+        const Lookup& kept = lookups_[place->second];
+        if (kept.asked != lookups[i] || kept.found != lookups[i + 1]) return {};  // one number, two pairs
+        name_lookup(lookup_states_[place->second]);
+    }
+    if (!unkept.empty()) {
+        std::lock_guard lock(new_lookups_mutex_);
+        for (std::size_t i : unkept) {
+            const std::int64_t n = static_cast<std::int64_t>(numbers[i / 2]);
+            const auto [place, added] = new_lookup_places_.try_emplace(n, static_cast<std::uint32_t>(new_lookups_.size()));
+            if (added) {
+                new_lookups_.push_back(Lookup{n, lookups[i], lookups[i + 1]});
+                continue;
+            }
+            const Lookup& made = new_lookups_[place->second];
+            if (made.asked != lookups[i] || made.found != lookups[i + 1]) return {};
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return results::encode_numbers(numbers);
+}
+
+// The lookups no stored result names any more go; those of the sources
+// stored now are added.  After another run's write (or into a new table)
+// every lookup named is written.
+void StoredResults::write_lookups(Database& db, bool kept_there) const {
+    auto named = [this](std::size_t place) {
+        return (lookup_states_[place].load(std::memory_order_relaxed) & LOOKUP_NAMED) != 0;
+    };
+    Statement insert(db, "INSERT OR REPLACE INTO stored_lookups(id, asked, found) VALUES(?, ?, ?)");
+    Statement drop(db, "DELETE FROM stored_lookups WHERE id = ?");
+    for (std::size_t place = 0; place < lookups_.size(); ++place) {
+        const Lookup& l = lookups_[place];
+        if (kept_there && !named(place))
+            drop.bind(1, l.number).run();
+        else if (!kept_there && named(place))
+            insert.bind(1, l.number).bind(2, l.asked).bind(3, l.found).run();
+    }
+    std::lock_guard lock(new_lookups_mutex_);
+    for (const Lookup& l : new_lookups_) insert.bind(1, l.number).bind(2, l.asked).bind(3, l.found).run();
+}
+
+std::vector<std::pair<std::string, std::string>> StoredResults::inexact_lookups() const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    {
+        // The recorded run's, which stand for those of the sources it had.
+        std::shared_lock lock(lookups_mutex_);
+        pairs.reserve(inexact_lookups_.size());
+        for (const std::string& pair : inexact_lookups_) {
+            const std::size_t nul = pair.find('\0');
+            pairs.emplace_back(pair.substr(0, nul), pair.substr(nul + 1));
+        }
+    }
+    for (std::size_t place = 0; place < lookups_.size(); ++place)
+        if ((lookup_states_[place].load(std::memory_order_relaxed) & LOOKUP_NAMED) != 0 && lookups_[place].inexact())
+            pairs.emplace_back(lookups_[place].asked, lookups_[place].found);
+    {
+        std::lock_guard lock(new_lookups_mutex_);
+        for (const Lookup& l : new_lookups_)
+            if (l.inexact()) pairs.emplace_back(l.asked, l.found);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
 bool StoredResults::files_are_the_same(const std::vector<std::uint32_t>& files) {
     for (std::uint32_t file : files)
-        if (!same_bytes(files_[file])) return false;
+        if (!file_is_the_same(file)) return false;
     return true;
+}
+
+namespace {
+
+enum FileState : std::uint8_t { FILE_UNKNOWN, FILE_SAME, FILE_CHANGED };
+
+}  // namespace
+
+bool StoredResults::file_is_the_same(std::uint32_t n) {
+    std::atomic<std::uint8_t>& state = file_states_[n];
+    const std::uint8_t known = state.load(std::memory_order_acquire);
+    if (known != FILE_UNKNOWN) return known == FILE_SAME;
+    // Two sources may ask at once: both find the same.
+    const bool same = same_bytes(files_[n]);
+    state.store(same ? FILE_SAME : FILE_CHANGED, std::memory_order_release);
+    return same;
 }
 
 bool StoredResults::same_bytes(const StoredFile& file) {
@@ -281,37 +439,6 @@ bool StoredResults::same_bytes(const StoredFile& file) {
     std::lock_guard lock(mutex_);
     hashes_.emplace(path, std::move(now));
     return same;
-}
-
-void StoredResults::note_lookups(const std::vector<std::string>& lookups) {
-    // Most lookups were noted by an earlier source already: those are
-    // passed over under the shared lock, side by side.
-    std::vector<std::string> unseen;
-    std::string pair;  // made again in place for each lookup
-    {
-        std::shared_lock lock(lookups_mutex_);
-        for (std::size_t i = 0; i + 1 < lookups.size(); i += 2) {
-            const std::string& found = lookups[i + 1];
-            if (!found.empty() && platform::is_host_path_of(lookups[i], found)) continue;
-            pair.assign(lookups[i]).append(1, '\0').append(found);
-            if (!inexact_lookups_.contains(pair)) unseen.push_back(pair);
-        }
-    }
-    if (unseen.empty()) return;
-    std::unique_lock lock(lookups_mutex_);
-    for (std::string& pair : unseen) inexact_lookups_.insert(std::move(pair));
-}
-
-std::vector<std::pair<std::string, std::string>> StoredResults::inexact_lookups() const {
-    std::shared_lock lock(lookups_mutex_);
-    std::vector<std::pair<std::string, std::string>> pairs;
-    pairs.reserve(inexact_lookups_.size());
-    for (const std::string& pair : inexact_lookups_) {
-        const std::size_t nul = pair.find('\0');
-        pairs.emplace_back(pair.substr(0, nul), pair.substr(nul + 1));
-    }
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
 }
 
 std::vector<std::string> StoredResults::keys() const {
@@ -393,6 +520,7 @@ void drop_keys_but(Database& db, const char* select, Statement& drop, const std:
 constexpr const char* STORED_TABLES = R"sql(
 CREATE TABLE IF NOT EXISTS stored_results(key TEXT PRIMARY KEY, run INTEGER NOT NULL, results BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS stored_inputs(key TEXT PRIMARY KEY, lookups BLOB NOT NULL, source INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS stored_lookups(id INTEGER PRIMARY KEY, asked TEXT NOT NULL, found TEXT NOT NULL);
 )sql";
 
 constexpr const char* STORED_PARTS_TABLE = R"sql(
@@ -407,15 +535,20 @@ std::string stored_table_statements() {
 
 void StoredResults::write(Database& db, bool rows_streamed) const {
     if (!active_) return;
-    if (rows_streamed) return write_meta(db);
+    if (rows_streamed) {
+        write_lookups(db, false);
+        return write_meta(db);
+    }
     // Results of other settings, of an older version, or of another run
     // since this one read them, go.
     if (stored_.empty() || written_since_)
-        db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs;");
+        db.exec("DROP TABLE IF EXISTS stored_results; DROP TABLE IF EXISTS stored_inputs; "
+                "DROP TABLE IF EXISTS stored_lookups;");
     if (stored_.empty() || written_since_) db.exec("DROP TABLE IF EXISTS stored_parts;");
     db.exec(STORED_TABLES);
     db.exec(STORED_PARTS_TABLE);
     write_parts(db);
+    write_lookups(db, !stored_.empty() && !written_since_);
     write_meta(db);
     const std::int64_t run = previous_run_ + 1;
 
@@ -462,10 +595,13 @@ void StoredResults::write_meta(Database& db) const {
 void StoredResults::write_parts(Database& db) const {
     std::unordered_map<std::string_view, const std::string*> named;
     for (const Kept& k : kept_) {
-        if (!k.record.reused && k.record.results.empty()) continue;
-        const std::unordered_map<std::string, std::string>& parts = k.record.reused ? parts_ : made_parts_;
-        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts.at(key));
+        if (k.record.reused || k.record.results.empty()) continue;
+        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &made_parts_.at(key));
     }
+    // Those the sources taken back name (the parts of one that was taken
+    // back and then failed in its turn are kept all the same).
+    for (const auto& [key, part] : parts_)
+        if (part.named.load(std::memory_order_relaxed)) named.try_emplace(key, &part.bytes);
     const bool kept_there = !stored_.empty() && !written_since_;
     if (kept_there) {
         std::vector<std::string> gone;

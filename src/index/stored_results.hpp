@@ -20,12 +20,17 @@
 // - every file it read has the same bytes: the same size and time tell
 //   so for a file not written in the last moments before they were kept,
 //   otherwise its SHA-256 does.
+// Lookups and files are shared by most sources (the headers every source
+// reads): each is kept once in the database, and checked once a run,
+// whichever source asks first.
 // A source whose steps were not all made ahead (a step failed, a lookup
 // was left to its turn) is not stored, nor is one that failed in its turn
 // (--keep-going): it is redone next time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -41,6 +46,7 @@
 #include "platform/file_times.hpp"
 #include "platform/input_folders.hpp"
 #include "platform/written_files.hpp"
+#include "results/results_codec.hpp"
 #include "results/source_results.hpp"
 
 namespace quorix::index {
@@ -53,12 +59,12 @@ struct SourceRecord {
     // Its results as stored; empty when they are not to be stored.
     std::string results;
     // Each lookup: the path asked for, then the host path of the file read
-    // (empty: none was); and the list as stored, encoded by the worker
-    // with the results.
+    // (empty: none was); and the list as stored (StoredResults::
+    // stored_lookups), encoded by the worker with the results.
     std::vector<std::string> lookups;
     std::string stored_lookups;
     // The lists of #define directives its results keep apart: by key, as
-    // made for it; the keys of those it names (once kept, or taken back).
+    // made for it; the keys of those it names (once kept).
     std::unordered_map<std::string, std::string> parts;
     std::vector<std::string> part_keys;
 };
@@ -69,6 +75,10 @@ std::string stored_table_statements();
 // The key of a part kept apart (results::SharedParts): the first half of
 // the SHA-256 of its bytes.
 std::string part_key(std::string_view bytes);
+
+// The number a lookup is kept by: a 63-bit digest of the path asked and
+// the path found, above zero, the same in every run.
+std::int64_t lookup_number(std::string_view asked, std::string_view found);
 
 // The key of a source: its name as shown, its host path and its settings.
 std::string source_key(const std::string& shown, const std::string& host_path, const std::string& settings);
@@ -98,16 +108,31 @@ public:
     // From any thread: the stored results of the source record.key names
     // when they may stand for it now (record is then marked as taken back);
     // nullopt otherwise.
-    std::optional<results::SourceResults> reuse(SourceRecord& record, platform::InputFolders& folders);
+    // With Definitions::Later the #define directives of the value are left
+    // undecoded (results::take_back_definitions reads them).
+    std::optional<results::SourceResults> reuse(SourceRecord& record, platform::InputFolders& folders,
+                                                results::Definitions definitions = results::Definitions::Now);
+
+    // Whether the run needs the #define directives of the sources it takes
+    // back: the index writes every source's #define rows again unless its
+    // writer keeps those of the sources taken back in place and says so
+    // here, before the first source.
+    bool taken_back_definitions_needed() const { return taken_back_definitions_needed_; }
+    void keep_taken_back_definitions_in_place() { taken_back_definitions_needed_ = false; }
 
     // On the turn thread, once the source's turn ended well: the record
     // of the source numbered captured_source in the captured run.
     void keep(SourceRecord record, std::size_t captured_source);
 
     // From any thread: the lookups (pairs as in SourceRecord) of a source
-    // stored or taken back, for the run's record: those that did not find
-    // the very path they asked for are kept, once each.
-    void note_lookups(const std::vector<std::string>& lookups);
+    // to be stored, as stored: the numbers of the pairs (lookup_number),
+    // each once, a pair that most sources share kept once for all.  They
+    // are noted for the run's record, as those of a source taken back
+    // are.  Empty (not to be stored) when two pairs have one number.
+    std::string stored_lookups(const std::vector<std::string>& lookups);
+    // The lookups of the sources stored or taken back, for the run's
+    // record: those that did not find the very path they asked for, once
+    // each, in order.
     std::vector<std::pair<std::string, std::string>> inexact_lookups() const;
     // The keys of the sources kept, in order.
     std::vector<std::string> keys() const;
@@ -155,6 +180,14 @@ private:
         std::int64_t mtime = -1;
         std::string hash;  // empty: it could not be read then
     };
+    // A lookup as the index keeps it once for every source that made it:
+    // the path asked, the host path found (empty: none).
+    struct Lookup {
+        std::int64_t number;
+        std::string asked;
+        std::string found;
+        bool inexact() const;
+    };
     struct Kept {
         SourceRecord record;
         std::size_t captured_source;
@@ -166,15 +199,24 @@ private:
     void write_meta(Database& db) const;
     // The files each source of the index read, by the source's row.
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> load_files(Database& db);
-    bool lookups_answer_the_same(const std::vector<std::string>& lookups, platform::InputFolders& folders) const;
+    // Whether each lookup the numbers name finds what it found then; each
+    // is asked once a run, whichever source asks first.
+    bool lookups_answer_the_same(const std::vector<std::uint64_t>& numbers, platform::InputFolders& folders);
+    void load_lookups(Database& db);
+    void write_lookups(Database& db, bool kept_there) const;
     // Whether every file has the bytes it had.
     bool files_are_the_same(const std::vector<std::uint32_t>& files);
+    // Whether file number n of files_ has the bytes it had: checked once a
+    // run, whichever source asks first (a header read by most sources is
+    // looked at once).
+    bool file_is_the_same(std::uint32_t n);
     std::string sources_list() const;
     bool same_bytes(const StoredFile& file);
 
     void load_previous_outputs(Database& db);
 
     bool active_ = false;
+    bool taken_back_definitions_needed_ = true;
     std::vector<platform::WrittenFile> previous_outputs_;
     std::int64_t previous_recorded_ns_ = 0;
     bool previous_lookups_known_ = false;  // the record's lookups are in inexact_lookups_
@@ -187,8 +229,27 @@ private:
     std::int64_t trusted_before_ns_ = 0;
     std::int64_t started_ns_ = 0;
     std::unordered_map<std::string, Stored> stored_;  // read-only once open
-    std::unordered_map<std::string, std::string> parts_;  // by key, read-only once open
+    // A part kept apart, as read, and whether a source taken back names it.
+    struct Part {
+        std::string bytes;
+        mutable std::atomic<bool> named{false};
+    };
+    std::unordered_map<std::string, Part> parts_;  // by key, read-only once open but for named
     std::vector<StoredFile> files_;                   // read-only once open
+    // By place in files_: unknown, the same or changed (FileState).
+    std::unique_ptr<std::atomic<std::uint8_t>[]> file_states_;
+
+    // The lookups the database keeps, their places by number, and what
+    // this run found of each (LookupState), by place; read-only once open
+    // but for the states.
+    std::vector<Lookup> lookups_;
+    std::unordered_map<std::int64_t, std::uint32_t> lookup_places_;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> lookup_states_;
+    // The lookups of the sources stored now that the database does not
+    // keep, their places by number.
+    mutable std::mutex new_lookups_mutex_;
+    std::vector<Lookup> new_lookups_;
+    std::unordered_map<std::int64_t, std::uint32_t> new_lookup_places_;
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::optional<std::string>> hashes_;  // of the files read now, by path

@@ -32,6 +32,17 @@ public:
         }
         return write_noted_file(path, bytes, sha256, *record);
     }
+    bool leave_standing(std::string_view core_path, const std::string& sha256,
+                        const std::optional<FileStamp>& on_disk) override {
+        WrittenFiles* record = current_written_files();
+        if (record == nullptr || sha256.empty() || !on_disk) return false;
+        const std::string path = host_path(core_path);
+        if (record->has(path)) return false;  // this run wrote it since
+        const std::optional<FileStamp> now = file_stamp(path);
+        if (!now || now->size != on_disk->size || now->mtime_ns != on_disk->mtime_ns) return false;
+        record->note(WrittenFile{path, now->size, now->mtime_ns, sha256});
+        return true;
+    }
 };
 
 }  // namespace
@@ -44,12 +55,22 @@ bool OutputFiles::write_whole(std::string_view core_path, std::string_view bytes
     return out->close();
 }
 
+bool OutputFiles::leave_standing(std::string_view, const std::string&, const std::optional<FileStamp>&) {
+    return false;
+}
+
 void CapturedOutputFiles::prepare_for_record(const WrittenFiles& record) {
     for (File& file : files_) {
-        if (file.is_private || file.left_out) continue;
-        file.sha256 = sha256_of(file.bytes);
+        if (file.is_private) continue;
+        if (file.sha256.empty() && !file.left_out) file.sha256 = sha256_of(file.bytes);
         file.on_disk = record.holds_previous_bytes(host_path(file.path), file.sha256);
     }
+}
+
+bool CapturedOutputFiles::stands_on_disk() const {
+    for (const File& file : files_)
+        if (file.is_private || !file.on_disk) return false;
+    return true;
 }
 
 OutputFiles& disk_output_files() {
@@ -79,6 +100,10 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
             if (!disk.write_whole(file.path, file.bytes, file.sha256, file.on_disk)) return false;
             continue;
         }
+        if (!file.is_private) {
+            if (!disk.leave_standing(file.path, file.sha256, file.on_disk)) return false;
+            continue;
+        }
         std::unique_ptr<OutputFile> out =
             file.is_private ? disk.create_private(file.path) : disk.create(file.path, TextEncoding::ShiftJis);
         if (out == nullptr) return false;
@@ -102,7 +127,7 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
 
 bool CapturedOutputFiles::private_bytes_left_out() const {
     for (const File& file : files_)
-        if (file.left_out) return true;
+        if (file.is_private && file.left_out) return true;
     return false;
 }
 

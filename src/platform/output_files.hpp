@@ -31,6 +31,11 @@ public:
     // bytes, with that stamp.  False when it cannot be written.
     virtual bool write_whole(std::string_view core_path, std::string_view bytes, const std::string& sha256,
                              const std::optional<FileStamp>& on_disk);
+    // A file whose bytes are not at hand, whose SHA-256 is sha256: it is
+    // left as it stands when on_disk (as for write_whole) still holds;
+    // false, and nothing done, otherwise.
+    virtual bool leave_standing(std::string_view core_path, const std::string& sha256,
+                                const std::optional<FileStamp>& on_disk);
 };
 
 // The files on disk.
@@ -42,12 +47,13 @@ public:
         std::string path;
         bool is_private = false;  // made as create_private makes a file
         std::string bytes;        // as they stand in the file once it is closed
-        // A private file taken back without its bytes (a work file stored
-        // by an earlier run): their number.  Such a file can be made with
-        // room for them, never written.
+        // A file taken back without its bytes (stored by an earlier run):
+        // their number.  A private one (a work file) can be made with room
+        // for them, never written; another one can only be left as it
+        // stands on disk, holding them (on_disk).
         std::optional<std::size_t> left_out;
         // Known ahead of the writing, for the record of what the run wrote
-        // (see prepare_for_record).
+        // (see prepare_for_record); stored with the file.
         std::string sha256;
         std::optional<FileStamp> on_disk;
     };
@@ -77,9 +83,13 @@ public:
     bool private_bytes_left_out() const;
 
     // Off the writing thread, once every file is closed: the SHA-256 of each
-    // file that is not private, and whether the file on disk holds those
-    // very bytes as the run before wrote them (it need not be written again).
+    // file that is not private (unless known), and whether the file on disk
+    // holds those very bytes as the run before wrote them (it need not be
+    // written again).
     void prepare_for_record(const WrittenFiles& record);
+    // Whether every file is not private and found on disk as the run
+    // before wrote it (prepare_for_record), so nothing needs writing.
+    bool stands_on_disk() const;
 
 private:
     std::deque<File> files_;  // stable addresses: the open files write into them

@@ -8,8 +8,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +28,8 @@ constexpr std::uint64_t MAX_RATIO = 1040;
 // zlib's fastest: measured over a kernel run's blobs, level 6 makes them
 // 14 % smaller than level 1 for three to four times the workers' time.
 constexpr int COMPRESSION_LEVEL = 1;
+// The bytes of a SHA-256.
+constexpr std::size_t SHA256_SIZE = 32;
 
 struct Damaged {};
 
@@ -102,10 +106,11 @@ public:
         if (v > 1) throw Damaged{};
         return v == 1;
     }
-    std::string text() {
+    std::string text() { return std::string(view()); }
+    std::string_view view() {
         const std::uint64_t size = number();
         if (size > in_.size() - at_) throw Damaged{};
-        std::string s(in_.substr(at_, size));
+        const std::string_view s = in_.substr(at_, size);
         at_ += size;
         return s;
     }
@@ -116,6 +121,7 @@ public:
         return static_cast<std::size_t>(n);
     }
     bool at_end() const { return at_ == in_.size(); }
+    void skip_to_end() { at_ = in_.size(); }
     std::size_t position() const { return at_; }
 
 private:
@@ -125,21 +131,26 @@ private:
 
 // ---- the parts, each written and read in one place ----
 
+// Which files of a step are stored without their bytes.
+enum class LeaveOut { None, Private, All };
+
 // A file as its path, whether it is private, then 0 and its bytes, or 1
-// and their number when they are left out.
-void put(Writer& w, const CapturedStep& step, bool leave_out_private_bytes = false) {
+// and their number when they are left out; then its SHA-256 (empty for a
+// private file or when unknown).
+void put(Writer& w, const CapturedStep& step, LeaveOut leave_out = LeaveOut::None) {
     w.flag(step.made);
     w.number(step.files.files().size());
     for (const platform::CapturedOutputFiles::File& f : step.files.files()) {
         w.text(f.path);
         w.flag(f.is_private);
-        if (f.left_out || (f.is_private && leave_out_private_bytes)) {
+        if (f.left_out || leave_out == LeaveOut::All || (f.is_private && leave_out == LeaveOut::Private)) {
             w.number(1);
             w.number(f.left_out.value_or(f.bytes.size()));
         } else {
             w.number(0);
             w.text(f.bytes);
         }
+        w.text(f.is_private ? std::string_view() : std::string_view(f.sha256));
     }
 }
 void get(Reader& r, CapturedStep& step) {
@@ -151,13 +162,17 @@ void get(Reader& r, CapturedStep& step) {
         const std::uint64_t form = r.number();
         if (form == 0) {
             f.bytes = r.text();
-        } else if (form == 1 && f.is_private) {
+        } else if (form == 1) {
             const std::uint64_t size = r.number();
             if (size > MAX_PLAIN_SIZE) throw Damaged{};
             f.left_out = static_cast<std::size_t>(size);
         } else {
             throw Damaged{};
         }
+        f.sha256 = r.text();
+        // A file without its bytes stands for them by its hash (none: it
+        // never stands), the work file by nothing.
+        if (f.is_private ? !f.sha256.empty() : !f.sha256.empty() && f.sha256.size() != SHA256_SIZE) throw Damaged{};
         step.files.add_made(std::move(f));
     }
 }
@@ -293,8 +308,10 @@ std::vector<DefinitionRun> runs_of(const preprocessor::MacroDefinitionList& list
     return runs;
 }
 
-// The runs, then the keys of the files' lists in the order the files come
-// first; each list is the names and lines of its file's definitions.
+// The keys of the files' lists in the order the files come first, then
+// the runs; each list is the names and lines of its file's definitions.
+// The keys come first so that a reader learns which lists the value names
+// without reading the runs.
 void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const preprocessor::IncludeList& includes,
                SharedParts& shared) {
     const std::vector<DefinitionRun> runs = runs_of(list);
@@ -302,12 +319,13 @@ void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const p
     std::unordered_map<std::int64_t, std::size_t> group_of;  // by file opened
     std::vector<Writer> groups;
     std::vector<int> previous_lines;
-    w.number(runs.size());
+    Writer in_runs;
+    in_runs.number(runs.size());
     std::size_t at = 0, previous_includes = 0;
     for (const DefinitionRun& run : runs) {
-        w.number(run.includes_before - previous_includes);
-        w.integer(run.depth);
-        w.number(run.count);
+        in_runs.number(run.includes_before - previous_includes);
+        in_runs.integer(run.depth);
+        in_runs.number(run.count);
         previous_includes = run.includes_before;
         const auto [it, added] = group_of.try_emplace(open.at(run.includes_before, run.depth), groups.size());
         if (added) {
@@ -328,6 +346,7 @@ void put_apart(Writer& w, const preprocessor::MacroDefinitionList& list, const p
         w.text(key);
         shared.parts.try_emplace(std::move(key), std::move(g.bytes()));
     }
+    w.bytes() += in_runs.bytes();
 }
 
 // A file's list as kept apart: names and lines, to its end.
@@ -343,8 +362,20 @@ std::vector<std::pair<std::string, int>> definitions_of(const std::string& bytes
     return list;
 }
 
+// The lists a value's keys name, each as parts gives it.
+std::vector<const std::string*> parts_named(Reader& r, const PartLookup& parts) {
+    std::vector<const std::string*> named(r.count());
+    std::string key;  // its room serves every key
+    for (const std::string*& bytes : named) {
+        key.assign(r.view());
+        bytes = parts ? parts(key) : nullptr;
+        if (bytes == nullptr) throw Damaged{};
+    }
+    return named;
+}
+
 void get_apart(Reader& r, preprocessor::MacroDefinitionList& list, const preprocessor::IncludeList& includes,
-               const PartLookup& parts) {
+               const std::vector<const std::string*>& parts) {
     std::vector<DefinitionRun> runs(r.count());
     std::size_t includes_before = 0;
     for (DefinitionRun& run : runs) {
@@ -358,12 +389,8 @@ void get_apart(Reader& r, preprocessor::MacroDefinitionList& list, const preproc
         if (count == 0 || count > MAX_PLAIN_SIZE) throw Damaged{};
         run.count = static_cast<std::size_t>(count);
     }
-    std::vector<std::vector<std::pair<std::string, int>>> groups(r.count());
-    for (auto& g : groups) {
-        const std::string* bytes = parts ? parts(r.text()) : nullptr;
-        if (bytes == nullptr) throw Damaged{};
-        g = definitions_of(*bytes);
-    }
+    std::vector<std::vector<std::pair<std::string, int>>> groups(parts.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) groups[g] = definitions_of(*parts[g]);
     OpenFiles open(includes);
     std::unordered_map<std::int64_t, std::size_t> group_of;
     std::vector<std::size_t> taken(groups.size(), 0);
@@ -590,22 +617,16 @@ void get(Reader& r, site::SourceLines& s) {
 void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     const bool lean = form == Form::Lean;
     w.text(s.shown);
-    if (lean)
-        put(w, CapturedStep{});
-    else
-        put(w, s.conditional_listing);
-    put(w, s.preprocessed, lean);
-    // The include tree is made again from the include list.
-    put(w, lean ? CapturedStep{} : s.include_tree);
+    // The conditional listing and the include tree, made again from the
+    // source and from the include list, are kept as their hashes: what
+    // tells that the files on disk are theirs.
+    put(w, s.conditional_listing, lean ? LeaveOut::All : LeaveOut::None);
+    put(w, s.preprocessed, lean ? LeaveOut::Private : LeaveOut::None);
+    put(w, s.include_tree, lean ? LeaveOut::All : LeaveOut::None);
     for (const CapturedStep* step : {&s.nesting, &s.function_xref}) put(w, *step);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);
-    w.flag(shared != nullptr);
-    if (shared != nullptr)
-        put_apart(w, s.macro_definitions, s.includes, *shared);
-    else
-        put(w, s.macro_definitions);
     // The macro facts go with the work file's bytes: made again with them.
     put(w, lean ? MacroFacts{} : s.macro_facts);
     w.flag(s.work_file_made);  // clock_read is not written: a value with it is never stored
@@ -618,18 +639,33 @@ void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     w.flag(s.trailing_comment.has_value());
     if (s.trailing_comment) w.text(*s.trailing_comment);
     put(w, s.site_lines);
+    // Last: a reader that leaves them for later stops here.
+    w.flag(shared != nullptr);
+    if (shared != nullptr)
+        put_apart(w, s.macro_definitions, s.includes, *shared);
+    else
+        put(w, s.macro_definitions);
 }
-void get(Reader& r, SourceResults& s, const PartLookup& parts) {
+// The definitions, last in the value: now, or with Definitions::Later
+// the lists their keys name and the rest of the bytes, for later.
+void get_definitions(Reader& r, std::string_view plain, SourceResults& s, const PartLookup& parts, Definitions when) {
+    if (!r.flag()) return get(r, s.macro_definitions);
+    std::vector<const std::string*> named = parts_named(r, parts);
+    if (when == Definitions::Now) return get_apart(r, s.macro_definitions, s.includes, named);
+    auto later = std::make_shared<StoredDefinitions>();
+    later->parts = std::move(named);
+    later->runs = plain.substr(r.position());
+    r.skip_to_end();
+    s.made_for_run.stored_definitions = std::move(later);
+}
+
+void get(Reader& r, SourceResults& s) {
     s.shown = r.text();
     for (CapturedStep* step : {&s.conditional_listing, &s.preprocessed, &s.include_tree, &s.nesting, &s.function_xref})
         get(r, *step);
     get(r, s.conditionals);
     s.conditionals_listed = r.flag();
     get(r, s.includes);
-    if (r.flag())
-        get_apart(r, s.macro_definitions, s.includes, parts);
-    else
-        get(r, s.macro_definitions);
     get(r, s.macro_facts);
     s.work_file_made = r.flag();
     s.functions_found = r.flag();
@@ -661,7 +697,14 @@ std::string compressed(const std::string& plain) {
     return out;
 }
 
-std::optional<std::string> uncompressed(std::string_view bytes) {
+// Plain bytes as uncompressed, in room that was not cleared first.
+struct Plain {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
+std::optional<Plain> uncompressed(std::string_view bytes) {
     if (!bytes.starts_with(MARK)) return std::nullopt;
     try {
         Reader head(bytes.substr(MARK.size()));
@@ -672,9 +715,9 @@ std::optional<std::string> uncompressed(std::string_view bytes) {
         // zlib makes at most about 1032 bytes of a byte: a length beyond
         // that is damage, and is not to be made room for.
         if (size > body.size() * MAX_RATIO + 64) return std::nullopt;
-        std::string plain(static_cast<std::size_t>(size), '\0');
+        Plain plain{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(size)]), static_cast<std::size_t>(size)};
         uLongf made = static_cast<uLongf>(size);
-        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &made, reinterpret_cast<const Bytef*>(body.data()),
+        if (uncompress(reinterpret_cast<Bytef*>(plain.bytes.get()), &made, reinterpret_cast<const Bytef*>(body.data()),
                        static_cast<uLong>(body.size())) != Z_OK ||
             made != size)
             return std::nullopt;
@@ -692,17 +735,34 @@ std::string encode_results(const SourceResults& results, Form form, SharedParts*
     return compressed(w.bytes());
 }
 
-std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts, Definitions when) {
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
         SourceResults s;
-        get(r, s, parts);
+        get(r, s);
+        get_definitions(r, plain->view(), s, parts, when);
         if (!r.at_end()) return std::nullopt;
         return s;
     } catch (const Damaged&) {
         return std::nullopt;
+    }
+}
+
+bool take_back_definitions(SourceResults& s) {
+    const std::shared_ptr<const StoredDefinitions> later = std::move(s.made_for_run.stored_definitions);
+    s.made_for_run.stored_definitions.reset();
+    if (later == nullptr) return true;
+    try {
+        Reader r(later->runs);
+        preprocessor::MacroDefinitionList list;
+        get_apart(r, list, s.includes, later->parts);
+        if (!r.at_end()) return false;
+        s.macro_definitions = std::move(list);
+        return true;
+    } catch (const Damaged&) {
+        return false;
     }
 }
 
@@ -753,10 +813,10 @@ std::string encode_lookups(const std::vector<std::string>& pairs) {
 }
 
 std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
         std::vector<std::string> pairs;
         for (std::size_t n = r.count(); n > 0; --n) {
             const std::uint64_t shared = r.number();
@@ -777,11 +837,44 @@ std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes) {
     }
 }
 
-std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {
-    const std::optional<std::string> plain = uncompressed(bytes);
+std::string encode_numbers(const std::vector<std::uint64_t>& ascending) {
+    if (std::adjacent_find(ascending.begin(), ascending.end(), std::greater_equal<>()) != ascending.end()) return {};
+    Writer w;
+    w.number(ascending.size());
+    std::uint64_t previous = 0;
+    for (std::uint64_t n : ascending) {
+        w.number(n - previous);
+        previous = n;
+    }
+    return compressed(w.bytes());
+}
+
+std::optional<std::vector<std::uint64_t>> decode_numbers(std::string_view bytes) {
+    const std::optional<Plain> plain = uncompressed(bytes);
     if (!plain) return std::nullopt;
     try {
-        Reader r(*plain);
+        Reader r(plain->view());
+        std::vector<std::uint64_t> numbers(r.count());
+        std::uint64_t n = 0;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const std::uint64_t step = r.number();
+            // Ascending, each once: every step but the first is above zero.
+            if ((i > 0 && step == 0) || step > std::numeric_limits<std::uint64_t>::max() - n) throw Damaged{};
+            n += step;
+            numbers[i] = n;
+        }
+        if (!r.at_end()) return std::nullopt;
+        return numbers;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<std::string>> decode_texts(std::string_view bytes) {
+    const std::optional<Plain> plain = uncompressed(bytes);
+    if (!plain) return std::nullopt;
+    try {
+        Reader r(plain->view());
         std::vector<std::string> texts;
         get(r, texts);
         if (!r.at_end()) return std::nullopt;

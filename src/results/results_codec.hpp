@@ -14,29 +14,34 @@
 // its end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "results/source_results.hpp"
 
 namespace quorix::results {
 
 // The format's version: it goes up whenever a field is added or changes.
-inline constexpr unsigned RESULTS_FORMAT_VERSION = 3;
+inline constexpr unsigned RESULTS_FORMAT_VERSION = 4;
 
 // What is stored: the whole value, or the value without what can be made
 // again, which is most of its bytes: the conditional-compilation listing,
 // which reads the source alone, and the include tree, which reads the
-// include list alone (their steps come back unmade, with no files, and are
-// made again ahead), and the bytes of the work file, which only a
-// step redone in the source's turn reads (it comes back as its size, see
+// include list alone (their files come back as their size and SHA-256,
+// without their bytes: a run leaves them as they stand on disk when they
+// do, as the run before wrote them, and makes them again ahead
+// otherwise), and the bytes of the work file, which only a step redone in
+// the source's turn reads (it comes back as its size, see
 // platform::CapturedOutputFiles::File::left_out, and the turn makes it
 // again when it needs it), with the macro facts of the preprocessing,
 // which only a step redone in the turn reads from the work file, and which
-// are made again with its bytes.
+// are made again with its bytes.  Every other file keeps its SHA-256 with
+// its bytes.
 enum class Form { Whole, Lean };
 
 // The #define directives of a source, most of them those of headers many
@@ -54,8 +59,17 @@ using PartLookup = std::function<const std::string*(const std::string& key)>;
 
 std::string encode_results(const SourceResults& results, Form form = Form::Whole, SharedParts* shared = nullptr);
 // A value that names a part parts does not give (or gives damaged) is
-// refused as a damaged blob is.
-std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts = {});
+// refused as a damaged blob is.  With Definitions::Later the #define
+// directives kept apart are not read, only the parts they name asked for:
+// they are kept undecoded in the value (SourceResults::MadeForRun) until
+// take_back_definitions reads them, for a run that needs them.
+enum class Definitions { Now, Later };
+std::optional<SourceResults> decode_results(std::string_view bytes, const PartLookup& parts = {},
+                                            Definitions when = Definitions::Now);
+// Reads the definitions decode_results left for later into the value;
+// false when they are damaged (the value then has none).  Nothing to do
+// for a value with none left.
+bool take_back_definitions(SourceResults& results);
 
 // The plain codec under the compression, for strings of any kind: a list
 // of texts as one blob and back (the index keeps a source's lookups so).
@@ -68,5 +82,11 @@ std::optional<std::vector<std::string>> decode_texts(std::string_view bytes);
 // is kept as what differs.  A list of an odd count is not encoded (empty).
 std::string encode_lookups(const std::vector<std::string>& pairs);
 std::optional<std::vector<std::string>> decode_lookups(std::string_view bytes);
+
+// A list of numbers in ascending order, each once, as the index keeps the
+// numbers of a source's lookups: the first, then each one's distance from
+// the one before.  A list out of order is not encoded (empty).
+std::string encode_numbers(const std::vector<std::uint64_t>& ascending);
+std::optional<std::vector<std::uint64_t>> decode_numbers(std::string_view bytes);
 
 }  // namespace quorix::results

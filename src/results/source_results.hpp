@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,14 @@ namespace quorix::results {
 struct CapturedStep {
     bool made = false;
     platform::CapturedOutputFiles files;
+};
+
+// The #define directives of results taken back, as stored, until they
+// are read (results_codec.hpp): the lists kept apart that they name, as
+// the run holds them, and the runs of definitions that place them.
+struct StoredDefinitions {
+    std::vector<const std::string*> parts;
+    std::string runs;
 };
 
 struct SourceResults {
@@ -101,6 +110,9 @@ struct SourceResults {
     // What a worker makes ahead for this run's merge and turn, beside the
     // results: never stored, and left behind with the run that made it.
     struct MadeForRun {
+        // Results taken back with their #define directives left for later
+        // (results_codec.hpp): those as stored.
+        std::shared_ptr<const StoredDefinitions> stored_definitions;
         // --modern: the run's entries of the headers the source included
         // (included_headers), for the merge; they point into the run.
         analysis::HeaderPrototypes::HeaderList header_entries;

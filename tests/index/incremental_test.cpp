@@ -122,6 +122,20 @@ const Change CHANGES[] = {
      [](const fs::path& d) { edit_keeping_size_and_time(d / "src/a.NST"); },
      {},
      {}},
+    // Listings kept as their hashes, made again when not as the run wrote
+    // them, from the source or from the include list.
+    {"a conditional listing deleted", [](const fs::path& d) { fs::remove(d / "src/a.MCR"); }, {}, {}},
+    {"an include tree edited with the same size and time",
+     [](const fs::path& d) { edit_keeping_size_and_time(d / "src/sub/d.ICT"); },
+     {},
+     {}},
+    {"an include tree deleted, a conditional listing edited with a new size",
+     [](const fs::path& d) {
+         fs::remove(d / "src/b.ICT");
+         write_file(d / "src/c.MCR", read_file(d / "src/c.MCR") + "x\n");
+     },
+     {},
+     {}},
     // The reports' folder shapes every source's results.
     {"the -o folder changed", [](const fs::path& d) { fs::create_directories(d / "out"); }, {"-oout/"}, ALL},
     {"a console setting changed", [](const fs::path&) {}, {"--progress=plain"}, {}},
@@ -160,6 +174,24 @@ const Change CHANGES[] = {
      },
      {},
      {"src/c.c"}},
+    // A lookup kept once for the sources that made it: damaged, those
+    // sources are redone; so is a source whose stored value is.
+    {"a stored lookup damaged",
+     [](const fs::path& d) {
+         change_stored_parts(d, "UPDATE stored_lookups SET asked = asked || 'x' WHERE asked GLOB '*only_c.h'");
+     },
+     {},
+     {"src/c.c"}},
+    {"a stored value cut short, another with a byte changed",
+     [](const fs::path& d) {
+         change_stored_parts(d,
+                             "UPDATE stored_results SET results = substr(results, 1, length(results) - 2) "
+                             "WHERE key GLOB 'src/b.c*'; "
+                             "UPDATE stored_results SET results = substr(results, 1, 20) || x'5A' || "
+                             "substr(results, 22) WHERE key GLOB 'src/sub/d.c*'");
+     },
+     {},
+     {"src/b.c", "src/sub/d.c"}},
     {"a failing source added (--keep-going)",
      [](const fs::path& d) { write_file(d / "src/f.c", "int before(void);\n#include \"CLOCK\"\n"); },
      {"--keep-going"},

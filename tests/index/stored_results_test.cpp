@@ -153,5 +153,93 @@ TEST(StoredResults, ListsKeptApartLastWhileAStoredResultNamesThem) {
     EXPECT_TRUE(third.reuse(again, folders));
 }
 
+// The record of a source whose lookups are pairs.
+SourceRecord record_with_lookups(StoredResults& stored, const std::string& key, const std::vector<std::string>& pairs) {
+    return SourceRecord{key, false, results::encode_results(value_named(key)), {}, stored.stored_lookups(pairs)};
+}
+
+std::int64_t lookup_rows(const std::string& path) {
+    Database db(path, true);
+    return db.integer("SELECT count(*) FROM stored_lookups");
+}
+
+// Two sources that asked for the same header keep that lookup once; one
+// that finds another answer now is redone, and one that did not ask is
+// taken back; a lookup whose row no longer tells its pair redoes those
+// that name it.
+TEST(StoredResults, LookupsKeptOnceAndAskedAgainOnce) {
+    test::TempDir dir;
+    const std::string path = dir.file("index.db");
+    const std::string header = dir.file("h.h");
+    test::write_file(header, "int h;\n");
+    mark(path);
+    StoredResults first;
+    first.open(path, "settings A");
+    const std::vector<std::string> found{header, header, dir.file("none.h"), ""};
+    first.keep(record_with_lookups(first, "a.c", found), 0);
+    first.keep(record_with_lookups(first, "b.c", {header, header}), 1);
+    first.keep(record_with_lookups(first, "c.c", {}), 2);
+    write_run(path, first, {});
+    EXPECT_EQ(lookup_rows(path), 2);
+    EXPECT_EQ(first.inexact_lookups(), (std::vector<std::pair<std::string, std::string>>{{dir.file("none.h"), ""}}));
+
+    {
+        platform::InputFolders folders;
+        StoredResults same;
+        same.open(path, "settings A");
+        for (const char* key : {"a.c", "b.c", "c.c"}) {
+            SourceRecord record{key};
+            EXPECT_TRUE(same.reuse(record, folders)) << key;
+        }
+    }
+    {
+        // none.h is there now: a.c is redone, b.c still finds h.h.
+        test::write_file(dir.file("none.h"), "\n");
+        platform::InputFolders folders;
+        StoredResults found_now;
+        found_now.open(path, "settings A");
+        SourceRecord a{"a.c"}, b{"b.c"};
+        EXPECT_FALSE(found_now.reuse(a, folders));
+        EXPECT_TRUE(found_now.reuse(b, folders));
+    }
+    {
+        Database db(path, false);
+        db.exec("UPDATE stored_lookups SET asked = asked || 'x' WHERE found != ''");
+    }
+    platform::InputFolders folders;
+    StoredResults damaged;
+    damaged.open(path, "settings A");
+    SourceRecord b{"b.c"}, c{"c.c"};
+    EXPECT_FALSE(damaged.reuse(b, folders));
+    EXPECT_TRUE(damaged.reuse(c, folders));
+}
+
+// The lookups no stored result names go with the last source that named
+// them.
+TEST(StoredResults, LookupsGoWithTheLastSourceThatNamedThem) {
+    test::TempDir dir;
+    const std::string path = dir.file("index.db");
+    mark(path);
+    StoredResults first;
+    first.open(path, "settings A");
+    first.keep(record_with_lookups(first, "a.c", {dir.file("a.h"), "", dir.file("all.h"), ""}), 0);
+    first.keep(record_with_lookups(first, "b.c", {dir.file("all.h"), ""}), 1);
+    write_run(path, first, {});
+    EXPECT_EQ(lookup_rows(path), 2);
+
+    platform::InputFolders folders;
+    StoredResults second;
+    second.open(path, "settings A");
+    SourceRecord b{"b.c"};
+    ASSERT_TRUE(second.reuse(b, folders));
+    second.keep(std::move(b), 0);
+    write_run(path, second, {});
+    EXPECT_EQ(lookup_rows(path), 1);
+    StoredResults third;
+    third.open(path, "settings A");
+    SourceRecord again{"b.c"};
+    EXPECT_TRUE(third.reuse(again, folders));
+}
+
 }  // namespace
 }  // namespace quorix::index

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
+#include <utility>
+
 namespace quorix::results {
 namespace {
 
@@ -169,15 +173,26 @@ TEST(ResultsCodec, EveryFieldComesBack) {
 }
 
 TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
-    const SourceResults a = full_value();
+    SourceResults a = full_value();
+    // The record's hashes, made ahead as a worker makes them.
+    for (results::CapturedStep* step : {&a.conditional_listing, &a.include_tree})
+        step->files.prepare_for_record(platform::WrittenFiles());
     const std::optional<SourceResults> back = decode_results(encode_results(a, Form::Lean));
     ASSERT_TRUE(back);
-    // The conditional listing comes back unmade, the groups other steps read kept.
-    EXPECT_FALSE(back->conditional_listing.made);
-    EXPECT_TRUE(back->conditional_listing.files.files().empty());
-    // So does the include tree, the include list kept.
-    EXPECT_FALSE(back->include_tree.made);
-    EXPECT_TRUE(back->include_tree.files.files().empty());
+    // The conditional listing comes back as the size and hash of its file,
+    // without its bytes, the groups other steps read kept; so does the
+    // include tree, the include list kept.
+    for (const auto& [step, size, made] : {std::tuple{&back->conditional_listing, 5u, &a.conditional_listing},
+                                           std::tuple{&back->include_tree, 3u, &a.include_tree}}) {
+        EXPECT_TRUE(step->made);
+        ASSERT_EQ(step->files.files().size(), 1u);
+        const auto& file = step->files.files()[0];
+        EXPECT_TRUE(file.bytes.empty());
+        EXPECT_EQ(file.left_out, std::optional<std::size_t>(size));
+        EXPECT_EQ(file.sha256, platform::sha256_of(made->files.files()[0].bytes));
+        EXPECT_EQ(file.path, made->files.files()[0].path);
+        EXPECT_FALSE(step->files.stands_on_disk());
+    }
     EXPECT_EQ(back->includes.size(), 2u);
     EXPECT_EQ(back->conditionals.size(), 2u);
     EXPECT_TRUE(back->conditionals_listed);
@@ -262,6 +277,48 @@ TEST(ResultsCodec, DefinitionsKeptApartComeBackAndAreShared) {
             EXPECT_FALSE(decode_results(blob_a, without) && decode_results(blob_b, without));
         }
     }
+}
+
+// Left for later, the definitions are read only when asked for, and come
+// back as they would have at once; the parts they name are asked for at
+// once all the same, and runs cut short are damage.
+TEST(ResultsCodec, DefinitionsLeftForLaterComeBackWhenAsked) {
+    SharedParts shared{whole_key, {}};
+    const SourceResults a = with_headers("ONE_C");
+    const std::string blob = encode_results(a, Form::Lean, &shared);
+    std::vector<std::string> asked;
+    const PartLookup lookup = [&](const std::string& key) -> const std::string* {
+        asked.push_back(key);
+        auto it = shared.parts.find(key);
+        return it == shared.parts.end() ? nullptr : &it->second;
+    };
+    std::optional<SourceResults> now = decode_results(blob, lookup);
+    ASSERT_TRUE(now);
+    const std::vector<std::string> asked_now = std::exchange(asked, {});
+    std::optional<SourceResults> later = decode_results(blob, lookup, Definitions::Later);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(asked, asked_now);
+    EXPECT_EQ(later->macro_definitions.size(), 0u);
+    EXPECT_EQ(later->includes.size(), a.includes.size());
+    SourceResults damaged = *later;
+    ASSERT_TRUE(take_back_definitions(*later));
+    const auto& x = now->macro_definitions;
+    const auto& y = later->macro_definitions;
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(x.name(x[i]), y.name(y[i])) << i;
+        EXPECT_EQ(x[i].line, y[i].line) << i;
+        EXPECT_EQ(x[i].depth, y[i].depth) << i;
+        EXPECT_EQ(x[i].includes_before, y[i].includes_before) << i;
+    }
+    EXPECT_TRUE(take_back_definitions(*later));  // nothing left: they stay
+    EXPECT_EQ(later->macro_definitions.size(), x.size());
+
+    auto cut = std::make_shared<StoredDefinitions>(*damaged.made_for_run.stored_definitions);
+    cut->runs.pop_back();
+    damaged.made_for_run.stored_definitions = cut;
+    EXPECT_FALSE(take_back_definitions(damaged));
+    EXPECT_FALSE(decode_results(blob, {}, Definitions::Later));
 }
 
 TEST(ResultsCodec, AnEmptyValueComesBackEmpty) {
@@ -351,6 +408,20 @@ TEST(ResultsCodec, LookupsComeBack) {
     EXPECT_FALSE(decode_lookups(frame_of(std::string("\x01\x01\x00\x00", 4))));
     EXPECT_FALSE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x03", 5))));
     EXPECT_TRUE(decode_lookups(frame_of(std::string("\x01\x00\x01" "a" "\x01", 5))));
+}
+
+TEST(ResultsCodec, NumbersInAscendingOrderAndBack) {
+    for (const std::vector<std::uint64_t>& numbers :
+         {std::vector<std::uint64_t>{}, {7}, {1, 2, 300, 0x7FFF'FFFF'FFFF'FFFFull}, {0, 1}}) {
+        const std::string blob = encode_numbers(numbers);
+        EXPECT_EQ(decode_numbers(blob), numbers);
+        for (std::size_t n = 0; n < blob.size(); ++n) EXPECT_FALSE(decode_numbers(blob.substr(0, n))) << n;
+    }
+    EXPECT_TRUE(encode_numbers({2, 1}).empty());
+    EXPECT_TRUE(encode_numbers({3, 3}).empty());
+    // A number twice, one past the largest.
+    EXPECT_FALSE(decode_numbers(frame_of(std::string("\x02\x05\x00", 3))));
+    EXPECT_FALSE(decode_numbers(frame_of(std::string("\x02\x01\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01", 12))));
 }
 
 }  // namespace
