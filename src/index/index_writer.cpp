@@ -15,8 +15,10 @@
 #include "common/messages.hpp"
 #include "exports/call_graph.hpp"
 #include "index/file_digest.hpp"
+#include "index/index_delta.hpp"
 #include "index/index_stream.hpp"
 #include "index/line_list.hpp"
+#include "index/row_digests.hpp"
 #include "metrics/metrics_lookup.hpp"
 #include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
@@ -220,30 +222,38 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::s
     }
 }
 
-// The files and sources, with the facts of this run; what the run found
-// in them when it differs from what the index holds.  With streamed, the
-// tables are made and the rows it counts written.
+// The files and sources, with the facts of this run, and what the run
+// found in them.  With streamed, the tables are made and the rows it
+// counts written.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
                const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored,
                const StreamedRows* streamed) {
     stored.look_again(w.db);
-    const bool same_results = stored.same_run();
-    if (streamed == nullptr) w.db.exec(same_results ? source_table_statements() : table_statements());
+    if (streamed == nullptr) w.db.exec(table_statements());
     write_meta(w, ctx);
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
-    if (!same_results) {
-        w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-        const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
-        for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
-        write_identifiers(w, xref_tree, in_order);
-        write_functions_and_calls(w, reports::sort_by_place(table));
-        write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
-        w.names.write(w.db);
-    }
-    w.db.exec(same_results ? source_index_statements() : index_statements());
+    w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
+    const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
+    for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
+    write_identifiers(w, xref_tree, in_order);
+    write_functions_and_calls(w, reports::sort_by_place(table));
+    write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
+    w.names.write(w.db);
+    w.db.exec(index_statements());
     w.db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
               "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION));
+}
+
+// A database whose rows were made from the same sources with the same
+// settings: only the rows that differ are written (index_delta.hpp).
+void write_delta(Writer& w, const RunContext& ctx, StoredResults& stored, const RowInputs& rows,
+                 const std::string& key) {
+    stored.look_again(w.db);
+    w.db.exec("DELETE FROM meta");
+    write_meta(w, ctx);
+    stored.write(w.db);
+    write_changed_rows(w.db, rows, digest_rows(rows), key);
 }
 
 [[noreturn]] void refuse(const std::string& path, const DatabaseCheck& check) {
@@ -275,7 +285,11 @@ void write_in_one_transaction(Database& db, const Sources& in, const StreamedRow
     db.exec("PRAGMA cache_size = -65536");
     if (streamed == nullptr) db.exec("BEGIN IMMEDIATE");
     Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
+    const RowInputs rows{in.table, in.xref_tree, in.kept, in.captured, in.figures};
+    const std::string key = rows_key(in.ctx, in.captured);
+    if (streamed == nullptr && rows_comparable(db, key)) return write_delta(w, in.ctx, in.stored, rows, key);
     write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed);
+    write_digests(db, digest_rows(rows), key);
 }
 
 // A database already under its name: written in write-ahead-log mode, so

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "index/canonical_rows.hpp"
 #include "index/sqlite_db.hpp"
 #include "support/program_run.hpp"
 #include "support/test_support.hpp"
@@ -90,6 +91,16 @@ const Change CHANGES[] = {
      [](const fs::path& d) { write_file(d / "inc/common.h", "#define EXTRA 1\n" + TREE.at("inc/common.h")); },
      {},
      {"src/a.c", "src/b.c"}},
+    // The rows of a source that is not redone change too: alpha of a.c
+    // loses its caller, and delta_helper its last row.
+    {"edit a source so that another's rows change",
+     [](const fs::path& d) { write_file(d / "src/sub/d.c", "#include \"local.h\"\nint delta(int v) { return v + LOCAL; }\n"); },
+     {},
+     {"src/sub/d.c"}},
+    {"edit a header so that a macro goes",
+     [](const fs::path& d) { write_file(d / "inc/only_c.h", "#define FACTORS 2\n"); },
+     {},
+     {"src/c.c"}},
     {"nothing changed", [](const fs::path&) {}, {}, {}, 0, true, true},
     // The files' hashes tell they hold the same bytes.
     {"touch without change",
@@ -182,7 +193,7 @@ const Change CHANGES[] = {
 bool is_database(const std::string& name) { return name.starts_with("QUORIX.DB"); }
 
 // What a run leaves: its status, its console, every file but the program
-// and the database, and the database's rows but what tells the files'
+// and the database, and the database's rows (canonical_rows.hpp) but what tells the files'
 // times and the stored results.
 struct Outcome {
     int status = -1;
@@ -204,36 +215,6 @@ std::map<std::string, std::string> times_of(const fs::path& dir) {
     return times;
 }
 
-const char* const DATABASE_ROWS[] = {
-    "SELECT id, path, base, size, hex(hash) FROM files",
-    "SELECT id, name, file, path, size, hex(hash), settings FROM sources",
-    "SELECT * FROM files_read",
-    "SELECT * FROM names",
-    "SELECT * FROM functions",
-    "SELECT * FROM calls",
-    "SELECT name, source, hex(lines) FROM identifiers",
-    "SELECT * FROM includes",
-    "SELECT * FROM conditionals",
-    "SELECT * FROM macros",
-    "SELECT * FROM metrics",
-    "SELECT key, value FROM meta WHERE key IN ('format', 'program', 'settings')",
-};
-
-std::vector<std::string> rows_of(const fs::path& db_path) {
-    std::vector<std::string> rows;
-    index::Database db(db_path.string(), true);
-    for (const char* sql : DATABASE_ROWS) {
-        rows.push_back(sql);
-        index::Statement s(db, sql);
-        while (s.step()) {
-            std::string row;
-            for (int c = 0; c < s.column_count(); ++c) row += (s.is_null(c) ? "NULL" : s.text(c)) + "|";
-            rows.push_back(row);
-        }
-    }
-    return rows;
-}
-
 Outcome outcome_of(const fs::path& dir, const RunResult& r) {
     Outcome o{r.status, r.console, {}, {}};
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -243,7 +224,7 @@ Outcome outcome_of(const fs::path& dir, const RunResult& r) {
         else if (entry.is_regular_file() && rel != "quorix" && !is_database(rel))
             o.files[rel] = read_file(entry.path());
     }
-    if (fs::exists(dir / "QUORIX.DB")) o.rows = rows_of(dir / "QUORIX.DB");
+    if (fs::exists(dir / "QUORIX.DB")) o.rows = canonical_rows((dir / "QUORIX.DB").string());
     return o;
 }
 

@@ -1,0 +1,39 @@
+// What tells a later run which rows of the project index it must write
+// again: for each source, the SHA-256 of the rows keyed by it (its files
+// read, definitions with their figures, calls, identifiers and #if groups),
+// and for each file the SHA-256 of its #include and #define rows, each row
+// with the names and paths it holds as text, never as ids.  A source whose
+// own bytes are as they were may still have other rows (a function it
+// defines gains a caller elsewhere, its prototype's place moves): the
+// digest shows it, as it digests what the writer would write.
+//
+// The key of the rows tells whether the rows of the database and of this
+// run may be compared at all: the same settings, the same sources in the
+// same order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/run_context.hpp"
+#include "index/row_walk.hpp"
+#include "index/sqlite_db.hpp"
+
+namespace quorix::index {
+
+struct RowDigests {
+    std::vector<std::string> sources;  // by source of the captured run, 32 bytes each
+    std::vector<std::string> files;    // by PathId; empty for a file without rows
+};
+
+RowDigests digest_rows(const RowInputs& in);
+
+// The SHA-256 of the settings of the rows and the keys of the sources, in
+// order: two runs with the same key number their sources alike.
+std::string rows_key(const RunContext& ctx, const CapturedRun& captured);
+
+// The tables of the digests (made by the full writer's statements).
+// Writes them whole for a database whose files are numbered PathId + 1.
+void write_digests(Database& db, const RowDigests& digests, const std::string& key);
+
+}  // namespace quorix::index

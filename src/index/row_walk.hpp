@@ -1,0 +1,61 @@
+// The rows of the project index a run makes, walked in the order the full
+// writer writes them, with names and paths as the run knows them rather
+// than the ids a database gives them.  Two visitors read the walk: one
+// digests each source's rows and each file's rows (row_digests.hpp), the
+// other writes the rows of the sources and files whose digest changed into
+// a database that holds the rest already (index_delta.hpp).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "analysis/function_table.hpp"
+#include "analysis/xref_tree.hpp"
+#include "common/conditional_groups.hpp"
+#include "exports/kept_sources.hpp"
+#include "index/source_capture.hpp"
+#include "metrics/function_metrics.hpp"
+
+namespace quorix::index {
+
+// What the rows are made from: the run's merged results.
+struct RowInputs {
+    const analysis::FunctionTable& table;
+    const analysis::XrefTree& xref_tree;
+    const exports::KeptSources& kept;
+    const CapturedRun& captured;
+    const metrics::MetricsList& figures;
+};
+
+// A definition of a source (numbered from 0 in the captured run).
+struct FunctionRow {
+    std::string_view name;
+    int line = 0;
+    int end_line = 0;
+    int body_line = 0;
+    bool file_local = false;
+    std::optional<std::size_t> prototype_source;  // the source whose file holds its own prototype
+    int prototype_line = 0;
+    const metrics::FunctionMetrics* figures = nullptr;  // null: no metrics row
+};
+
+class RowVisitor {
+public:
+    virtual ~RowVisitor() = default;
+    virtual void file_read(std::size_t source, PathId file) = 0;
+    // The calls after a definition, up to the next definition of that
+    // source, are in its body when with_caller says so.
+    virtual void function(std::size_t source, const FunctionRow& row) = 0;
+    virtual void call(std::size_t source, bool with_caller, std::string_view callee, int line, int depth) = 0;
+    // lines: as the identifiers table keeps them (line_list.hpp).
+    virtual void identifier(std::size_t source, std::string_view name, std::string_view lines) = 0;
+    virtual void conditional(std::size_t source, const ConditionalGroup& group) = 0;
+    virtual void include(const CapturedInclude& row) = 0;
+    virtual void macro(const CapturedMacro& row) = 0;
+};
+
+// Every row, per table in the order the full writer writes them.
+void walk_rows(const RowInputs& in, RowVisitor& visitor);
+
+}  // namespace quorix::index
