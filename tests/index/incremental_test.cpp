@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "index/canonical_rows.hpp"
+#include "index/index_fixture.hpp"
 #include "index/sqlite_db.hpp"
 #include "support/program_run.hpp"
 #include "support/test_support.hpp"
@@ -200,7 +201,17 @@ struct Outcome {
     std::string console;
     std::map<std::string, std::string> files;
     std::vector<std::string> rows;
+    std::vector<std::string> answers;  // quorix-query's, for each KIND over every name
 };
+
+std::vector<std::string> answers_of(const fs::path& db_path) {
+    std::vector<std::string> answers;
+    for (const char* kind : {"definition", "callers", "callees", "references", "includers", "includes", "file", "macro"}) {
+        const QueryRun r = query({"--db=" + db_path.string(), kind, "*"});
+        answers.push_back(std::string(kind) + " " + std::to_string(r.status) + "\n" + r.out + r.errors);
+    }
+    return answers;
+}
 
 // The time of every file of the folder, the database among them (but the
 // log files its readers leave beside it), and the database's bytes.
@@ -224,7 +235,10 @@ Outcome outcome_of(const fs::path& dir, const RunResult& r) {
         else if (entry.is_regular_file() && rel != "quorix" && !is_database(rel))
             o.files[rel] = read_file(entry.path());
     }
-    if (fs::exists(dir / "QUORIX.DB")) o.rows = canonical_rows((dir / "QUORIX.DB").string());
+    if (fs::exists(dir / "QUORIX.DB")) {
+        o.rows = canonical_rows((dir / "QUORIX.DB").string());
+        o.answers = answers_of(dir / "QUORIX.DB");
+    }
     return o;
 }
 
@@ -282,6 +296,7 @@ void expect_same(const Outcome& full, const Outcome& incremental) {
     for (const auto& entry : incremental.files)
         if (!full.files.contains(entry.first)) ADD_FAILURE() << entry.first << " is left by the incremental run only";
     EXPECT_EQ(full.rows, incremental.rows);
+    EXPECT_EQ(full.answers, incremental.answers);
 }
 
 class IncrementalRun : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -317,6 +332,7 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
             // The database of the run before, untouched.
             EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, sources);
             incremental.rows.clear();
+            incremental.answers.clear();
         }
         expect_same(full, incremental);
         if (!c.written) continue;
@@ -384,6 +400,44 @@ TEST(IncrementalRunAgain, RedoesASourceThatReadsTheClock) {
         EXPECT_NE(read_file(dir.path() / "src/stamp.ERR").find(":"), std::string::npos);
         EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, ALL) << run;
     }
+}
+
+
+std::map<std::string, std::int64_t> function_ids(const fs::path& db_path) {
+    index::Database db(db_path.string(), true);
+    index::Statement s(db, "SELECT n.name, fn.id FROM functions fn JOIN names n ON n.id = fn.name");
+    std::map<std::string, std::int64_t> ids;
+    while (s.step()) ids[s.text(0)] = s.integer(1);
+    return ids;
+}
+
+// A database of the same sources keeps the rows of the sources whose rows
+// are as they were, with their ids, and numbers the new ones after the
+// last; one of an older version is written whole again, in the run's
+// order.
+TEST(IncrementalRunAgain, KeepsTheRowsThatDidNotChange) {
+    TempDir dir;
+    lay_base_tree(dir.path());
+    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    const fs::path db_path = dir.path() / "QUORIX.DB";
+    const std::map<std::string, std::int64_t> before = function_ids(db_path);
+    ASSERT_EQ(before.size(), 5u);
+    write_file(dir.path() / "src/b.c", TREE.at("src/b.c") + "int beta2(void) { return beta(2); }\n");
+    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    const std::map<std::string, std::int64_t> after = function_ids(db_path);
+    for (const char* kept : {"alpha", "gamma_c", "delta", "delta_helper"}) EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
+    EXPECT_GT(after.at("beta"), 5);
+    EXPECT_GT(after.at("beta2"), 5);
+
+    {
+        index::Database db(db_path.string(), false);
+        db.exec("PRAGMA user_version = 4");
+    }
+    write_file(dir.path() / "src/b.c", TREE.at("src/b.c"));
+    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    EXPECT_EQ(function_ids(db_path), before);
+    index::Database db(db_path.string(), true);
+    EXPECT_EQ(db.integer("PRAGMA user_version"), 5);
 }
 
 }  // namespace
