@@ -294,12 +294,13 @@ bool rows_comparable(Database& db, const std::string& key) {
     return meta.step() && meta.blob(0) == key;
 }
 
-void write_changed_rows(Database& db, const RowInputs& in, const RowDigests& digests, const std::string& key) {
+void write_changed_rows(Database& db, const RowInputs& in, const RowOrder& order, const RowDigests& digests,
+                        const std::string& key) {
     DeltaWriter w(db, in, digests);
     w.match_files();
     w.match_sources();
     w.delete_changed_rows();
-    walk_rows(in, w);
+    walk_rows(in, order, w);
     w.remove_gone_files();
     w.remove_unused_names();
     w.write_digests();

@@ -27,6 +27,7 @@ bool rows_comparable(Database& db, const std::string& key);
 // sources, files_read, functions, calls, identifiers, conditionals,
 // includes, macros, metrics, names and the digests, brought to what a full
 // run would write, up to ids.
-void write_changed_rows(Database& db, const RowInputs& in, const RowDigests& digests, const std::string& key);
+void write_changed_rows(Database& db, const RowInputs& in, const RowOrder& order, const RowDigests& digests,
+                        const std::string& key);
 
 }  // namespace quorix::index

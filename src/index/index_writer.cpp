@@ -23,7 +23,6 @@
 #include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
 #include "platform/new_file.hpp"
-#include "reports/call_tree_report.hpp"
 
 namespace quorix::index {
 
@@ -227,33 +226,21 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::s
 // counts written.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
                const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored,
-               const StreamedRows* streamed) {
+               const StreamedRows* streamed, const RowOrder& order) {
     stored.look_again(w.db);
     if (streamed == nullptr) w.db.exec(table_statements());
     write_meta(w, ctx);
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
     w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-    const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
-    for (std::uint32_t number : in_order) w.names.id(xref_tree.name(number));
-    write_identifiers(w, xref_tree, in_order);
-    write_functions_and_calls(w, reports::sort_by_place(table));
+    for (std::uint32_t number : order.names) w.names.id(xref_tree.name(number));
+    write_identifiers(w, xref_tree, order.names);
+    write_functions_and_calls(w, order.by_place);
     write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
     w.names.write(w.db);
     w.db.exec(index_statements());
     w.db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
               "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION));
-}
-
-// A database whose rows were made from the same sources with the same
-// settings: only the rows that differ are written (index_delta.hpp).
-void write_delta(Writer& w, const RunContext& ctx, StoredResults& stored, const RowInputs& rows,
-                 const std::string& key) {
-    stored.look_again(w.db);
-    w.db.exec("DELETE FROM meta");
-    write_meta(w, ctx);
-    stored.write(w.db);
-    write_changed_rows(w.db, rows, digest_rows(rows), key);
 }
 
 [[noreturn]] void refuse(const std::string& path, const DatabaseCheck& check) {
@@ -279,17 +266,30 @@ struct Sources {
     IndexStream& stream;
 };
 
+// A database whose rows were made from the same sources with the same
+// settings: only the rows that differ are written (index_delta.hpp).
+void write_delta(Database& db, const Sources& in, const RowInputs& rows, const std::string& key) {
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({})};
+    in.stored.look_again(db);
+    db.exec("DELETE FROM meta");
+    write_meta(w, in.ctx);
+    in.stored.write(db);
+    const RowOrder order = order_rows(rows);
+    write_changed_rows(db, rows, order, digest_rows(rows, order), key);
+}
+
 // With streamed, the transaction is open already; it stays open for the
 // run's record (OpenIndex::commit).
 void write_in_one_transaction(Database& db, const Sources& in, const StreamedRows* streamed = nullptr) {
     db.exec("PRAGMA cache_size = -65536");
     if (streamed == nullptr) db.exec("BEGIN IMMEDIATE");
-    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
     const RowInputs rows{in.table, in.xref_tree, in.kept, in.captured, in.figures};
     const std::string key = rows_key(in.ctx, in.captured);
-    if (streamed == nullptr && rows_comparable(db, key)) return write_delta(w, in.ctx, in.stored, rows, key);
-    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed);
-    write_digests(db, digest_rows(rows), key);
+    if (streamed == nullptr && rows_comparable(db, key)) return write_delta(db, in, rows, key);
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
+    const RowOrder order = order_rows(rows);
+    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed, order);
+    write_digests(db, digest_rows(rows, order), key);
 }
 
 // A database already under its name: written in write-ahead-log mode, so

@@ -105,9 +105,9 @@ private:
 
 }  // namespace
 
-RowDigests digest_rows(const RowInputs& in) {
+RowDigests digest_rows(const RowInputs& in, const RowOrder& order) {
     DigestVisitor visitor(in.captured);
-    walk_rows(in, visitor);
+    walk_rows(in, order, visitor);
     return visitor.finish();
 }
 

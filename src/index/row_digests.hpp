@@ -26,7 +26,7 @@ struct RowDigests {
     std::vector<std::string> files;    // by PathId; empty for a file without rows
 };
 
-RowDigests digest_rows(const RowInputs& in);
+RowDigests digest_rows(const RowInputs& in, const RowOrder& order);
 
 // The SHA-256 of the settings of the rows and the keys of the sources, in
 // order: two runs with the same key number their sources alike.

@@ -12,7 +12,6 @@
 #include "exports/call_graph.hpp"
 #include "index/line_list.hpp"
 #include "metrics/metrics_lookup.hpp"
-#include "reports/call_tree_report.hpp"
 
 namespace quorix::index {
 
@@ -52,12 +51,12 @@ FunctionRow function_row(const FunctionRecord* r, const SourceOfCopy& source_of,
 
 // Definitions and calls in place order: the calls of a definition are the
 // call records after it in its file up to the next definition.
-void walk_functions_and_calls(const RowInputs& in, const SourceOfCopy& source_of, RowVisitor& visitor) {
+void walk_functions_and_calls(const RowInputs& in, const RowOrder& order, const SourceOfCopy& source_of,
+                              RowVisitor& visitor) {
     metrics::MetricsLookup figures(in.figures);
     bool with_caller = false;
     const std::string* caller_file = nullptr;
-    for (const FunctionRecord* r : reports::sort_by_place(in.table)) {
-        if (r->kind < analysis::KIND_DEFINITION) continue;
+    for (const FunctionRecord* r : order.by_place) {
         const std::optional<std::size_t> source = source_of(r->file);
         if (r->file != caller_file) with_caller = false;
         if (r->kind == analysis::KIND_DEFINITION) {
@@ -72,9 +71,10 @@ void walk_functions_and_calls(const RowInputs& in, const SourceOfCopy& source_of
     }
 }
 
-void walk_identifiers(const RowInputs& in, const SourceOfCopy& source_of, RowVisitor& visitor) {
+void walk_identifiers(const RowInputs& in, const RowOrder& order, const SourceOfCopy& source_of,
+                      RowVisitor& visitor) {
     std::string lines;
-    for (std::uint32_t number : in.xref_tree.names_in_order()) {
+    for (std::uint32_t number : order.names) {
         const std::string_view name = in.xref_tree.name(number);
         in.xref_tree.for_each_place(number, [&](const std::string& file, std::span<const int> file_lines) {
             const std::optional<std::size_t> source = source_of(&file);
@@ -98,13 +98,28 @@ void walk_preprocessor_rows(const RowInputs& in, RowVisitor& visitor) {
 
 }  // namespace
 
-void walk_rows(const RowInputs& in, RowVisitor& visitor) {
+// As reports::sort_by_place, of the definitions and calls alone: a
+// stable sort keeps their order among themselves.
+RowOrder order_rows(const RowInputs& in) {
+    RowOrder order;
+    for (const FunctionRecord& r : in.table.records())
+        if (r.kind >= analysis::KIND_DEFINITION) order.by_place.push_back(&r);
+    std::stable_sort(order.by_place.begin(), order.by_place.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
+        if (a->file != b->file)
+            if (const int c = a->file->compare(*b->file); c != 0) return c < 0;
+        return a->line < b->line;
+    });
+    order.names = in.xref_tree.names_in_order();
+    return order;
+}
+
+void walk_rows(const RowInputs& in, const RowOrder& order, RowVisitor& visitor) {
     const std::vector<CapturedSource>& sources = in.captured.sources();
     for (std::size_t i = 0; i < sources.size(); ++i)
         for (PathId f : sources[i].files_read) visitor.file_read(i, f);
     const SourceOfCopy source_of(in.captured);
-    walk_identifiers(in, source_of, visitor);
-    walk_functions_and_calls(in, source_of, visitor);
+    walk_identifiers(in, order, source_of, visitor);
+    walk_functions_and_calls(in, order, source_of, visitor);
     walk_preprocessor_rows(in, visitor);
 }
 

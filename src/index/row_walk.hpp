@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analysis/function_table.hpp"
 #include "analysis/xref_tree.hpp"
@@ -55,7 +56,17 @@ public:
     virtual void macro(const CapturedMacro& row) = 0;
 };
 
+// The orders the rows are written in, made once for every walk and the
+// full writer: the definitions and calls in place order (file name, then
+// line, as the call tree has them; the other records left out), the
+// cross-reference's names in name order.
+struct RowOrder {
+    std::vector<const analysis::FunctionRecord*> by_place;
+    std::vector<std::uint32_t> names;
+};
+RowOrder order_rows(const RowInputs& in);
+
 // Every row, per table in the order the full writer writes them.
-void walk_rows(const RowInputs& in, RowVisitor& visitor);
+void walk_rows(const RowInputs& in, const RowOrder& order, RowVisitor& visitor);
 
 }  // namespace quorix::index
