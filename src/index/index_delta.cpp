@@ -1,6 +1,6 @@
 // The rows of a source or a file are replaced as a whole: deleted through
-// the indexes by their source or file, then inserted by the same walk the
-// digests were made from.  The names the deleted rows held are looked at
+// the indexes by their source or file, then inserted from the rows as
+// they were digested (row_digests.hpp), in the order of the run.  The names the deleted rows held are looked at
 // once the new rows are in; those no row refers to any more go.
 #include "index/index_delta.hpp"
 
@@ -35,64 +35,43 @@ void bind_facts(Statement& s, int first, const std::optional<FileFacts>& facts) 
     s.bind(first, facts->size).bind(first + 1, facts->mtime_ns).bind_blob(first + 2, facts->sha256);
 }
 
-class DeltaWriter : public RowVisitor {
+class DeltaWriter {
 public:
     DeltaWriter(Database& db, const RowInputs& in, const RowDigests& digests)
         : db_(db), in_(in), digests_(digests), file_ids_(in.captured.paths().size()),
-          file_changed_(in.captured.paths().size(), false), source_changed_(in.captured.sources().size(), false),
-          last_function_(in.captured.sources().size()) {}
+          file_changed_(in.captured.paths().size(), false), source_changed_(in.captured.sources().size(), false) {}
 
     void match_files();
     void match_sources();
     void delete_changed_rows();
+    // The rows of the sources and files whose digest differs, from what
+    // was digested.
+    void write_changed();
     void remove_gone_files();
     void remove_unused_names();
     void write_digests();
     void write_sources();
 
-    void file_read(std::size_t source, PathId file) override {
-        if (!source_changed_[source]) return;
-        read_.bind(1, source_id(source)).bind(2, file_ids_[file]).run();
-    }
-    void function(std::size_t source, const FunctionRow& row) override;
-    void call(std::size_t source, bool with_caller, std::string_view callee, int line, int depth) override {
-        if (!source_changed_[source]) return;
-        call_.bind(1, with_caller ? last_function_[source] : std::nullopt).bind(2, name_id(callee));
-        call_.bind(3, source_id(source)).bind(4, line).bind(5, depth).run();
-    }
-    void identifier(std::size_t source, std::string_view name, std::string_view lines) override {
-        if (!source_changed_[source]) return;
-        identifier_.bind(1, name_id(name)).bind(2, source_id(source)).bind_blob(3, lines).run();
-    }
-    void conditional(std::size_t source, const ConditionalGroup& g) override;
-    void include(const CapturedInclude& row) override {
-        if (!file_changed_[row.file]) return;
-        include_.bind(1, file_ids_[row.file]).bind(2, row.line).bind(3, row.name);
-        if (row.found == NO_PATH) include_.bind_null(4);
-        else include_.bind(4, file_ids_[row.found]);
-        include_.run();
-    }
-    void macro(const CapturedMacro& row) override {
-        if (!file_changed_[row.file]) return;
-        macro_.bind(1, name_id(row.name)).bind(2, file_ids_[row.file]).bind(3, row.line).run();
-    }
-
 private:
     static std::int64_t source_id(std::size_t source) { return static_cast<std::int64_t>(source) + 1; }
-    std::int64_t file_of_source(std::size_t source) const { return file_ids_[in_.captured.sources()[source].file]; }
+    std::int64_t file_id(std::string_view path) const;
     std::int64_t name_id(std::string_view name);
     std::unordered_map<std::string, StoredFile> load_files();
     // Deletes with each statement (its ?1 the key) and keeps the names the
     // rows held (the first column each returns).
     void delete_keyed(std::int64_t key, std::initializer_list<Statement*> deletes);
+    void write_source(std::size_t source, RowReader rows);
+    std::int64_t write_function(std::size_t source, RowReader& rows);
+    void write_group(std::size_t source, RowReader& rows);
+    void write_file(PathId file, RowReader rows);
 
     Database& db_;
     const RowInputs& in_;
     const RowDigests& digests_;
     std::vector<std::int64_t> file_ids_;  // by PathId
+    std::unordered_map<std::string_view, std::int64_t> ids_by_path_;
     std::vector<bool> file_changed_;      // by PathId: its rows are written
     std::vector<bool> source_changed_;
-    std::vector<std::optional<std::int64_t>> last_function_;  // by source: the definition its calls are in
     std::vector<std::int64_t> gone_files_;
     std::vector<std::int64_t> used_names_;  // by rows deleted
     std::unordered_map<std::string, std::int64_t> names_;
@@ -101,8 +80,8 @@ private:
     Statement add_name_{db_, "INSERT INTO names(name) VALUES(?)"};
     Statement read_{db_, "INSERT OR IGNORE INTO files_read(source, file) VALUES(?, ?)"};
     Statement function_{db_,
-                        "INSERT INTO functions(name, source, file, line, end_line, file_local, prototype_file, "
-                        "prototype_line, body_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+                        "INSERT INTO functions(name, source, file, line, end_line, body_line, file_local, "
+                        "prototype_file, prototype_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"};
     Statement figures_{db_,
                        "INSERT INTO metrics(function, first_line, last_line, lines, statements, max_brace_depth, "
                        "parameters, complexity, fan_in, fan_out, max_if_depth) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
@@ -112,6 +91,12 @@ private:
     Statement include_{db_, "INSERT INTO includes(file, line, name, found) VALUES(?, ?, ?, ?)"};
     Statement macro_{db_, "INSERT INTO macros(name, file, line) VALUES(?, ?, ?)"};
 };
+
+std::int64_t DeltaWriter::file_id(std::string_view path) const {
+    auto it = ids_by_path_.find(path);
+    if (it == ids_by_path_.end()) throw DatabaseError("a row names a file the run did not read", SQLITE_INTERNAL);
+    return it->second;
+}
 
 std::int64_t DeltaWriter::name_id(std::string_view name) {
     auto [it, added] = names_.try_emplace(std::string(name), 0);
@@ -127,31 +112,86 @@ std::int64_t DeltaWriter::name_id(std::string_view name) {
     return it->second = sqlite3_last_insert_rowid(db_.handle());
 }
 
-void DeltaWriter::function(std::size_t source, const FunctionRow& row) {
-    if (!source_changed_[source]) return;
-    function_.bind(1, name_id(row.name)).bind(2, source_id(source)).bind(3, file_of_source(source));
-    function_.bind(4, row.line).bind(5, row.end_line).bind(6, row.file_local ? 1 : 0);
-    if (row.prototype_source)
-        function_.bind(7, file_of_source(*row.prototype_source)).bind(8, row.prototype_line);
-    else
-        function_.bind_null(7).bind_null(8);
-    function_.bind(9, row.body_line).run();
-    const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
-    last_function_[source] = id;
-    const metrics::FunctionMetrics* m = row.figures;
-    if (m == nullptr) return;
-    figures_.bind(1, id).bind(2, m->first_line).bind(3, m->last_line).bind(4, m->lines).bind(5, m->statements);
-    figures_.bind(6, m->max_depth).bind(7, m->parameters).bind(8, m->complexity).bind(9, m->fan_in);
-    figures_.bind(10, m->fan_out).bind(11, m->max_if_depth).run();
+void DeltaWriter::write_changed() {
+    for (std::size_t i = 0; i < source_changed_.size(); ++i)
+        if (source_changed_[i]) write_source(i, RowReader(digests_.source_rows[i]));
+    for (std::size_t i = 0; i < file_changed_.size(); ++i)
+        if (file_changed_[i]) write_file(static_cast<PathId>(i), RowReader(digests_.file_rows[i]));
 }
 
-void DeltaWriter::conditional(std::size_t source, const ConditionalGroup& g) {
-    if (!source_changed_[source]) return;
+void DeltaWriter::write_source(std::size_t source, RowReader rows) {
+    const std::int64_t id = source_id(source);
+    std::optional<std::int64_t> caller;
+    while (!rows.done()) {
+        const char kind = rows.kind();
+        if (kind == 'r') {
+            read_.bind(1, id).bind(2, file_id(rows.text())).run();
+        } else if (kind == 'f') {
+            caller = write_function(source, rows);
+        } else if (kind == 'c' || kind == 'C') {
+            call_.bind(1, kind == 'c' ? caller : std::nullopt).bind(2, name_id(rows.text())).bind(3, id);
+            call_.bind(4, rows.number());
+            call_.bind(5, rows.number()).run();
+        } else if (kind == 'i') {
+            identifier_.bind(1, name_id(rows.text())).bind(2, id);
+            identifier_.bind_blob(3, rows.text()).run();
+        } else if (kind == 'g') {
+            write_group(source, rows);
+        } else {
+            throw DatabaseError("the rows of a source could not be read back", SQLITE_INTERNAL);
+        }
+    }
+}
+
+// The definition's row and its figures; its id.
+std::int64_t DeltaWriter::write_function(std::size_t source, RowReader& rows) {
+    function_.bind(1, name_id(rows.text())).bind(2, source_id(source));
+    function_.bind(3, file_ids_[in_.captured.sources()[source].file]);
+    for (int column = 4; column <= 7; ++column) function_.bind(column, rows.number());
+    if (rows.next_is('p')) {
+        rows.kind();
+        function_.bind(8, file_id(rows.text()));
+        function_.bind(9, rows.number());
+    } else {
+        function_.bind_null(8).bind_null(9);
+    }
+    function_.run();
+    const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
+    if (!rows.next_is('m')) return id;
+    rows.kind();
+    figures_.bind(1, id);
+    for (int column = 2; column <= 11; ++column) figures_.bind(column, rows.number());
+    figures_.run();
+    return id;
+}
+
+void DeltaWriter::write_group(std::size_t source, RowReader& rows) {
+    group_.bind(1, source_id(source)).bind(2, rows.number());
+    const std::int64_t end_line = rows.number();
+    group_.bind(3, end_line == 0 ? std::nullopt : std::optional<std::int64_t>(end_line));
+    group_.bind(4, rows.number());
     std::string branches;
-    for (int line : g.branches) branches += (branches.empty() ? "" : " ") + std::to_string(line);
-    group_.bind(1, source_id(source)).bind(2, g.line);
-    group_.bind(3, g.end_line == 0 ? std::nullopt : std::optional<std::int64_t>(g.end_line));
-    group_.bind(4, g.level).bind(5, branches).run();
+    for (std::int64_t n = rows.number(); n > 0; --n) branches += (branches.empty() ? "" : " ") + std::to_string(rows.number());
+    group_.bind(5, branches).run();
+}
+
+void DeltaWriter::write_file(PathId file, RowReader rows) {
+    const std::int64_t id = file_ids_[file];
+    while (!rows.done()) {
+        const char kind = rows.kind();
+        if (kind == 'n') {
+            include_.bind(1, id).bind(2, rows.number());
+            include_.bind(3, rows.text());
+            if (rows.kind() == 'F') include_.bind(4, file_id(rows.text()));
+            else include_.bind_null(4);
+            include_.run();
+        } else if (kind == 'd') {
+            macro_.bind(1, name_id(rows.text())).bind(2, id);
+            macro_.bind(3, rows.number()).run();
+        } else {
+            throw DatabaseError("the rows of a file could not be read back", SQLITE_INTERNAL);
+        }
+    }
 }
 
 std::unordered_map<std::string, StoredFile> DeltaWriter::load_files() {
@@ -186,12 +226,14 @@ void DeltaWriter::match_files() {
             bind_facts(add, 3, facts[i]);
             add.run();
             file_ids_[i] = sqlite3_last_insert_rowid(db_.handle());
+            ids_by_path_.emplace(paths[i], file_ids_[i]);
             file_changed_[i] = !digests_.files[i].empty();
             continue;
         }
         StoredFile& f = it->second;
         f.read = true;
         file_ids_[i] = f.id;
+        ids_by_path_.emplace(paths[i], f.id);
         file_changed_[i] = f.digest != digests_.files[i];
         if (same_facts(f, facts[i])) continue;
         bind_facts(update, 1, facts[i]);
@@ -294,13 +336,12 @@ bool rows_comparable(Database& db, const std::string& key) {
     return meta.step() && meta.blob(0) == key;
 }
 
-void write_changed_rows(Database& db, const RowInputs& in, const RowOrder& order, const RowDigests& digests,
-                        const std::string& key) {
+void write_changed_rows(Database& db, const RowInputs& in, const RowDigests& digests, const std::string& key) {
     DeltaWriter w(db, in, digests);
     w.match_files();
     w.match_sources();
     w.delete_changed_rows();
-    walk_rows(in, order, w);
+    w.write_changed();
     w.remove_gone_files();
     w.remove_unused_names();
     w.write_digests();

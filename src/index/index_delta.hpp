@@ -23,11 +23,11 @@ namespace quorix::index {
 // database holds rows of this schema made under key.
 bool rows_comparable(Database& db, const std::string& key);
 
-// Inside the run's transaction, after the meta rows: the rows of files,
+// Inside the run's transaction, after the meta rows: from digests (made
+// from in's rows), the rows of files,
 // sources, files_read, functions, calls, identifiers, conditionals,
 // includes, macros, metrics, names and the digests, brought to what a full
 // run would write, up to ids.
-void write_changed_rows(Database& db, const RowInputs& in, const RowOrder& order, const RowDigests& digests,
-                        const std::string& key);
+void write_changed_rows(Database& db, const RowInputs& in, const RowDigests& digests, const std::string& key);
 
 }  // namespace quorix::index

@@ -274,8 +274,7 @@ void write_delta(Database& db, const Sources& in, const RowInputs& rows, const s
     db.exec("DELETE FROM meta");
     write_meta(w, in.ctx);
     in.stored.write(db);
-    const RowOrder order = order_rows(rows);
-    write_changed_rows(db, rows, order, digest_rows(rows, order), key);
+    write_changed_rows(db, rows, digest_rows(rows, order_rows(rows)), key);
 }
 
 // With streamed, the transaction is open already; it stays open for the

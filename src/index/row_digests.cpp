@@ -3,6 +3,8 @@
 // call's caller is the definition digested before it in its source.
 #include "index/row_digests.hpp"
 
+#include <algorithm>
+
 #include "index/file_digest.hpp"
 #include "index/stored_results.hpp"
 
@@ -76,8 +78,12 @@ public:
         out += 'n';
         put_number(out, row.line);
         put_text(out, row.name);
-        if (row.found != NO_PATH) put_text(out, path(row.found));
-        else out += '-';
+        if (row.found != NO_PATH) {
+            out += 'F';
+            put_text(out, path(row.found));
+        } else {
+            out += '-';
+        }
     }
     void macro(const CapturedMacro& row) override {
         std::string& out = files_[row.file];
@@ -92,6 +98,8 @@ public:
         for (const std::string& rows : sources_) d.sources.push_back(sha256(rows));
         d.files.reserve(files_.size());
         for (const std::string& rows : files_) d.files.push_back(rows.empty() ? std::string() : sha256(rows));
+        d.source_rows = std::move(sources_);
+        d.file_rows = std::move(files_);
         return d;
     }
 
@@ -104,6 +112,23 @@ private:
 };
 
 }  // namespace
+
+std::int64_t RowReader::number() {
+    std::uint64_t value = 0;
+    for (int shift = 0; at_ < rows_.size() && shift < 64; shift += 7) {
+        const auto byte = static_cast<unsigned char>(rows_[at_++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) break;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::string_view RowReader::text() {
+    const auto size = static_cast<std::size_t>(number());
+    const std::string_view t = rows_.substr(std::min(at_, rows_.size()), size);
+    at_ += t.size();
+    return t;
+}
 
 RowDigests digest_rows(const RowInputs& in, const RowOrder& order) {
     DigestVisitor visitor(in.captured);

@@ -12,7 +12,9 @@
 // same order.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/run_context.hpp"
@@ -24,6 +26,34 @@ namespace quorix::index {
 struct RowDigests {
     std::vector<std::string> sources;  // by source of the captured run, 32 bytes each
     std::vector<std::string> files;    // by PathId; empty for a file without rows
+    // The rows digested, encoded as below: what a database that holds the
+    // others is given of a source or a file whose digest differs.
+    std::vector<std::string> source_rows;
+    std::vector<std::string> file_rows;
+};
+
+// The rows as digested: each a kind letter and its columns, numbers in
+// unsigned LEB128, texts as their length and bytes.  Of a source: 'r' the
+// path of a file read; 'f' a definition (name, line, end line, body line,
+// file-local), followed by 'p' and the path and line of its own prototype
+// when it has one and by 'm' and its ten figures when it has them; 'c' a
+// call in the definition before it, 'C' one outside every definition
+// (callee, line, depth); 'i' an identifier (name, lines as the identifiers
+// table keeps them); 'g' an #if group (line, end line, depth, the number of
+// branches and their lines).  Of a file: 'n' an #include (line, name, then
+// 'F' and the path found or '-' for none); 'd' a #define (name, line).
+class RowReader {
+public:
+    explicit RowReader(std::string_view rows) : rows_(rows) {}
+    bool done() const { return at_ >= rows_.size(); }
+    char kind() { return at_ < rows_.size() ? rows_[at_++] : '\0'; }
+    bool next_is(char kind) const { return at_ < rows_.size() && rows_[at_] == kind; }
+    std::int64_t number();
+    std::string_view text();
+
+private:
+    std::string_view rows_;
+    std::size_t at_ = 0;
 };
 
 RowDigests digest_rows(const RowInputs& in, const RowOrder& order);

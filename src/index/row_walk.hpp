@@ -1,9 +1,10 @@
 // The rows of the project index a run makes, walked in the order the full
 // writer writes them, with names and paths as the run knows them rather
-// than the ids a database gives them.  Two visitors read the walk: one
-// digests each source's rows and each file's rows (row_digests.hpp), the
-// other writes the rows of the sources and files whose digest changed into
-// a database that holds the rest already (index_delta.hpp).
+// than the ids a database gives them.  The digests read the walk
+// (row_digests.hpp): each source's rows and each file's rows, encoded and
+// digested; the rows of the sources and files whose digest changed are
+// written from that encoding into a database that holds the rest already
+// (index_delta.hpp).
 #pragma once
 
 #include <cstddef>
