@@ -4,6 +4,7 @@
 #include "index/row_digests.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "index/file_digest.hpp"
 #include "index/stored_results.hpp"
@@ -26,9 +27,9 @@ void put_text(std::string& out, std::string_view text) {
     out += text;
 }
 
-class DigestVisitor : public RowVisitor {
+class RowEncoder : public RowVisitor {
 public:
-    explicit DigestVisitor(const CapturedRun& captured)
+    explicit RowEncoder(const CapturedRun& captured)
         : captured_(captured), sources_(captured.sources().size()), files_(captured.paths().size()) {}
 
     void file_read(std::size_t source, PathId file) override {
@@ -92,16 +93,10 @@ public:
         put_number(out, row.line);
     }
 
-    RowDigests finish() {
-        RowDigests d;
-        d.sources.reserve(sources_.size());
-        for (const std::string& rows : sources_) d.sources.push_back(sha256(rows));
-        d.files.reserve(files_.size());
-        for (const std::string& rows : files_) d.files.push_back(rows.empty() ? std::string() : sha256(rows));
-        d.source_rows = std::move(sources_);
-        d.file_rows = std::move(files_);
-        return d;
-    }
+    // The rows of each source, of each file, as this part of the walk
+    // visited them.
+    std::vector<std::string>& sources() { return sources_; }
+    std::vector<std::string>& files() { return files_; }
 
 private:
     const std::string& path(PathId id) const { return captured_.paths()[id]; }
@@ -130,10 +125,37 @@ std::string_view RowReader::text() {
     return t;
 }
 
+// The parts of the walk at once, the identifiers in ranges of names; each
+// source's rows are then its rows of each part, in the walk's order.
 RowDigests digest_rows(const RowInputs& in, const RowOrder& order) {
-    DigestVisitor visitor(in.captured);
-    walk_rows(in, order, visitor);
-    return visitor.finish();
+    const RowWalk walk(in, order);
+    const std::size_t ranges = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
+    std::vector<RowEncoder> parts(ranges + 3, RowEncoder(in.captured));
+    {
+        std::vector<std::jthread> threads;
+        const std::size_t names = walk.name_count(), per_range = names / ranges + 1;
+        for (std::size_t r = 0; r < ranges; ++r)
+            threads.emplace_back([&, r] { walk.identifiers(r * per_range, (r + 1) * per_range, parts[r + 1]); });
+        threads.emplace_back([&] { walk.functions_and_calls(parts[ranges + 1]); });
+        walk.files_read(parts[0]);
+        walk.preprocessor_rows(parts[ranges + 2]);
+    }
+    RowDigests d;
+    const std::size_t sources = in.captured.sources().size();
+    d.source_rows.resize(sources);
+    d.sources.reserve(sources);
+    for (std::size_t i = 0; i < sources; ++i) {
+        std::size_t size = 0;
+        for (RowEncoder& part : parts) size += part.sources()[i].size();
+        std::string& rows = d.source_rows[i];
+        rows.reserve(size);
+        for (RowEncoder& part : parts) rows += part.sources()[i];
+        d.sources.push_back(sha256(rows));
+    }
+    d.file_rows = std::move(parts[ranges + 2].files());
+    d.files.reserve(d.file_rows.size());
+    for (const std::string& rows : d.file_rows) d.files.push_back(rows.empty() ? std::string() : sha256(rows));
+    return d;
 }
 
 std::string rows_key(const RunContext& ctx, const CapturedRun& captured) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <span>
 #include <string>
-#include <unordered_map>
 
 #include "exports/call_graph.hpp"
 #include "index/line_list.hpp"
@@ -18,23 +17,6 @@ namespace quorix::index {
 using analysis::FunctionRecord;
 
 namespace {
-
-// Which source each of the run's name copies stands for.
-class SourceOfCopy {
-public:
-    explicit SourceOfCopy(const CapturedRun& captured) {
-        const std::vector<CapturedSource>& sources = captured.sources();
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            if (sources[i].name_copy != nullptr) map_.emplace(sources[i].name_copy, i);
-    }
-    std::optional<std::size_t> operator()(const std::string* copy) const {
-        auto it = map_.find(copy);
-        return it == map_.end() ? std::nullopt : std::optional(it->second);
-    }
-
-private:
-    std::unordered_map<const std::string*, std::size_t> map_;
-};
 
 FunctionRow function_row(const FunctionRecord* r, const SourceOfCopy& source_of, metrics::MetricsLookup& figures) {
     FunctionRow row;
@@ -47,53 +29,6 @@ FunctionRow function_row(const FunctionRecord* r, const SourceOfCopy& source_of,
     row.prototype_line = r->entry->prototype_line;
     row.figures = figures.take(*r->file, r->line, r->entry->name);
     return row;
-}
-
-// Definitions and calls in place order: the calls of a definition are the
-// call records after it in its file up to the next definition.
-void walk_functions_and_calls(const RowInputs& in, const RowOrder& order, const SourceOfCopy& source_of,
-                              RowVisitor& visitor) {
-    metrics::MetricsLookup figures(in.figures);
-    bool with_caller = false;
-    const std::string* caller_file = nullptr;
-    for (const FunctionRecord* r : order.by_place) {
-        const std::optional<std::size_t> source = source_of(r->file);
-        if (r->file != caller_file) with_caller = false;
-        if (r->kind == analysis::KIND_DEFINITION) {
-            with_caller = false;
-            caller_file = r->file;
-            if (!source) continue;
-            with_caller = true;
-            visitor.function(*source, function_row(r, source_of, figures));
-            continue;
-        }
-        if (source) visitor.call(*source, with_caller, r->entry->name, r->line, r->kind);
-    }
-}
-
-void walk_identifiers(const RowInputs& in, const RowOrder& order, const SourceOfCopy& source_of,
-                      RowVisitor& visitor) {
-    std::string lines;
-    for (std::uint32_t number : order.names) {
-        const std::string_view name = in.xref_tree.name(number);
-        in.xref_tree.for_each_place(number, [&](const std::string& file, std::span<const int> file_lines) {
-            const std::optional<std::size_t> source = source_of(&file);
-            if (!source) return;
-            lines.clear();
-            LineEncoder encoder(lines);
-            for (int line : file_lines) encoder.add(line);
-            visitor.identifier(*source, name, lines);
-        });
-    }
-}
-
-void walk_preprocessor_rows(const RowInputs& in, RowVisitor& visitor) {
-    for (const CapturedInclude& i : in.captured.includes()) visitor.include(i);
-    for (const CapturedMacro& m : in.captured.macros()) visitor.macro(m);
-    // The exports keep one entry per source, in the same order.
-    if (in.kept.sources().size() != in.captured.sources().size()) return;
-    for (std::size_t i = 0; i < in.kept.sources().size(); ++i)
-        for (const ConditionalGroup& g : in.kept.sources()[i].conditionals) visitor.conditional(i, g);
 }
 
 }  // namespace
@@ -113,14 +48,62 @@ RowOrder order_rows(const RowInputs& in) {
     return order;
 }
 
-void walk_rows(const RowInputs& in, const RowOrder& order, RowVisitor& visitor) {
-    const std::vector<CapturedSource>& sources = in.captured.sources();
+SourceOfCopy::SourceOfCopy(const CapturedRun& captured) {
+    const std::vector<CapturedSource>& sources = captured.sources();
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i].name_copy != nullptr) map_.emplace(sources[i].name_copy, i);
+}
+
+void RowWalk::files_read(RowVisitor& visitor) const {
+    const std::vector<CapturedSource>& sources = in_.captured.sources();
     for (std::size_t i = 0; i < sources.size(); ++i)
         for (PathId f : sources[i].files_read) visitor.file_read(i, f);
-    const SourceOfCopy source_of(in.captured);
-    walk_identifiers(in, order, source_of, visitor);
-    walk_functions_and_calls(in, order, source_of, visitor);
-    walk_preprocessor_rows(in, visitor);
+}
+
+void RowWalk::identifiers(std::size_t first, std::size_t last, RowVisitor& visitor) const {
+    std::string lines;
+    for (std::size_t n = first; n < last && n < order_.names.size(); ++n) {
+        const std::uint32_t number = order_.names[n];
+        const std::string_view name = in_.xref_tree.name(number);
+        in_.xref_tree.for_each_place(number, [&](const std::string& file, std::span<const int> file_lines) {
+            const std::optional<std::size_t> source = source_of_(&file);
+            if (!source) return;
+            lines.clear();
+            LineEncoder encoder(lines);
+            for (int line : file_lines) encoder.add(line);
+            visitor.identifier(*source, name, lines);
+        });
+    }
+}
+
+// Definitions and calls in place order: the calls of a definition are the
+// call records after it in its file up to the next definition.
+void RowWalk::functions_and_calls(RowVisitor& visitor) const {
+    metrics::MetricsLookup figures(in_.figures);
+    bool with_caller = false;
+    const std::string* caller_file = nullptr;
+    for (const FunctionRecord* r : order_.by_place) {
+        const std::optional<std::size_t> source = source_of_(r->file);
+        if (r->file != caller_file) with_caller = false;
+        if (r->kind == analysis::KIND_DEFINITION) {
+            with_caller = false;
+            caller_file = r->file;
+            if (!source) continue;
+            with_caller = true;
+            visitor.function(*source, function_row(r, source_of_, figures));
+            continue;
+        }
+        if (source) visitor.call(*source, with_caller, r->entry->name, r->line, r->kind);
+    }
+}
+
+void RowWalk::preprocessor_rows(RowVisitor& visitor) const {
+    for (const CapturedInclude& i : in_.captured.includes()) visitor.include(i);
+    for (const CapturedMacro& m : in_.captured.macros()) visitor.macro(m);
+    // The exports keep one entry per source, in the same order.
+    if (in_.kept.sources().size() != in_.captured.sources().size()) return;
+    for (std::size_t i = 0; i < in_.kept.sources().size(); ++i)
+        for (const ConditionalGroup& g : in_.kept.sources()[i].conditionals) visitor.conditional(i, g);
 }
 
 }  // namespace quorix::index

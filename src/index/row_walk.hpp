@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/function_table.hpp"
@@ -67,7 +69,39 @@ struct RowOrder {
 };
 RowOrder order_rows(const RowInputs& in);
 
-// Every row, per table in the order the full writer writes them.
-void walk_rows(const RowInputs& in, const RowOrder& order, RowVisitor& visitor);
+// Which source each of the run's name copies stands for.
+class SourceOfCopy {
+public:
+    explicit SourceOfCopy(const CapturedRun& captured);
+    std::optional<std::size_t> operator()(const std::string* copy) const {
+        auto it = map_.find(copy);
+        return it == map_.end() ? std::nullopt : std::optional(it->second);
+    }
+
+private:
+    std::unordered_map<const std::string*, std::size_t> map_;
+};
+
+// Every row, per table in the order the full writer writes them, in
+// parts that may be walked at once, each with a visitor of its own: the
+// files read, the identifiers (of a range of the names), the definitions
+// and calls, the preprocessor's rows (#include and #define of each file,
+// then the #if groups of each source).  Walked one after the other, in
+// that order, they give the rows in the writer's order.
+class RowWalk {
+public:
+    RowWalk(const RowInputs& in, const RowOrder& order) : in_(in), order_(order), source_of_(in.captured) {}
+    void files_read(RowVisitor& visitor) const;
+    // The names numbered first to last (excluded) in name order.
+    void identifiers(std::size_t first, std::size_t last, RowVisitor& visitor) const;
+    std::size_t name_count() const { return order_.names.size(); }
+    void functions_and_calls(RowVisitor& visitor) const;
+    void preprocessor_rows(RowVisitor& visitor) const;
+
+private:
+    const RowInputs& in_;
+    const RowOrder& order_;
+    const SourceOfCopy source_of_;
+};
 
 }  // namespace quorix::index
