@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "exports/call_graph.hpp"
 #include "index/line_list.hpp"
@@ -34,9 +35,11 @@ FunctionRow function_row(const FunctionRecord* r, const SourceOfCopy& source_of,
 }  // namespace
 
 // As reports::sort_by_place, of the definitions and calls alone: a
-// stable sort keeps their order among themselves.
+// stable sort keeps their order among themselves.  The names are sorted
+// meanwhile.
 RowOrder order_rows(const RowInputs& in) {
     RowOrder order;
+    std::jthread names([&] { order.names = in.xref_tree.names_in_order(); });
     for (const FunctionRecord& r : in.table.records())
         if (r.kind >= analysis::KIND_DEFINITION) order.by_place.push_back(&r);
     std::stable_sort(order.by_place.begin(), order.by_place.end(), [](const FunctionRecord* a, const FunctionRecord* b) {
@@ -44,7 +47,7 @@ RowOrder order_rows(const RowInputs& in) {
             if (const int c = a->file->compare(*b->file); c != 0) return c < 0;
         return a->line < b->line;
     });
-    order.names = in.xref_tree.names_in_order();
+    names.join();
     return order;
 }
 

@@ -463,7 +463,9 @@ void StoredResults::write_parts(Database& db) const {
     for (const Kept& k : kept_) {
         if (!k.record.reused && k.record.results.empty()) continue;
         const std::unordered_map<std::string, std::string>& parts = k.record.reused ? parts_ : made_parts_;
-        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &parts.at(key));
+        // Most keys are named by many sources: each is looked up once.
+        for (const std::string& key : k.record.part_keys)
+            if (auto [it, added] = named.try_emplace(key, nullptr); added) it->second = &parts.at(key);
     }
     const bool kept_there = !stored_.empty() && !written_since_;
     if (kept_there) {
