@@ -1,7 +1,8 @@
 // The rows of a source or a file are replaced as a whole: deleted through
 // the indexes by their source or file, then inserted from the rows as
-// they were digested (row_digests.hpp), in the order of the run.  The names the deleted rows held are looked at
-// once the new rows are in; those no row refers to any more go.
+// they were digested (row_digests.hpp), in the order of the run.  The
+// names the deleted rows held are looked at once the new rows are in;
+// those no row refers to any more go.
 #include "index/index_delta.hpp"
 
 #include <algorithm>
