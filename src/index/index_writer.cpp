@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -270,11 +271,13 @@ struct Sources {
 // settings: only the rows that differ are written (index_delta.hpp).
 void write_delta(Database& db, const Sources& in, const RowInputs& rows, const std::string& key) {
     Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({})};
+    const RowOrder order = order_rows(rows);
+    std::future<RowDigests> digests = std::async(std::launch::async, [&] { return digest_rows(rows, order); });
     in.stored.look_again(db);
     db.exec("DELETE FROM meta");
     write_meta(w, in.ctx);
     in.stored.write(db);
-    write_changed_rows(db, rows, digest_rows(rows, order_rows(rows)), key);
+    write_changed_rows(db, rows, digests.get(), key);
 }
 
 // With streamed, the transaction is open already; it stays open for the
@@ -287,8 +290,10 @@ void write_in_one_transaction(Database& db, const Sources& in, const StreamedRow
     if (streamed == nullptr && rows_comparable(db, key)) return write_delta(db, in, rows, key);
     Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
     const RowOrder order = order_rows(rows);
+    // Digested while the rows are written: both only read the results.
+    std::future<RowDigests> digests = std::async(std::launch::async, [&] { return digest_rows(rows, order); });
     write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed, order);
-    write_digests(db, digest_rows(rows, order), key);
+    write_digests(db, digests.get(), key);
 }
 
 // A database already under its name: written in write-ahead-log mode, so
