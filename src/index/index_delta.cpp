@@ -172,7 +172,10 @@ void DeltaWriter::write_group(std::size_t source, RowReader& rows) {
     group_.bind(3, end_line == 0 ? std::nullopt : std::optional<std::int64_t>(end_line));
     group_.bind(4, rows.number());
     std::string branches;
-    for (std::int64_t n = rows.number(); n > 0; --n) branches += (branches.empty() ? "" : " ") + std::to_string(rows.number());
+    for (std::int64_t n = rows.number(); n > 0; --n) {
+        if (!branches.empty()) branches += ' ';
+        branches += std::to_string(rows.number());
+    }
     group_.bind(5, branches).run();
 }
 
