@@ -201,7 +201,7 @@ struct Outcome {
     std::string console;
     std::map<std::string, std::string> files;
     std::vector<std::string> rows;
-    std::vector<std::string> answers;  // quorix-query's, for each KIND over every name
+    std::vector<std::string> answers;  // quorix-query's, for each KIND and the line protocol's
 };
 
 std::vector<std::string> answers_of(const fs::path& db_path) {
@@ -210,6 +210,9 @@ std::vector<std::string> answers_of(const fs::path& db_path) {
         const QueryRun r = query({"--db=" + db_path.string(), kind, "*"});
         answers.push_back(std::string(kind) + " " + std::to_string(r.status) + "\n" + r.out + r.errors);
     }
+    // The line protocol, each of its questions over every name.
+    const QueryRun lines = query({"-dl", "-f", db_path.string()}, "0*\n1*\n2*\n3*\n4LIMIT\n6be\n7*\n8*\n9*\nq\n");
+    answers.push_back(lines.out + lines.errors);
     return answers;
 }
 
