@@ -341,6 +341,7 @@ bool rows_comparable(Database& db, const std::string& key) {
 }
 
 void write_changed_rows(Database& db, const RowInputs& in, const RowDigests& digests, const std::string& key) {
+    db.exec(delta_index_statements());
     DeltaWriter w(db, in, digests);
     w.match_files();
     w.match_sources();

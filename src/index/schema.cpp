@@ -66,17 +66,27 @@ CREATE INDEX functions_by_name ON functions(name);
 CREATE INDEX functions_by_place ON functions(source, line);
 CREATE INDEX calls_by_callee ON calls(callee);
 CREATE INDEX calls_by_caller ON calls(caller);
-CREATE INDEX calls_by_source ON calls(source);
-CREATE INDEX identifiers_by_source ON identifiers(source);
 CREATE INDEX includes_by_file ON includes(file);
 CREATE INDEX includes_by_found ON includes(found);
 CREATE INDEX includes_by_name ON includes(name);
 CREATE INDEX conditionals_by_source ON conditionals(source);
 CREATE INDEX macros_by_name ON macros(name);
-CREATE INDEX macros_by_file ON macros(file);
+)sql";
+
+// Those of the rows of one source or one file, which only a run that
+// brings the database up to date asks for: the first such run makes them.
+constexpr const char* DELTA_INDEXES = R"sql(
+CREATE INDEX IF NOT EXISTS calls_by_source ON calls(source);
+CREATE INDEX IF NOT EXISTS identifiers_by_source ON identifiers(source);
+CREATE INDEX IF NOT EXISTS macros_by_file ON macros(file);
 )sql";
 
 }  // namespace
+
+const std::string& delta_index_statements() {
+    static const std::string text = DELTA_INDEXES;
+    return text;
+}
 
 const std::string& table_statements() {
     static const std::string text = std::string(SOURCE_TABLES) + RESULT_TABLES;

@@ -21,6 +21,8 @@ inline constexpr const char* DEFAULT_DATABASE_NAME = "QUORIX.DB";
 // older database inside the run's transaction.
 const std::string& table_statements();
 const std::string& index_statements();
+// The indexes of the rows of one source or one file (IF NOT EXISTS).
+const std::string& delta_index_statements();
 
 enum class DatabaseState {
     Missing,  // no file: the run makes it
