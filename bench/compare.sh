@@ -290,28 +290,49 @@ if [ "$has_compile_commands" = yes ]; then
   fi
   # Incremental runs on the database of a full run, kept beside out/ in the
   # case's folder, with the outputs of the run before left in out/ as a user
-  # finds them when running again: nothing changed; one .c file changed (kernel/fork.c);
-  # a header of the kernel's own folders changed that a few sources read
-  # (the first in path order read by 3 to 6 of them).  A change is made by dropping the stored results of
-  # the sources it touches (sqlite3, in the timed command): the run then
-  # redoes those as it would after an edit, and the corpus stays as it is.
+  # finds them when running again: nothing changed; one .c file changed
+  # (kernel/fork.c); a header of the kernel's own folders changed that a few
+  # sources read (the first in path order read by 3 to 6 of them).  The
+  # changes are real edits: each of those two cases runs on a copy of the
+  # kernel tree of its own made of hard links (cp -al, with its compile
+  # commands rewritten to it), and in each round, inside the timed command,
+  # the edited file is replaced by a file of its own (never written through
+  # its link, which would edit the corpus) that holds the corpus's bytes or
+  # those and a line more, the other of the two each round, so that every
+  # round has a change that changes rows: a static function that calls
+  # nr_processes() at the end of fork.c, a #define at the end of the header.
   if [ "$has_db" = yes ]; then
+    cat > "$scratch/edit.sh" <<'EDIT'
+f=$1 orig=$2 line=$3
+if cmp -s "$f" "$orig"; then rm -f "$f" && cp "$orig" "$f" && printf '%s\n' "$line" >> "$f"
+else rm -f "$f" && cp "$orig" "$f"; fi
+EDIT
+    for c in k_qi1 k_qih; do
+      mkdir -p "$scratch/case/$c"
+      # A copy of its own where hard links cannot be made (another file system).
+      cp -al "$linux" "$scratch/case/$c/linux" 2>/dev/null || { rm -rf "$scratch/case/$c/linux"; cp -a "$linux" "$scratch/case/$c/linux"; }
+      python3 -c 'import sys; t = open(sys.argv[1]).read(); sys.stdout.write(t.replace(sys.argv[2], sys.argv[3]))' \
+        "$linux/compile_commands.json" "$linux" "$scratch/case/$c/linux" > "$scratch/case/$c/compile_commands.json"
+    done
     k_inc="$q $all_but_t --db=QUORIX.DB --compile-commands=$linux/compile_commands.json -oout/"
+    k_inc_copy="$q $all_but_t --db=QUORIX.DB --compile-commands=compile_commands.json -oout/"
     for c in k_qi0 k_qi1 k_qih; do
       mkdir -p "$scratch/case/$c/out"
-      (cd "$scratch/case/$c" && ulimit -f "$file_limit" && timeout "$time_limit" bash -c "$k_inc" >/dev/null 2>&1)
+      inc=$k_inc; [ "$c" = k_qi0 ] || inc=$k_inc_copy
+      (cd "$scratch/case/$c" && ulimit -f "$file_limit" && timeout "$time_limit" bash -c "$inc" >/dev/null 2>&1)
     done
+    k_copy="$scratch/case/k_qih/linux"
     k_header=$(sqlite3 "$scratch/case/k_qih/QUORIX.DB" "SELECT f.path FROM files f JOIN files_read r ON r.file = f.id
       JOIN sources s ON s.id = r.source WHERE r.file != s.file AND f.path GLOB '*.h'
       AND f.path NOT GLOB '*/include/*' AND f.path NOT GLOB '*/arch/*' GROUP BY f.id
       HAVING count(*) BETWEEN 3 AND 6 ORDER BY f.path LIMIT 1")
     k_header_sources=$(sqlite3 "$scratch/case/k_qih/QUORIX.DB" "SELECT count(*) FROM files_read
       WHERE file = (SELECT id FROM files WHERE path = '$k_header')")
-    drop_shown="DELETE FROM stored_results WHERE substr(key, 1, instr(key, char(10)) - 1) IN"
+    k_header=${k_header#"$k_copy"/}
     add_case k_qi0 "$k_inc"
-    add_case k_qi1 "sqlite3 QUORIX.DB \"$drop_shown (SELECT name FROM sources WHERE path GLOB '*/kernel/fork.c')\" && $k_inc"
-    add_case k_qih "sqlite3 QUORIX.DB \"$drop_shown (SELECT s.name FROM sources s JOIN files_read r ON r.source = s.id
-      WHERE r.file = (SELECT id FROM files WHERE path = '$k_header'))\" && $k_inc"
+    add_case k_qi1 "bash $scratch/edit.sh linux/kernel/fork.c $linux/kernel/fork.c \
+      'static int quorix_bench_edit(void) { return nr_processes(); }' && $k_inc_copy"
+    add_case k_qih "bash $scratch/edit.sh linux/$k_header $linux/$k_header '#define QUORIX_BENCH_EDIT 1' && $k_inc_copy"
     k_cases+=(k_qi0 k_qi1 k_qih)
     KEEP_OUT[k_qi0]=1 KEEP_OUT[k_qi1]=1 KEEP_OUT[k_qih]=1
   fi
@@ -338,10 +359,12 @@ if [ "$has_compile_commands" = yes ]; then
   if [ "$has_db" = yes ]; then
     row "$kcc" "quorix $all_but_t --db, again with nothing changed" k_qi0 k_qdb
     row "$kcc" "quorix $all_but_t --db, again after one .c file changed" k_qi1 k_qdb
-    row "$kcc" "quorix $all_but_t --db, again after ${k_header#"$linux"/} changed ($k_header_sources sources)" k_qih k_qdb
+    row "$kcc" "quorix $all_but_t --db, again after $k_header changed ($k_header_sources sources)" k_qih k_qdb
     target "Kernel database, again with nothing changed against the full --db run" k_qi0 k_qdb 0.05
     target "Kernel database, again after one .c file changed against the full --db run" k_qi1 k_qdb 0.1
-    k_share=$(awk -v n="$k_header_sources" -v t="$kernel_entries" 'BEGIN { printf "%.2f", n / t }')
+    # The one .c file's allowance, and each further source's share of the
+    # full run.
+    k_share=$(awk -v n="$k_header_sources" -v t="$kernel_entries" 'BEGIN { printf "%.2f", 0.1 + (n - 1) / t }')
     target "Kernel database, again after a header of $k_header_sources sources changed against the full --db run" \
       k_qih k_qdb "$k_share"
     # What the incremental run leaves is what the full run leaves.

@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -19,13 +20,14 @@
 #include "common/messages.hpp"
 #include "exports/call_graph.hpp"
 #include "index/file_digest.hpp"
+#include "index/index_delta.hpp"
 #include "index/index_stream.hpp"
 #include "index/line_list.hpp"
+#include "index/row_digests.hpp"
 #include "metrics/metrics_lookup.hpp"
 #include "index/schema.hpp"
 #include "index/sqlite_db.hpp"
 #include "platform/new_file.hpp"
-#include "reports/call_tree_report.hpp"
 
 namespace quorix::index {
 
@@ -233,41 +235,26 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::s
     }
 }
 
-// The function table's records in place order, made on a thread of their
-// own; none when there is no thread for it.
-std::future<std::vector<const FunctionRecord*>> sort_ahead(const analysis::FunctionTable& table) {
-    try {
-        return std::async(std::launch::async, [&table] { return reports::sort_by_place(table); });
-    } catch (const std::system_error&) {
-        return {};
-    }
-}
-
-// The files and sources, with the facts of this run; what the run found
-// in them when it differs from what the index holds.  With streamed, the
-// tables are made and the rows it counts written.
+// The files and sources, with the facts of this run, and what the run
+// found in them.  With streamed, the tables are made and the rows it
+// counts written.  tree_read is told once the cross-reference tree is no
+// longer read.
 void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& table,
                const analysis::XrefTree& xref_tree, const exports::KeptSources& kept, StoredResults& stored,
-               const StreamedRows* streamed, const std::function<void()>& tree_read) {
+               const StreamedRows* streamed, const RowOrder& order, const std::function<void()>& tree_read) {
     stored.look_again(w.db);
-    const bool same_results = stored.same_run();
-    if (streamed == nullptr) w.db.exec(same_results ? source_table_statements() : table_statements());
+    if (streamed == nullptr) w.db.exec(table_statements());
     write_meta(w, ctx);
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
-    if (!same_results) {
-        // The definitions' order is made beside the identifiers' rows.
-        std::future<std::vector<const FunctionRecord*>> by_place = sort_ahead(table);
-        w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-        const std::vector<std::uint32_t> in_order = xref_tree.names_in_order();
-        for (std::uint32_t number : in_order) w.names.copied_id(xref_tree.name(number));
-        write_identifiers(w, xref_tree, in_order);
-        if (tree_read) tree_read();
-        write_functions_and_calls(w, by_place.valid() ? by_place.get() : reports::sort_by_place(table));
-        write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
-        w.names.write(w.db);
-    }
-    w.db.exec(same_results ? source_index_statements() : index_statements());
+    w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
+    for (std::uint32_t number : order.names) w.names.copied_id(xref_tree.name(number));
+    write_identifiers(w, xref_tree, order.names);
+    if (tree_read) tree_read();
+    write_functions_and_calls(w, order.by_place);
+    write_preprocessor_rows(w, kept, streamed != nullptr ? streamed->includes : 0);
+    w.names.write(w.db);
+    w.db.exec(index_statements());
     w.db.exec("PRAGMA application_id = " + std::to_string(APPLICATION_ID) +
               "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION));
 }
@@ -296,13 +283,38 @@ struct Sources {
     const std::function<void()>& tree_read;
 };
 
+// A database whose rows were made from the same sources with the same
+// settings: only the rows that differ are written (index_delta.hpp).
+void write_delta(Database& db, const Sources& in, const RowInputs& rows, const std::string& key) {
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({})};
+    const RowOrder order = order_rows(rows);
+    std::future<RowDigests> digests = std::async(std::launch::async, [&] { return digest_rows(rows, order); });
+    in.stored.look_again(db);
+    db.exec("DELETE FROM meta");
+    write_meta(w, in.ctx);
+    in.stored.write(db);
+    write_changed_rows(db, rows, digests.get(), key);
+}
+
 // With streamed, the transaction is open already; it stays open for the
 // run's record (OpenIndex::commit).
 void write_in_one_transaction(Database& db, const Sources& in, const StreamedRows* streamed = nullptr) {
     db.exec("PRAGMA cache_size = -65536");
     if (streamed == nullptr) db.exec("BEGIN IMMEDIATE");
+    const RowInputs rows{in.table, in.xref_tree, in.kept, in.captured, in.figures};
+    const std::string key = rows_key(in.ctx, in.captured);
+    if (streamed == nullptr && rows_comparable(db, key)) return write_delta(db, in, rows, key);
     Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
-    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed, in.tree_read);
+    const RowOrder order = order_rows(rows);
+    // Digested while the rows are written: both only read the results, and
+    // the tree is left once both are past it.
+    std::future<RowDigests> digests = std::async(std::launch::async, [&] { return digest_rows(rows, order); });
+    const std::function<void()> tree_read = [&digests, &in] {
+        digests.wait();
+        if (in.tree_read) in.tree_read();
+    };
+    write_all(w, in.ctx, in.table, in.xref_tree, in.kept, in.stored, streamed, order, tree_read);
+    write_digests(db, digests.get(), key);
 }
 
 // A database already under its name: written in write-ahead-log mode, so

@@ -1,7 +1,9 @@
 // Writing the project index (--db) from the merged results of the run: the
 // function table, the cross-reference tree, the #if groups the exports
 // keep and what CapturedRun kept of each source.  The database is replaced
-// as a whole in one transaction (write-ahead log), so a run that ends
+// as a whole, or brought up to date when it holds the rows of the same
+// sources made with the same settings (index_delta.hpp), in one
+// transaction (write-ahead log), so a run that ends
 // before its commit, whatever ends it, leaves the database as it was, and
 // a reader sees the old contents or the new, never a mix.  A new database
 // is written whole under a private name and then given its name, so that

@@ -31,6 +31,8 @@ DROP TABLE IF EXISTS includes;
 DROP TABLE IF EXISTS conditionals;
 DROP TABLE IF EXISTS macros;
 DROP TABLE IF EXISTS metrics;
+DROP TABLE IF EXISTS source_rows;
+DROP TABLE IF EXISTS file_rows;
 CREATE TABLE names(id INTEGER PRIMARY KEY, name TEXT NOT NULL);
 CREATE TABLE functions(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, source INTEGER NOT NULL,
                        file INTEGER NOT NULL, line INTEGER NOT NULL, end_line INTEGER NOT NULL,
@@ -48,7 +50,9 @@ CREATE TABLE macros(id INTEGER PRIMARY KEY, name INTEGER NOT NULL, file INTEGER 
 CREATE TABLE metrics(function INTEGER PRIMARY KEY, first_line INTEGER NOT NULL, last_line INTEGER NOT NULL,
                      lines INTEGER NOT NULL, statements INTEGER NOT NULL, max_brace_depth INTEGER NOT NULL,
                      parameters INTEGER NOT NULL, complexity INTEGER NOT NULL, fan_in INTEGER NOT NULL,
-                     fan_out INTEGER NOT NULL, max_if_depth INTEGER NOT NULL);)sql";
+                     fan_out INTEGER NOT NULL, max_if_depth INTEGER NOT NULL);
+CREATE TABLE source_rows(source INTEGER PRIMARY KEY, digest BLOB NOT NULL);
+CREATE TABLE file_rows(file INTEGER PRIMARY KEY, digest BLOB NOT NULL);)sql";
 
 constexpr const char* SOURCE_INDEXES = R"sql(
 CREATE UNIQUE INDEX files_by_path ON files(path);
@@ -69,7 +73,20 @@ CREATE INDEX conditionals_by_source ON conditionals(source);
 CREATE INDEX macros_by_name ON macros(name);
 )sql";
 
+// Those of the rows of one source or one file, which only a run that
+// brings the database up to date asks for: the first such run makes them.
+constexpr const char* DELTA_INDEXES = R"sql(
+CREATE INDEX IF NOT EXISTS calls_by_source ON calls(source);
+CREATE INDEX IF NOT EXISTS identifiers_by_source ON identifiers(source);
+CREATE INDEX IF NOT EXISTS macros_by_file ON macros(file);
+)sql";
+
 }  // namespace
+
+const std::string& delta_index_statements() {
+    static const std::string text = DELTA_INDEXES;
+    return text;
+}
 
 const std::string& table_statements() {
     static const std::string text = std::string(SOURCE_TABLES) + RESULT_TABLES;
@@ -78,16 +95,6 @@ const std::string& table_statements() {
 
 const std::string& index_statements() {
     static const std::string text = std::string(SOURCE_INDEXES) + RESULT_INDEXES;
-    return text;
-}
-
-const std::string& source_table_statements() {
-    static const std::string text = SOURCE_TABLES;
-    return text;
-}
-
-const std::string& source_index_statements() {
-    static const std::string text = SOURCE_INDEXES;
     return text;
 }
 

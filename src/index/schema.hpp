@@ -9,7 +9,7 @@
 
 namespace quorix::index {
 
-inline constexpr int SCHEMA_VERSION = 4;
+inline constexpr int SCHEMA_VERSION = 5;
 // PRAGMA application_id of every QUORIX database: "QRIX".
 inline constexpr int APPLICATION_ID = 0x51524958;
 // The name both programs use when none is given.
@@ -21,12 +21,8 @@ inline constexpr const char* DEFAULT_DATABASE_NAME = "QUORIX.DB";
 // older database inside the run's transaction.
 const std::string& table_statements();
 const std::string& index_statements();
-// Those of the tables of the run's settings, files and sources alone
-// (meta, files, sources, files_read): what a run rewrites when it took
-// back every source's stored results, in the same order, so that the
-// other tables would be written with the same rows.
-const std::string& source_table_statements();
-const std::string& source_index_statements();
+// The indexes of the rows of one source or one file (IF NOT EXISTS).
+const std::string& delta_index_statements();
 
 enum class DatabaseState {
     Missing,  // no file: the run makes it

@@ -596,7 +596,9 @@ void StoredResults::write_parts(Database& db) const {
     std::unordered_map<std::string_view, const std::string*> named;
     for (const Kept& k : kept_) {
         if (k.record.reused || k.record.results.empty()) continue;
-        for (const std::string& key : k.record.part_keys) named.try_emplace(key, &made_parts_.at(key));
+        // Most keys are named by many sources: each is looked up once.
+        for (const std::string& key : k.record.part_keys)
+            if (auto [it, added] = named.try_emplace(key, nullptr); added) it->second = &made_parts_.at(key);
     }
     // Those the sources taken back name (the parts of one that was taken
     // back and then failed in its turn are kept all the same).

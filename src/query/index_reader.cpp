@@ -83,7 +83,7 @@ IndexReader::IndexReader(const std::string& path) : db_(checked(path), true) {
 }
 
 std::vector<std::int64_t> IndexReader::matching_names(const std::string& pattern) {
-    Statement s(db_, "SELECT id FROM names WHERE " + match_clause("name", pattern));
+    Statement s(db_, "SELECT id FROM names WHERE " + match_clause("name", pattern) + " ORDER BY name");
     s.bind(1, match_value(pattern));
     std::vector<std::int64_t> ids;
     while (s.step()) ids.push_back(s.integer(0));
@@ -95,12 +95,12 @@ std::vector<std::int64_t> IndexReader::matching_names(const std::string& pattern
 std::vector<std::int64_t> IndexReader::matching_files(const std::string& pattern) {
     std::vector<std::int64_t> ids;
     if (pattern.find('/') == std::string::npos) {
-        Statement s(db_, "SELECT id FROM files WHERE " + match_clause("base", pattern));
+        Statement s(db_, "SELECT id FROM files WHERE " + match_clause("base", pattern) + " ORDER BY path");
         s.bind(1, match_value(pattern));
         while (s.step()) ids.push_back(s.integer(0));
         return ids;
     }
-    Statement s(db_, "SELECT id FROM files WHERE path GLOB ?1 OR path GLOB ?2");
+    Statement s(db_, "SELECT id FROM files WHERE path GLOB ?1 OR path GLOB ?2 ORDER BY path");
     s.bind(1, glob_pattern(pattern)).bind(2, "*/" + glob_pattern(pattern));
     while (s.step()) ids.push_back(s.integer(0));
     return ids;
@@ -119,7 +119,7 @@ std::string IndexReader::enclosing_function(std::int64_t source, int line) {
     if (it == functions_of_.end()) {
         Statement s(db_,
                     "SELECT fn.line, fn.end_line, n.name FROM functions fn JOIN names n ON n.id = fn.name "
-                    "WHERE fn.source = ?1 ORDER BY fn.line");
+                    "WHERE fn.source = ?1 ORDER BY fn.line, fn.id");
         s.bind(1, source);
         std::vector<Function> list;
         while (s.step()) list.push_back({static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)), s.text(2)});
@@ -135,7 +135,7 @@ std::string IndexReader::enclosing_function(std::int64_t source, int line) {
 void IndexReader::definitions(const std::vector<std::int64_t>& names, std::vector<Answer>& out) {
     Statement s(db_,
                 "SELECT f.path, fn.line, n.name FROM functions fn JOIN files f ON f.id = fn.file "
-                "JOIN names n ON n.id = fn.name WHERE fn.name = ?1");
+                "JOIN names n ON n.id = fn.name WHERE fn.name = ?1 ORDER BY fn.source, fn.id");
     for (std::int64_t name : names) {
         s.bind(1, name);
         while (s.step()) out.push_back({s.text(0), static_cast<int>(s.integer(1)), s.text(2), {}});
@@ -146,7 +146,7 @@ void IndexReader::definitions(const std::vector<std::int64_t>& names, std::vecto
 void IndexReader::macros(const std::vector<std::int64_t>& names, std::vector<Answer>& out) {
     Statement s(db_,
                 "SELECT f.path, m.line, n.name FROM macros m JOIN files f ON f.id = m.file "
-                "JOIN names n ON n.id = m.name WHERE m.name = ?1");
+                "JOIN names n ON n.id = m.name WHERE m.name = ?1 ORDER BY f.path, m.id");
     for (std::int64_t name : names) {
         s.bind(1, name);
         while (s.step()) out.push_back({s.text(0), static_cast<int>(s.integer(1)), s.text(2), {}});
@@ -157,7 +157,8 @@ void IndexReader::macros(const std::vector<std::int64_t>& names, std::vector<Ans
 void IndexReader::callers(const std::vector<std::int64_t>& names, std::vector<Answer>& out) {
     Statement s(db_,
                 "SELECT s.path, c.line, n.name FROM calls c JOIN sources s ON s.id = c.source "
-                "LEFT JOIN functions fn ON fn.id = c.caller LEFT JOIN names n ON n.id = fn.name WHERE c.callee = ?1");
+                "LEFT JOIN functions fn ON fn.id = c.caller LEFT JOIN names n ON n.id = fn.name WHERE c.callee = ?1 "
+                "ORDER BY c.source, c.id");
     for (std::int64_t name : names) {
         s.bind(1, name);
         while (s.step())
@@ -169,7 +170,8 @@ void IndexReader::callers(const std::vector<std::int64_t>& names, std::vector<An
 void IndexReader::callees(const std::vector<std::int64_t>& names, std::vector<Answer>& out) {
     Statement s(db_,
                 "SELECT s.path, c.line, n.name FROM functions fn JOIN calls c ON c.caller = fn.id "
-                "JOIN sources s ON s.id = c.source JOIN names n ON n.id = c.callee WHERE fn.name = ?1");
+                "JOIN sources s ON s.id = c.source JOIN names n ON n.id = c.callee WHERE fn.name = ?1 "
+                "ORDER BY c.source, c.id");
     for (std::int64_t name : names) {
         s.bind(1, name);
         while (s.step()) out.push_back({s.text(0), static_cast<int>(s.integer(1)), s.text(2), {}});
@@ -178,7 +180,7 @@ void IndexReader::callees(const std::vector<std::int64_t>& names, std::vector<An
 }
 
 void IndexReader::references(const std::vector<std::int64_t>& names, std::vector<Answer>& out) {
-    Statement s(db_, "SELECT source, lines FROM identifiers WHERE name = ?1");
+    Statement s(db_, "SELECT source, lines FROM identifiers WHERE name = ?1 ORDER BY source");
     for (std::int64_t name : names) {
         s.bind(1, name);
         while (s.step()) {
@@ -193,7 +195,8 @@ void IndexReader::references(const std::vector<std::int64_t>& names, std::vector
 
 void IndexReader::includers(const std::string& pattern, std::vector<Answer>& out) {
     Statement by_found(db_,
-                       "SELECT f.path, i.line FROM includes i JOIN files f ON f.id = i.file WHERE i.found = ?1");
+                       "SELECT f.path, i.line FROM includes i JOIN files f ON f.id = i.file WHERE i.found = ?1 "
+                       "ORDER BY f.path, i.id");
     for (std::int64_t file : matching_files(pattern)) {
         by_found.bind(1, file);
         while (by_found.step()) out.push_back({by_found.text(0), static_cast<int>(by_found.integer(1)), GLOBAL_SCOPE, {}});
@@ -202,7 +205,7 @@ void IndexReader::includers(const std::string& pattern, std::vector<Answer>& out
     // The includes that found nothing, by the name they were written with.
     Statement by_name(db_,
                       "SELECT f.path, i.line FROM includes i JOIN files f ON f.id = i.file "
-                      "WHERE i.found IS NULL AND " + match_clause("i.name", pattern));
+                      "WHERE i.found IS NULL AND " + match_clause("i.name", pattern) + " ORDER BY f.path, i.id");
     by_name.bind(1, match_value(upper(pattern)));
     while (by_name.step()) out.push_back({by_name.text(0), static_cast<int>(by_name.integer(1)), GLOBAL_SCOPE, {}});
 }
@@ -210,7 +213,7 @@ void IndexReader::includers(const std::string& pattern, std::vector<Answer>& out
 void IndexReader::includes(const std::string& pattern, std::vector<Answer>& out) {
     Statement s(db_,
                 "SELECT f.path, i.line, coalesce(g.base, i.name) FROM includes i JOIN files f ON f.id = i.file "
-                "LEFT JOIN files g ON g.id = i.found WHERE i.file = ?1");
+                "LEFT JOIN files g ON g.id = i.found WHERE i.file = ?1 ORDER BY i.id");
     for (std::int64_t file : matching_files(pattern)) {
         s.bind(1, file);
         while (s.step()) out.push_back({s.text(0), static_cast<int>(s.integer(1)), s.text(2), {}});
@@ -230,7 +233,7 @@ void IndexReader::files(const std::string& pattern, std::vector<Answer>& out) {
 void IndexReader::search(const std::string& text, bool pattern, std::vector<Answer>& out) {
     std::unique_ptr<platform::ExtendedRegex> regex;
     if (pattern) regex = std::make_unique<platform::ExtendedRegex>(text);
-    Statement s(db_, "SELECT f.path, s.id FROM files f LEFT JOIN sources s ON s.file = f.id ORDER BY f.path");
+    Statement s(db_, "SELECT f.path, s.id FROM files f LEFT JOIN sources s ON s.file = f.id ORDER BY f.path, s.id");
     while (s.step()) {
         const std::string path = s.text(0);
         const std::optional<std::int64_t> source = s.is_null(1) ? std::nullopt : std::optional(s.integer(1));

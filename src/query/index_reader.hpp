@@ -4,7 +4,11 @@
 // the line protocol, text and pattern searches over the indexed files and
 // the places where a name is assigned.  A NAME may hold * and ?, matched
 // against whole names (a '[' stands for itself).  Answers come sorted by
-// path and line, each once.
+// path and line, each once.  Rows are read in place order (names by text,
+// files by path, rows by source or file, then in the run's order within
+// one source or file, which every run keeps), never by id alone: a
+// database brought up to date by a later run numbers its new rows after
+// the last, and answers as a full run's does.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "index/canonical_rows.hpp"
+#include "index/index_fixture.hpp"
 #include "index/sqlite_db.hpp"
 #include "support/program_run.hpp"
 #include "support/test_support.hpp"
@@ -90,6 +92,16 @@ const Change CHANGES[] = {
      [](const fs::path& d) { write_file(d / "inc/common.h", "#define EXTRA 1\n" + TREE.at("inc/common.h")); },
      {},
      {"src/a.c", "src/b.c"}},
+    // The rows of a source that is not redone change too: alpha of a.c
+    // loses its caller, and delta_helper its last row.
+    {"edit a source so that another's rows change",
+     [](const fs::path& d) { write_file(d / "src/sub/d.c", "#include \"local.h\"\nint delta(int v) { return v + LOCAL; }\n"); },
+     {},
+     {"src/sub/d.c"}},
+    {"edit a header so that a macro goes",
+     [](const fs::path& d) { write_file(d / "inc/only_c.h", "#define FACTORS 2\n"); },
+     {},
+     {"src/c.c"}},
     {"nothing changed", [](const fs::path&) {}, {}, {}, 0, true, true},
     // The files' hashes tell they hold the same bytes.
     {"touch without change",
@@ -214,14 +226,27 @@ const Change CHANGES[] = {
 bool is_database(const std::string& name) { return name.starts_with("QUORIX.DB"); }
 
 // What a run leaves: its status, its console, every file but the program
-// and the database, and the database's rows but what tells the files'
+// and the database, and the database's rows (canonical_rows.hpp) but what tells the files'
 // times and the stored results.
 struct Outcome {
     int status = -1;
     std::string console;
     std::map<std::string, std::string> files;
     std::vector<std::string> rows;
+    std::vector<std::string> answers;  // quorix-query's, for each KIND and the line protocol's
 };
+
+std::vector<std::string> answers_of(const fs::path& db_path) {
+    std::vector<std::string> answers;
+    for (const char* kind : {"definition", "callers", "callees", "references", "includers", "includes", "file", "macro"}) {
+        const QueryRun r = query({"--db=" + db_path.string(), kind, "*"});
+        answers.push_back(std::string(kind) + " " + std::to_string(r.status) + "\n" + r.out + r.errors);
+    }
+    // The line protocol, each of its questions over every name.
+    const QueryRun lines = query({"-dl", "-f", db_path.string()}, "0*\n1*\n2*\n3*\n4LIMIT\n6be\n7*\n8*\n9*\nq\n");
+    answers.push_back(lines.out + lines.errors);
+    return answers;
+}
 
 // The time of every file of the folder, the database among them (but the
 // log files its readers leave beside it), and the database's bytes.
@@ -236,36 +261,6 @@ std::map<std::string, std::string> times_of(const fs::path& dir) {
     return times;
 }
 
-const char* const DATABASE_ROWS[] = {
-    "SELECT id, path, base, size, hex(hash) FROM files",
-    "SELECT id, name, file, path, size, hex(hash), settings FROM sources",
-    "SELECT * FROM files_read",
-    "SELECT * FROM names",
-    "SELECT * FROM functions",
-    "SELECT * FROM calls",
-    "SELECT name, source, hex(lines) FROM identifiers",
-    "SELECT * FROM includes",
-    "SELECT * FROM conditionals",
-    "SELECT * FROM macros",
-    "SELECT * FROM metrics",
-    "SELECT key, value FROM meta WHERE key IN ('format', 'program', 'settings')",
-};
-
-std::vector<std::string> rows_of(const fs::path& db_path) {
-    std::vector<std::string> rows;
-    index::Database db(db_path.string(), true);
-    for (const char* sql : DATABASE_ROWS) {
-        rows.push_back(sql);
-        index::Statement s(db, sql);
-        while (s.step()) {
-            std::string row;
-            for (int c = 0; c < s.column_count(); ++c) row += (s.is_null(c) ? "NULL" : s.text(c)) + "|";
-            rows.push_back(row);
-        }
-    }
-    return rows;
-}
-
 Outcome outcome_of(const fs::path& dir, const RunResult& r) {
     Outcome o{r.status, r.console, {}, {}};
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -275,7 +270,10 @@ Outcome outcome_of(const fs::path& dir, const RunResult& r) {
         else if (entry.is_regular_file() && rel != "quorix" && !is_database(rel))
             o.files[rel] = read_file(entry.path());
     }
-    if (fs::exists(dir / "QUORIX.DB")) o.rows = rows_of(dir / "QUORIX.DB");
+    if (fs::exists(dir / "QUORIX.DB")) {
+        o.rows = canonical_rows((dir / "QUORIX.DB").string());
+        o.answers = answers_of(dir / "QUORIX.DB");
+    }
     return o;
 }
 
@@ -333,6 +331,7 @@ void expect_same(const Outcome& full, const Outcome& incremental) {
     for (const auto& entry : incremental.files)
         if (!full.files.contains(entry.first)) ADD_FAILURE() << entry.first << " is left by the incremental run only";
     EXPECT_EQ(full.rows, incremental.rows);
+    EXPECT_EQ(full.answers, incremental.answers);
 }
 
 class IncrementalRun : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -368,6 +367,7 @@ TEST_P(IncrementalRun, LeavesWhatAFullRunLeaves) {
             // The database of the run before, untouched.
             EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, sources);
             incremental.rows.clear();
+            incremental.answers.clear();
         }
         expect_same(full, incremental);
         if (!c.written) continue;
@@ -435,6 +435,44 @@ TEST(IncrementalRunAgain, RedoesASourceThatReadsTheClock) {
         EXPECT_NE(read_file(dir.path() / "src/stamp.ERR").find(":"), std::string::npos);
         EXPECT_EQ(stored_sources(dir.path() / "QUORIX.DB").second, ALL) << run;
     }
+}
+
+
+std::map<std::string, std::int64_t> function_ids(const fs::path& db_path) {
+    index::Database db(db_path.string(), true);
+    index::Statement s(db, "SELECT n.name, fn.id FROM functions fn JOIN names n ON n.id = fn.name");
+    std::map<std::string, std::int64_t> ids;
+    while (s.step()) ids[s.text(0)] = s.integer(1);
+    return ids;
+}
+
+// A database of the same sources keeps the rows of the sources whose rows
+// are as they were, with their ids, and numbers the new ones after the
+// last; one of an older version is written whole again, in the run's
+// order.
+TEST(IncrementalRunAgain, KeepsTheRowsThatDidNotChange) {
+    TempDir dir;
+    lay_base_tree(dir.path());
+    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    const fs::path db_path = dir.path() / "QUORIX.DB";
+    const std::map<std::string, std::int64_t> before = function_ids(db_path);
+    ASSERT_EQ(before.size(), 5u);
+    write_file(dir.path() / "src/b.c", TREE.at("src/b.c") + "int beta2(void) { return beta(2); }\n");
+    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    const std::map<std::string, std::int64_t> after = function_ids(db_path);
+    for (const char* kept : {"alpha", "gamma_c", "delta", "delta_helper"}) EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
+    EXPECT_GT(after.at("beta"), 5);
+    EXPECT_GT(after.at("beta2"), 5);
+
+    {
+        index::Database db(db_path.string(), false);
+        db.exec("PRAGMA user_version = 4");
+    }
+    write_file(dir.path() / "src/b.c", TREE.at("src/b.c"));
+    ASSERT_EQ(run_with(dir.path(), {}, {}).status, 0);
+    EXPECT_EQ(function_ids(db_path), before);
+    index::Database db(db_path.string(), true);
+    EXPECT_EQ(db.integer("PRAGMA user_version"), 5);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void write_run(const std::string& path, StoredResults& stored, const std::vector
     Database db(path, false);
     db.exec("BEGIN IMMEDIATE");
     stored.look_again(db);
-    db.exec(source_table_statements());
+    db.exec(table_statements());
     stored.write(db);
     db.exec("COMMIT");
 }
