@@ -594,6 +594,8 @@ std::future<std::vector<std::uint32_t>> order_names_ahead(const RunContext& ctx,
 // ones unwritten.  What they read is made beside them where it can be.
 void write_run_wide_outputs(RunState& run) {
     const RunContext& ctx = run.ctx;
+    // The site's drawings go on beside the reports before it.
+    std::unique_ptr<site::SiteDrawings> drawings = site::SiteDrawings::begin(ctx, run.functions);
     std::future<reports::CallOrder> call_order = order_calls_ahead(ctx, run.functions);
     std::future<std::vector<std::uint32_t>> name_order = order_names_ahead(ctx, run.xref_tree);
     reports::write_call_tree(ctx, run.functions);
@@ -605,7 +607,7 @@ void write_run_wide_outputs(RunState& run) {
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
     run.open_index = index::write_index(ctx, run.functions, run.xref_tree, run.kept_sources, run.captured_index,
                                         run.metrics, run.stored_results, run.index_stream);
-    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
+    site::write_site(ctx, std::move(drawings), run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     // Nothing reads the function table any more: it is released beside the
     // last report.
     std::jthread release;

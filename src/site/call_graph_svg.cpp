@@ -241,19 +241,21 @@ std::vector<std::string> draw_range(const exports::CallGraph& graph, bool utf8, 
 std::vector<std::pair<size_t, size_t>> graph_ranges(const exports::CallGraph& graph, unsigned threads) {
     const auto& functions = graph.functions();
     std::vector<bool> drawn(functions.size());
-    size_t all = 0;
+    size_t left = 0;
     for (size_t id = 0; id < functions.size(); ++id)
-        if ((drawn[id] = has_graph(graph, functions[id]))) ++all;
+        if ((drawn[id] = has_graph(graph, functions[id]))) ++left;
     const size_t runs = 2 * std::max(1u, threads);
-    const size_t per_run = std::clamp((all + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN);
+    const auto run_size = [&] { return std::clamp((left + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN); };
     std::vector<std::pair<size_t, size_t>> ranges;
-    size_t first = 0, drawings = 0;
+    size_t first = 0, drawings = 0, size = run_size();
     for (size_t id = 0; id < functions.size(); ++id) {
         if (drawn[id]) ++drawings;
-        if (drawings == per_run || id + 1 == functions.size()) {
+        if (drawings == size || id + 1 == functions.size()) {
             ranges.emplace_back(first, id + 1);
             first = id + 1;
+            left -= drawings;
             drawings = 0;
+            size = run_size();
         }
     }
     return ranges;
