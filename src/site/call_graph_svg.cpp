@@ -244,7 +244,7 @@ std::vector<std::pair<size_t, size_t>> graph_ranges(const exports::CallGraph& gr
     size_t left = 0;
     for (size_t id = 0; id < functions.size(); ++id)
         if ((drawn[id] = has_graph(graph, functions[id]))) ++left;
-    const size_t runs = 2 * std::max(1u, threads);
+    const size_t runs = std::max(1u, threads);
     const auto run_size = [&] { return std::clamp((left + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN); };
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t first = 0, drawings = 0, size = run_size();

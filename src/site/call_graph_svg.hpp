@@ -49,10 +49,9 @@ inline constexpr std::string_view DOT_MISSING =
     "Graphviz (the dot program) was not found on PATH when the site was written.";
 
 // The functions (by id) whose pages one task writes and whose drawings
-// one run of dot makes: consecutive ranges, each of the drawings still to
-// make shared out over two runs of dot for each thread, at most
-// MAX_DRAWINGS_PER_RUN (few starts of dot in a large run) and at least
-// MIN_DRAWINGS_PER_RUN.  A run of dot costs about as much as its drawings,
+// one run of dot makes: consecutive ranges, each a thread's share of the
+// drawings still to make, at most MAX_DRAWINGS_PER_RUN (few starts of dot
+// in a large run) and at least MIN_DRAWINGS_PER_RUN.  A run of dot costs about as much as its drawings,
 // plus its start; the ranges shrink towards the end, so that the threads,
 // which take them in order, end at about the same time.
 inline constexpr size_t MIN_DRAWINGS_PER_RUN = 60;

@@ -260,7 +260,7 @@ TEST_F(SiteRun, WhyAPictureIsMissing) {
 }
 
 // More functions than one run of dot draws: a chain of 1,000, each calling
-// the next, shared out over 6 runs of dot with one thread and over 12 with
+// the next, shared out over 3 runs of dot with one thread and over 8 with
 // three.  Every page holds its own drawing, the same whichever run made it
 // and however many threads wrote the pages.
 TEST_F(SiteRun, ManyDrawingsSharedOutOverRunsOfDot) {
