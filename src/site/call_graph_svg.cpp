@@ -100,52 +100,50 @@ constexpr DroppedAttribute DROPPED[] = {
     {"<path", " fill=\"none\" stroke=\"black\""},
 };
 
-std::string without_attributes(std::string_view line) {
-    std::string out(line);
+// Sets kept to line without the attributes of DROPPED.
+void drop_attributes(std::string_view line, std::string& kept) {
+    kept.assign(line);
     for (const DroppedAttribute& d : DROPPED) {
         if (!line.starts_with(d.element)) continue;
-        const size_t a = out.find(d.attribute);
-        if (a != std::string::npos) out.erase(a, d.attribute.size());
+        const size_t a = kept.find(d.attribute);
+        if (a != std::string::npos) kept.erase(a, d.attribute.size());
     }
-    return out;
 }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Appends text with every decimal number rounded to a whole one: the
 // drawing's points are a point's size apart at most.
-void append_rounded(std::string& out, std::string_view line) {
+void append_rounded(std::string& out, std::string_view text) {
+    constexpr size_t LONGEST = 15;  // digits of a whole part still rounded
     size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        const bool starts_number =
-            (c >= '0' && c <= '9') && (i == 0 || !((line[i - 1] >= '0' && line[i - 1] <= '9') || line[i - 1] == '.'));
-        if (!starts_number) {
-            out += c;
-            ++i;
+    while (i < text.size()) {
+        if (!is_digit(text[i]) || (i > 0 && (text[i - 1] == '.' || is_digit(text[i - 1])))) {
+            out += text[i++];
             continue;
         }
         size_t j = i;
-        while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
-        if (j + 1 < line.size() && line[j] == '.' && line[j + 1] >= '0' && line[j + 1] <= '9') {
-            long whole = std::stol(std::string(line.substr(i, j - i)));
-            size_t k = j + 1;
-            const bool up = line[k] >= '5';
-            while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
-            const bool negative = !out.empty() && out.back() == '-';
-            whole += up ? 1 : 0;
-            if (negative && whole == 0) out.pop_back();
-            out += std::to_string(whole);
-            i = k;
-        } else {
-            out.append(line.substr(i, j - i));
+        long whole = 0;
+        for (; j < text.size() && is_digit(text[j]); ++j)
+            if (j - i < LONGEST) whole = whole * 10 + (text[j] - '0');
+        if (j + 1 >= text.size() || text[j] != '.' || !is_digit(text[j + 1]) || j - i > LONGEST) {
+            out.append(text.substr(i, j - i));
             i = j;
+            continue;
         }
+        if (text[j + 1] >= '5') ++whole;
+        for (j += 1; j < text.size() && is_digit(text[j]); ++j) {
+        }
+        if (whole == 0 && !out.empty() && out.back() == '-') out.pop_back();
+        out += std::to_string(whole);
+        i = j;
     }
 }
 
 // Appends an element's line: its tag's numbers rounded, the text after
-// the tag (a box's label) as dot wrote it.
-void append_element(std::string& out, std::string_view line) {
-    const std::string kept = without_attributes(line);
+// the tag (a box's label) as dot wrote it.  kept is room to work in.
+void append_element(std::string& out, std::string_view line, std::string& kept) {
+    drop_attributes(line, kept);
     const size_t tag_end = std::min(kept.size(), kept.find('>'));
     append_rounded(out, std::string_view(kept).substr(0, tag_end));
     out.append(kept, tag_end);
@@ -175,6 +173,7 @@ std::string trimmed_drawing(std::string_view drawing) {
     if (svg == std::string_view::npos) return out;
     out.reserve(drawing.size() / 2);
     enum class Group { None, Node, Edge } group = Group::None;
+    std::string kept;
     size_t at = svg;
     while (at < drawing.size()) {
         size_t end = drawing.find('\n', at);
@@ -195,7 +194,7 @@ std::string trimmed_drawing(std::string_view drawing) {
             out += "<g id=\"graph0\"";
             line.remove_prefix(std::min(line.size(), line.find("graph0\"") + 7));
         }
-        append_element(out, line);
+        append_element(out, line, kept);
     }
     return out;
 }
