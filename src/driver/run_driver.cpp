@@ -590,6 +590,8 @@ std::optional<T> taken(std::future<T>& ahead) {
 // so is the index (--db), which reads the same tables.
 void write_run_wide_outputs(RunState& run) {
     const RunContext& ctx = run.ctx;
+    // The site's drawings go on beside the reports before it.
+    std::unique_ptr<site::SiteDrawings> drawings = site::SiteDrawings::begin(ctx, run.functions);
     // The rows of the reports after the call tree are made beside it and
     // beside each other; each report is written in its turn.
     const analysis::FunctionTable& functions = run.functions;
@@ -608,7 +610,7 @@ void write_run_wide_outputs(RunState& run) {
     reports::write_definition_report(ctx, run.functions, taken(definition_rows));
     reports::write_call_site_report(ctx, run.functions, taken(call_site_rows));
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    site::write_site(ctx, run.functions, run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
+    site::write_site(ctx, std::move(drawings), run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
     // Nothing else reads the function table any more: it is released beside
     // the last report, once the index is written.
     std::jthread release;

@@ -66,15 +66,13 @@ std::string neighbourhood_dot(const exports::CallGraph& graph, bool utf8, const 
             shown.insert(shown.end(), level.begin(), level.end());
         }
     }
-    std::string dot = "digraph calls {\n rankdir=LR;\n node [shape=box, style=filled, fillcolor=\"#f4f4f4\", "
-                      "fontname=\"Helvetica\", fontsize=11, height=0.3];\n edge [color=\"#777777\"];\n";
+    std::string dot = "digraph calls {\n";
     std::set<int> written;
     for (const FunctionEntry* f : shown) {
         const int id = graph.id(f);
         if (!written.insert(id).second) continue;
-        dot += " n" + std::to_string(id) + " [label=" + dot_string(site_text(f->full_name(), utf8)) + ", URL=\"../" +
-               SiteModel::function_href(id).substr(2) + "\"";  // from f/K/ to f/L/N.html
-        if (f == e) dot += ", fillcolor=\"#ffd978\", penwidth=2";
+        dot += " n" + std::to_string(id) + " [label=" + dot_string(site_text(f->full_name(), utf8));
+        if (f == e) dot += ", style=filled, fillcolor=\"#ffd978\", penwidth=2";
         dot += "];\n";
     }
     for (auto [from, to] : edges)
@@ -85,98 +83,121 @@ std::string neighbourhood_dot(const exports::CallGraph& graph, bool utf8, const 
 
 namespace {
 
-// The line without the attributes the style sheet gives instead: the
-// fonts, the node boxes' and edges' colours (the drawn function's box keeps
-// its own), the text anchor, and the link titles that repeat the text.
-std::string without_attributes(std::string_view line) {
-    static constexpr std::string_view DROPPED[] = {
-        " font-family=\"Helvetica,sans-Serif\"", " font-size=\"11.00\"", " text-anchor=\"middle\"",
-        " fill=\"#f4f4f4\" stroke=\"black\"", " fill=\"none\" stroke=\"#777777\"",
-        " fill=\"#777777\" stroke=\"#777777\""};
-    std::string out(line);
-    for (std::string_view attribute : DROPPED)
-        for (size_t a = out.find(attribute); a != std::string::npos; a = out.find(attribute, a)) out.erase(a, attribute.size());
-    for (size_t a = out.find(" xlink:title=\""); a != std::string::npos; a = out.find(" xlink:title=\"", a)) {
-        const size_t close = out.find('"', a + 14);
-        out.erase(a, close == std::string::npos ? std::string::npos : close + 1 - a);
+// The attributes the style sheet gives instead, each with the element it
+// stands on: the fonts and the text anchor, the black lines of the boxes
+// and edges and the arrowheads' fill (the drawn function's box keeps its
+// own colours).
+struct DroppedAttribute {
+    std::string_view element;
+    std::string_view attribute;
+};
+constexpr DroppedAttribute DROPPED[] = {
+    {"<text", " text-anchor=\"middle\""},
+    {"<text", " font-family=\"Helvetica,sans-Serif\""},
+    {"<text", " font-size=\"11.00\""},
+    {"<polygon", " fill=\"none\" stroke=\"black\""},
+    {"<polygon", " fill=\"black\" stroke=\"black\""},
+    {"<path", " fill=\"none\" stroke=\"black\""},
+};
+
+// Sets kept to line without the attributes of DROPPED.
+void drop_attributes(std::string_view line, std::string& kept) {
+    kept.assign(line);
+    for (const DroppedAttribute& d : DROPPED) {
+        if (!line.starts_with(d.element)) continue;
+        const size_t a = kept.find(d.attribute);
+        if (a != std::string::npos) kept.erase(a, d.attribute.size());
     }
-    return out;
 }
 
-// Appends line with every decimal number rounded to a whole one: the
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Appends text with every decimal number rounded to a whole one: the
 // drawing's points are a point's size apart at most.
-void append_rounded(std::string& out, std::string_view line) {
+void append_rounded(std::string& out, std::string_view text) {
+    constexpr size_t LONGEST = 15;  // digits of a whole part still rounded
     size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        const bool starts_number =
-            (c >= '0' && c <= '9') && (i == 0 || !((line[i - 1] >= '0' && line[i - 1] <= '9') || line[i - 1] == '.'));
-        if (!starts_number) {
-            out += c;
-            ++i;
+    while (i < text.size()) {
+        if (!is_digit(text[i]) || (i > 0 && (text[i - 1] == '.' || is_digit(text[i - 1])))) {
+            out += text[i++];
             continue;
         }
         size_t j = i;
-        while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
-        if (j + 1 < line.size() && line[j] == '.' && line[j + 1] >= '0' && line[j + 1] <= '9') {
-            long whole = std::stol(std::string(line.substr(i, j - i)));
-            size_t k = j + 1;
-            const bool up = line[k] >= '5';
-            while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
-            const bool negative = !out.empty() && out.back() == '-';
-            whole += up ? 1 : 0;
-            if (negative && whole == 0) out.pop_back();
-            out += std::to_string(whole);
-            i = k;
-        } else {
-            out.append(line.substr(i, j - i));
+        long whole = 0;
+        for (; j < text.size() && is_digit(text[j]); ++j)
+            if (j - i < LONGEST) whole = whole * 10 + (text[j] - '0');
+        if (j + 1 >= text.size() || text[j] != '.' || !is_digit(text[j + 1]) || j - i > LONGEST) {
+            out.append(text.substr(i, j - i));
             i = j;
+            continue;
         }
+        if (text[j + 1] >= '5') ++whole;
+        for (j += 1; j < text.size() && is_digit(text[j]); ++j) {
+        }
+        if (whole == 0 && !out.empty() && out.back() == '-') out.pop_back();
+        out += std::to_string(whole);
+        i = j;
     }
 }
 
-// A drawing without what a page has no use for: the comments, the titles
-// and ids naming dot's own node names, the group around each link, the
-// link titles that repeat the node's text, the groups around each node
-// and edge, and the fonts, which the style
-// sheet gives.  The graph keeps one id, "graph0" (dot names the graph of
-// every drawing after the first of a run "page0,1_graph0").
+// Appends an element's line: its tag's numbers rounded, the text after
+// the tag (a box's label) as dot wrote it.  kept is room to work in.
+void append_element(std::string& out, std::string_view line, std::string& kept) {
+    drop_attributes(line, kept);
+    const size_t tag_end = std::min(kept.size(), kept.find('>'));
+    append_rounded(out, std::string_view(kept).substr(0, tag_end));
+    out.append(kept, tag_end);
+}
+
+// The link a node's box and label stand in, from its title (dot's name of
+// the node, "n" and the function's id): to the function's page, relative
+// to a function page.
+std::string node_link(std::string_view title) {
+    constexpr std::string_view OPEN = "<title>n", CLOSE = "</title>";
+    const size_t close = title.find(CLOSE);
+    if (!title.starts_with(OPEN) || close == std::string_view::npos || close == OPEN.size()) return "<a>\n";
+    const std::string_view digits = title.substr(OPEN.size(), close - OPEN.size());
+    int id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || id > 100000000) return "<a>\n";
+        id = id * 10 + (c - '0');
+    }
+    return "<a xlink:href=\"../" + SiteModel::function_href(id).substr(2) + "\">\n";  // from f/K/ to f/L/N.html
+}
+
+}  // namespace
+
 std::string trimmed_drawing(std::string_view drawing) {
     std::string out;
-    out.reserve(drawing.size());
-    size_t at = 0;
-    bool after_link = false;
-    bool group_left_out = false;  // the <g> of a node or edge was left out, its </g> is to come
+    const size_t svg = drawing.find("<svg");
+    if (svg == std::string_view::npos) return out;
+    out.reserve(drawing.size() / 2);
+    enum class Group { None, Node, Edge } group = Group::None;
+    std::string kept;
+    size_t at = svg;
     while (at < drawing.size()) {
         size_t end = drawing.find('\n', at);
         end = end == std::string_view::npos ? drawing.size() : end + 1;
         std::string_view line = drawing.substr(at, end - at);
         at = end;
-        if (line.starts_with("<!--") || (line.starts_with("<title>n") && line.find("</title>") != line.npos)) continue;
-        if ((after_link || group_left_out) && line.starts_with("</g>")) {
-            if (after_link)
-                after_link = false;
-            else
-                group_left_out = false;
+        if (line.starts_with("<!--")) continue;
+        if (line.starts_with("<g id=\"node") || line.starts_with("<g id=\"edge")) {
+            group = line.starts_with("<g id=\"node") ? Group::Node : Group::Edge;
             continue;
         }
-        after_link = line.starts_with("</a>");
+        if (group != Group::None && (line.starts_with("<title>") || line.starts_with("</g>"))) {
+            if (group == Group::Node) out += line.starts_with("<title>") ? node_link(line) : "</a>\n";
+            if (line.starts_with("</g>")) group = Group::None;
+            continue;
+        }
         if (line.starts_with("<g id=\"page")) {
             out += "<g id=\"graph0\"";
             line.remove_prefix(std::min(line.size(), line.find("graph0\"") + 7));
-        } else if (line.starts_with("<g id=\"node") || line.starts_with("<g id=\"edge")) {
-            group_left_out = true;
-            continue;
-        } else if (line.starts_with("<g id=\"a_")) {
-            line.remove_prefix(line.find('>') + 1);
         }
-        std::string kept = without_attributes(line);
-        append_rounded(out, kept);
+        append_element(out, line, kept);
     }
     return out;
 }
-
-}  // namespace
 
 bool stands_alone(const exports::CallGraph& graph, const FunctionEntry* e) {
     for (size_t i : graph.calls_to(e))
@@ -202,7 +223,7 @@ std::vector<std::string> draw_range(const exports::CallGraph& graph, bool utf8, 
     }
     if (drawn.empty()) return svg;
     // A drawing's SVG is about nine times as long as its DOT text.
-    const platform::ChildResult r = dot.draw(input, input.size() * 10);
+    const platform::ChildResult r = dot.draw(input, DRAWING_STYLE, input.size() * 10);
     if (!r.started || r.exit_status != 0) return svg;
     // Each drawing begins with its XML declaration.
     std::vector<size_t> starts;
@@ -219,19 +240,21 @@ std::vector<std::string> draw_range(const exports::CallGraph& graph, bool utf8, 
 std::vector<std::pair<size_t, size_t>> graph_ranges(const exports::CallGraph& graph, unsigned threads) {
     const auto& functions = graph.functions();
     std::vector<bool> drawn(functions.size());
-    size_t all = 0;
+    size_t left = 0;
     for (size_t id = 0; id < functions.size(); ++id)
-        if ((drawn[id] = has_graph(graph, functions[id]))) ++all;
-    const size_t runs = 2 * std::max(1u, threads);
-    const size_t per_run = std::clamp((all + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN);
+        if ((drawn[id] = has_graph(graph, functions[id]))) ++left;
+    const size_t runs = std::max(1u, threads);
+    const auto run_size = [&] { return std::clamp((left + runs - 1) / runs, MIN_DRAWINGS_PER_RUN, MAX_DRAWINGS_PER_RUN); };
     std::vector<std::pair<size_t, size_t>> ranges;
-    size_t first = 0, drawings = 0;
+    size_t first = 0, drawings = 0, size = run_size();
     for (size_t id = 0; id < functions.size(); ++id) {
         if (drawn[id]) ++drawings;
-        if (drawings == per_run || id + 1 == functions.size()) {
+        if (drawings == size || id + 1 == functions.size()) {
             ranges.emplace_back(first, id + 1);
             first = id + 1;
+            left -= drawings;
             drawings = 0;
+            size = run_size();
         }
     }
     return ranges;

@@ -22,21 +22,39 @@ namespace quorix::site {
 
 inline constexpr size_t GRAPH_LEVEL_LIMIT = 6;
 
-// The DOT text of the graph around function e; node links lead to the
-// function pages, relative to a function page.
+// The look of every graph, given to dot once for all the graphs of a run
+// of it: callers left and callees right, no background (the page gives
+// it), edges of straight lines bent around the boxes, boxes as high as a
+// line of the site's font.  The colours of the boxes and edges come from
+// the style sheet; the drawn function's box has its own.
+inline const std::vector<std::string> DRAWING_STYLE = {
+    "-Grankdir=LR", "-Gbgcolor=transparent", "-Gsplines=polyline",  "-Nshape=box",
+    "-Nfontname=Helvetica", "-Nfontsize=11", "-Nheight=0.3"};
+
+// The DOT text of the graph around function e (drawn with DRAWING_STYLE):
+// each node named "n" and the function's id.
 std::string neighbourhood_dot(const exports::CallGraph& graph, bool utf8, const analysis::FunctionEntry* e);
+
+// dot's drawing of one graph of neighbourhood_dot as a page shows it: from
+// its <svg> element on, without the comments, the titles, the groups
+// around each node and edge and the attributes the style sheet gives, its
+// numbers rounded to whole points; each node's box and label are a link to
+// the node's function page (relative to a function page).  The graph keeps
+// one id, "graph0" (dot names the graph of every drawing after the first
+// of a run "page0,1_graph0").
+std::string trimmed_drawing(std::string_view drawing);
 
 // When dot is not found on PATH the pages say so with this reason.
 inline constexpr std::string_view DOT_MISSING =
     "Graphviz (the dot program) was not found on PATH when the site was written.";
 
 // The functions (by id) whose pages one task writes and whose drawings
-// one run of dot makes: consecutive ranges that each hold about the same
-// number of drawings (a run of dot costs about as much as its drawings,
-// plus its start), so that the threads share them out evenly: about two
-// ranges for each thread, of at most MAX_DRAWINGS_PER_RUN drawings (few
-// starts of dot in a large run) and at least MIN_DRAWINGS_PER_RUN.
-inline constexpr size_t MIN_DRAWINGS_PER_RUN = 40;
+// one run of dot makes: consecutive ranges, each a thread's share of the
+// drawings still to make, at most MAX_DRAWINGS_PER_RUN (few starts of dot
+// in a large run) and at least MIN_DRAWINGS_PER_RUN.  A run of dot costs about as much as its drawings,
+// plus its start; the ranges shrink towards the end, so that the threads,
+// which take them in order, end at about the same time.
+inline constexpr size_t MIN_DRAWINGS_PER_RUN = 60;
 inline constexpr size_t MAX_DRAWINGS_PER_RUN = 400;
 std::vector<std::pair<size_t, size_t>> graph_ranges(const exports::CallGraph& graph, unsigned threads);
 

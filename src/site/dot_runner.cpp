@@ -113,12 +113,15 @@ bool DotRunner::set_up() {
     return false;
 }
 
-platform::ChildResult DotRunner::draw(const std::string& input, size_t output_guess) const {
+platform::ChildResult DotRunner::draw(const std::string& input, const std::vector<std::string>& arguments,
+                                      size_t output_guess) const {
+    std::vector<std::string> words{"-Tsvg"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
     if (estimates_text()) {
-        platform::ChildResult r = platform::run_child("dot", {"-Tsvg"}, input, output_guess, setup_);
+        platform::ChildResult r = platform::run_child("dot", words, input, output_guess, setup_);
         if (r.started && r.exit_status == 0) return r;
     }
-    return platform::run_child("dot", {"-Tsvg"}, input, output_guess);
+    return platform::run_child("dot", words, input, output_guess);
 }
 
 }  // namespace quorix::site

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/child_process.hpp"
 
@@ -35,8 +36,10 @@ public:
     // True when dot measures text by its estimates.
     bool estimates_text() const { return !setup_.environment.empty(); }
 
-    // dot's SVG drawings of the graphs of input.
-    platform::ChildResult draw(const std::string& input, size_t output_guess) const;
+    // dot's SVG drawings of the graphs of input, with arguments after
+    // the output format (attributes every graph has, such as -Grankdir=LR).
+    platform::ChildResult draw(const std::string& input, const std::vector<std::string>& arguments,
+                               size_t output_guess) const;
 
 private:
     bool set_up();

@@ -9,13 +9,18 @@ namespace quorix::site {
 
 DrawingPool::DrawingPool(const exports::CallGraph& graph, bool utf8, const DotRunner& dot, const Ranges& ranges,
                          unsigned threads)
-    : graph_(graph), utf8_(utf8), dot_(dot), ranges_(ranges), made_(ranges.size()) {
+    : graph_(graph),
+      utf8_(utf8),
+      dot_(dot),
+      ranges_(ranges),
+      claimed_(std::make_unique<std::atomic<bool>[]>(ranges.size())),
+      made_(ranges.size()) {
     for (auto& promise : made_) taken_.push_back(promise.get_future());
     if (threads == 0 || !dot.available()) return;
     try {
         for (unsigned t = 0; t < threads && t < ranges.size(); ++t) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
-        // The threads begun draw all; with none, each range is drawn when taken.
+        // The threads begun draw some; the tasks that take the others draw them.
     }
 }
 
@@ -32,6 +37,7 @@ std::vector<std::string> DrawingPool::draw(size_t range) const {
 
 void DrawingPool::work() {
     for (size_t i = next_++; i < ranges_.size(); i = next_++) {
+        if (claimed_[i].exchange(true)) continue;
         try {
             made_[i].set_value(draw(i));
         } catch (...) {
@@ -41,7 +47,7 @@ void DrawingPool::work() {
 }
 
 std::vector<std::string> DrawingPool::take(size_t range) {
-    if (threads_.empty()) return draw(range);
+    if (!claimed_[range].exchange(true)) return draw(range);
     return taken_[range].get();
 }
 

@@ -1,13 +1,17 @@
 // The call graphs' drawings, made by threads of their own from the moment
-// the call graph is known: each thread takes the next range of functions
-// and runs dot over its graphs while the rest of the site's model is built
-// and the text pages are written, and the task that writes a range's
-// function pages takes its drawings when they are done.  Without threads
-// of its own (one job) a range is drawn by the task that asks for it.
+// the call graph is known: each thread claims the next range of functions
+// not yet claimed and runs dot over its graphs while the run-wide reports
+// are written, the site's model is built and the text pages are written.
+// The task that writes a range's function pages takes its drawings when
+// they are done, or claims the range and draws it itself when no thread
+// has begun it, so that the page threads draw too once their text pages
+// are written.  Without threads of its own (one job) every range is drawn
+// by the task that asks for it.
 #pragma once
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,13 +30,14 @@ public:
     // drawn when taken); nothing is drawn when dot is not available.
     DrawingPool(const exports::CallGraph& graph, bool utf8, const DotRunner& dot, const Ranges& ranges,
                 unsigned threads);
-    // Stops taking ranges and waits for the ones begun.
+    // Stops claiming ranges and waits for the ones begun.
     ~DrawingPool();
     DrawingPool(const DrawingPool&) = delete;
     DrawingPool& operator=(const DrawingPool&) = delete;
 
     // The drawings of ranges[range] (by id from its first function, empty
-    // where there is none), once each: waits until they are done.
+    // where there is none), once each: drawn here when no thread has
+    // claimed the range, else waited for until they are done.
     std::vector<std::string> take(size_t range);
 
 private:
@@ -43,6 +48,7 @@ private:
     const bool utf8_;
     const DotRunner& dot_;
     const Ranges& ranges_;
+    std::unique_ptr<std::atomic<bool>[]> claimed_;
     std::vector<std::promise<std::vector<std::string>>> made_;
     std::vector<std::future<std::vector<std::string>>> taken_;
     std::atomic<size_t> next_{0};

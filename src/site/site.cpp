@@ -15,6 +15,7 @@
 #include "site/assets.hpp"
 #include "site/call_graph_svg.hpp"
 #include "site/drawing_pool.hpp"
+#include "site/site_drawings.hpp"
 #include "site/function_page.hpp"
 #include "site/header_page.hpp"
 #include "site/html_text.hpp"
@@ -26,17 +27,6 @@
 namespace quorix::site {
 
 namespace {
-
-constexpr unsigned MAX_SITE_THREADS = 16;
-constexpr unsigned MODEL_THREADS = 3;
-
-// The folder of dot's plugin configuration while the drawings are made.
-constexpr std::string_view DOT_FOLDER = ".dot-plugins";
-
-unsigned site_threads(const ExtendedOptions& x) {
-    const unsigned wanted = x.jobs != 0 ? x.jobs : std::max(1u, std::thread::hardware_concurrency());
-    return std::min(wanted, MAX_SITE_THREADS);
-}
 
 // Runs task(i, slot) for every i below count on up to threads threads,
 // slot numbering the thread (0 for this one, below threads); the first
@@ -120,12 +110,12 @@ std::uintmax_t size_of(const std::string& path) {
 // The tasks, the longest first so that no long one is left for the end:
 // the parts of the index page and of the search data that need no page's
 // summary, the sources and headers, the largest first (while the drawings
-// are made beside them), then the function pages of each range of
-// drawings, in the order the drawings are made, and last the index page
-// and the search data, which wait for those parts and for the sources'
-// and headers' summaries.  The shared lists of the headers' sources come
-// between the texts and the function pages.  The order changes only when
-// each page is written, never what it holds.
+// are made beside them), the shared lists of the headers' sources, then
+// the index page and the search data, which wait for those parts and for
+// the sources' and headers' summaries and are written beside the function
+// pages, and last the function pages of each range of drawings, in the
+// order the drawings are made.  The order changes only when each page is
+// written, never what it holds.
 std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     std::vector<SiteTask> tasks{{SiteTask::IndexTables, 0, 0}, {SiteTask::SearchFunctions, 0, 0},
                                 {SiteTask::SearchIdentifiers, 0, 0}};
@@ -137,44 +127,24 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
     std::stable_sort(texts.begin(), texts.end(), [](const SiteTask& a, const SiteTask& b) { return a.bytes > b.bytes; });
     tasks.insert(tasks.end(), texts.begin(), texts.end());
     for (size_t i = 0; i < model.reader_sets().size(); ++i) tasks.push_back({SiteTask::Readers, i, 0});
-    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     tasks.push_back({SiteTask::Index, 0, 0});
     tasks.push_back({SiteTask::Search, 0, 0});
+    for (size_t i = 0; i < ranges; ++i) tasks.push_back({SiteTask::Graphs, i, 0});
     return tasks;
-}
-
-// The threads of the drawings: while they begin, the model is built on a
-// few threads, which are left MODEL_THREADS cores; with one job, none
-// (each range is drawn by the task that writes its pages).
-unsigned drawing_threads(unsigned threads) {
-    if (threads < 2) return 0;
-    return threads <= MODEL_THREADS + 1 ? 1 : threads - MODEL_THREADS;
-}
-
-// dot looked for and set up (two short runs of it) beside the model; none
-// when there is no thread for it.
-std::future<std::unique_ptr<DotRunner>> set_up_dot_ahead(const std::string& folder) {
-    try {
-        return std::async(std::launch::async, [folder] { return std::make_unique<DotRunner>(folder); });
-    } catch (const std::system_error&) {
-        return {};
-    }
 }
 
 }  // namespace
 
-void write_site(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
+void write_site(const RunContext& ctx, std::unique_ptr<SiteDrawings> begun_drawings, const analysis::XrefTree& xref_tree,
                 const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics) {
-    if (ctx.extended.html_path.empty()) return;
+    if (begun_drawings == nullptr) return;
     SiteFiles files(ctx.extended.html_path);
-    std::future<std::unique_ptr<DotRunner>> dot_ready = set_up_dot_ahead(files.root() + std::string(DOT_FOLDER));
-    const exports::CallGraph graph(table);
-    const unsigned threads = site_threads(ctx.extended);
-    const auto ranges = graph_ranges(graph, threads);
-    const std::unique_ptr<DotRunner> dot =
-        dot_ready.valid() ? dot_ready.get() : std::make_unique<DotRunner>(files.root() + std::string(DOT_FOLDER));
-    DrawingPool drawings(graph, ctx.extended.modern, *dot, ranges, drawing_threads(threads));
-    const SiteModel model(ctx, graph, xref_tree, kept, capture, metrics);
+    SiteDrawings::Begun& begun = begun_drawings->begun();
+    const unsigned threads = begun.threads;
+    const auto& ranges = begun.ranges;
+    const DotRunner& dot = *begun.dot;
+    DrawingPool& drawings = *begun.pool;
+    const SiteModel model(ctx, begun.graph, xref_tree, kept, capture, metrics);
     write_assets(files);
     for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::PAGES_PER_FOLDER)
         files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
@@ -216,7 +186,7 @@ void write_site(const RunContext& ctx, const analysis::FunctionTable& table, con
         case SiteTask::Readers:
             return write_reader_set_page(model, static_cast<int>(i), page, files);
         case SiteTask::Graphs:
-            return write_function_pages(model, dot->available(), ranges[i], drawings.take(i), page, files);
+            return write_function_pages(model, dot.available(), ranges[i], drawings.take(i), page, files);
         case SiteTask::Source: {
             CountDown done{texts_left};
             rows[i].messages = report_messages(model.sources()[i].capture->error_report, ctx.extended.utf8);

@@ -30,9 +30,14 @@ std::string joined(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-SiteFiles::SiteFiles(std::string root) : root_(platform::host_path(root)) {
-    if (root_.empty()) root_.push_back('.');
-    if (root_.back() != '/') root_ += '/';
+std::string SiteFiles::root_of(const std::string& root) {
+    std::string path = platform::host_path(root);
+    if (path.empty()) path.push_back('.');
+    if (path.back() != '/') path += '/';
+    return path;
+}
+
+SiteFiles::SiteFiles(std::string root) : root_(root_of(root)) {
     for (const char* folder : {"", "s", "f", "h"}) make_folder(folder);
 }
 

@@ -24,6 +24,8 @@ public:
 
     // The folder's host path, ending in '/'.
     const std::string& root() const { return root_; }
+    // The host path, ending in '/', of the folder named root.
+    static std::string root_of(const std::string& root);
 
     std::uint64_t bytes_written() const { return bytes_; }
     std::uint64_t files_written() const { return files_; }

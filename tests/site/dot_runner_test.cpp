@@ -86,11 +86,11 @@ TEST(DotRunner, FolderThereWhileItDrawsAndGoneAfter) {
         ASSERT_TRUE(dot.available());
         EXPECT_TRUE(dot.estimates_text());
         EXPECT_TRUE(fs::is_directory(folder));
-        const platform::ChildResult r = dot.draw("digraph g { a -> b; }\ndigraph h { c; }\n", 0);
+        const platform::ChildResult r = dot.draw("digraph g { a -> b; }\ndigraph h { c; }\n", {"-Grankdir=LR"}, 0);
         EXPECT_EQ(r.exit_status, 0);
         EXPECT_NE(r.output.find("<svg"), r.output.rfind("<svg"));
         // A graph dot cannot read fails with the plugins and as installed alike.
-        EXPECT_NE(dot.draw("digraph {", 0).exit_status, 0);
+        EXPECT_NE(dot.draw("digraph {", {}, 0).exit_status, 0);
     }
     EXPECT_FALSE(fs::exists(folder));
 }

@@ -260,7 +260,7 @@ TEST_F(SiteRun, WhyAPictureIsMissing) {
 }
 
 // More functions than one run of dot draws: a chain of 1,000, each calling
-// the next, shared out over 3 runs of dot with one thread and over 6 with
+// the next, shared out over 3 runs of dot with one thread and over 8 with
 // three.  Every page holds its own drawing, the same whichever run made it
 // and however many threads wrote the pages.
 TEST_F(SiteRun, ManyDrawingsSharedOutOverRunsOfDot) {
@@ -306,6 +306,19 @@ TEST_F(SiteRun, PageThatCannotBeWrittenEndsTheRun) {
         const RunResult r = run_program(dir_, {"-Ec", jobs, "--html=blocked", "-oout/", "*.c"});
         EXPECT_EQ(r.status, 1) << jobs;
         EXPECT_NE(r.console.find("blocked/s/0.html"), std::string::npos) << jobs << r.console;
+    }
+}
+
+// A report before the site that cannot be written ends the run while the
+// drawings, begun beside the reports, are under way: they stop, and the
+// site's folder, made for them, goes with them.
+TEST_F(SiteRun, RunEndedBeforeTheSiteLeavesNoSiteFolder) {
+    std::ofstream(dir_ / "calls.c") << "int leaf(void) { return 1; }\nint root(void) { return leaf(); }\n";
+    fs::create_directories(dir_ / "out" / "QUORIX.DEF" / "in");
+    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        const RunResult r = run_program(dir_, {"-d", jobs, "--html=fresh", "-oout/", "calls.c"});
+        EXPECT_EQ(r.status, 1) << jobs;
+        EXPECT_FALSE(fs::exists(dir_ / "fresh")) << jobs;
     }
 }
 
