@@ -111,6 +111,17 @@ void expect_same_xref(const analysis::FileXref& a, const analysis::FileXref& b) 
     }
 }
 
+// The #define directives of two values, one by one.
+void expect_same_definitions(const preprocessor::MacroDefinitionList& x, const preprocessor::MacroDefinitionList& y) {
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_EQ(x.name(x[i]), y.name(y[i])) << i;
+        EXPECT_EQ(x[i].line, y[i].line) << i;
+        EXPECT_EQ(x[i].depth, y[i].depth) << i;
+        EXPECT_EQ(x[i].includes_before, y[i].includes_before) << i;
+    }
+}
+
 TEST(ResultsCodec, EveryFieldComesBack) {
     const SourceResults a = full_value();
     const std::optional<SourceResults> back = decode_results(encode_results(a));
@@ -251,15 +262,7 @@ TEST(ResultsCodec, DefinitionsKeptApartComeBackAndAreShared) {
     for (const auto& [value, blob] : {std::pair{&a, &blob_a}, std::pair{&b, &blob_b}}) {
         const std::optional<SourceResults> back = decode_results(*blob, lookup);
         ASSERT_TRUE(back);
-        const auto& x = value->macro_definitions;
-        const auto& y = back->macro_definitions;
-        ASSERT_EQ(x.size(), y.size());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            EXPECT_EQ(x.name(x[i]), y.name(y[i])) << i;
-            EXPECT_EQ(x[i].line, y[i].line) << i;
-            EXPECT_EQ(x[i].depth, y[i].depth) << i;
-            EXPECT_EQ(x[i].includes_before, y[i].includes_before) << i;
-        }
+        expect_same_definitions(value->macro_definitions, back->macro_definitions);
     }
     // A part missing, or one that does not hold what the value names, is
     // a damaged value.
@@ -303,14 +306,7 @@ TEST(ResultsCodec, DefinitionsLeftForLaterComeBackWhenAsked) {
     SourceResults damaged = *later;
     ASSERT_TRUE(take_back_definitions(*later));
     const auto& x = now->macro_definitions;
-    const auto& y = later->macro_definitions;
-    ASSERT_EQ(x.size(), y.size());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        EXPECT_EQ(x.name(x[i]), y.name(y[i])) << i;
-        EXPECT_EQ(x[i].line, y[i].line) << i;
-        EXPECT_EQ(x[i].depth, y[i].depth) << i;
-        EXPECT_EQ(x[i].includes_before, y[i].includes_before) << i;
-    }
+    expect_same_definitions(x, later->macro_definitions);
     EXPECT_TRUE(take_back_definitions(*later));  // nothing left: they stay
     EXPECT_EQ(later->macro_definitions.size(), x.size());
 
