@@ -163,13 +163,15 @@ void ParallelRun::prepare_for_record(results::SourceResults& r) const {
 }
 
 // Results taken back hold their listings as the hashes of their files.
-// Those the run before left on disk as they are to be are left there.  The
+// Those the run before left on disk as they are to be (or that hold those
+// bytes, when it left no record of them) are left there.  The
 // conditional listing, which reads the source alone, and the include tree,
 // made from the include list, are made again when they do not stand;
 // false, the source to be done again, when another listing does not.
 bool ParallelRun::take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const {
     prepare_for_record(r);
-    for (const results::CapturedStep* step : {&r.preprocessed, &r.nesting, &r.function_xref}) {
+    for (results::CapturedStep* step : {&r.preprocessed, &r.nesting, &r.function_xref}) {
+        step->files.prepare_taken_back(run_.written_files);
         for (const platform::CapturedOutputFiles::File& file : step->files.files())
             if (!file.is_private && !file.on_disk) return false;
     }

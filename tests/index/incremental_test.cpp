@@ -135,6 +135,16 @@ const Change CHANGES[] = {
      [](const fs::path& d) { edit_keeping_size_and_time(d / "src/a.NST"); },
      {},
      {"src/a.c"}},
+    // As after a run that left no record (a source failed): the listings
+    // that hold the bytes stored stand all the same, by their hashes.
+    {"the run's record gone, a listing edited",
+     [](const fs::path& d) {
+         index::Database db((d / "QUORIX.DB").string(), false);
+         db.exec("DELETE FROM run_record");
+         edit_keeping_size_and_time(d / "src/b.XRF");
+     },
+     {},
+     {"src/b.c"}},
     {"a check report deleted, a cross-reference edited with a new size",
      [](const fs::path& d) {
          fs::remove(d / "src/c.ERR");
