@@ -130,11 +130,15 @@ ParallelRun::Prepared ParallelRun::prepare(const Item& item) {
                                                      : results::Definitions::Later;
         if (std::optional<results::SourceResults> stored =
                 run_.stored_results.reuse(p.record, run_.input_folders, definitions)) {
-            p.results = std::move(*stored);
-            take_back_listings(source, p.results);
-            read_headers_ahead(p.results);
-            digest_preprocessed(p.results);
-            return p;
+            if (take_back_listings(source, *stored)) {
+                p.results = std::move(*stored);
+                read_headers_ahead(p.results);
+                digest_preprocessed(p.results);
+                return p;
+            }
+            // A listing no longer as the run before wrote it: the source
+            // is done again, and stored anew.
+            p.record.reused = false;
         }
         inputs.lookups = &p.record.lookups;
     }
@@ -158,12 +162,19 @@ void ParallelRun::prepare_for_record(results::SourceResults& r) const {
         if (step->made) step->files.prepare_for_record(run_.written_files);
 }
 
-// Results taken back: their conditional listing, which reads the source
-// alone, and their include tree, made from their include list, are stored
-// as the hashes of their files.  Those the run before left on disk as they
-// are to be are left there; the others are made again, from the same files.
-void ParallelRun::take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const {
+// Results taken back hold their listings as the hashes of their files.
+// Those the run before left on disk as they are to be (or that hold those
+// bytes, when it left no record of them) are left there.  The
+// conditional listing, which reads the source alone, and the include tree,
+// made from the include list, are made again when they do not stand;
+// false, the source to be done again, when another listing does not.
+bool ParallelRun::take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const {
     prepare_for_record(r);
+    for (results::CapturedStep* step : {&r.preprocessed, &r.nesting, &r.function_xref}) {
+        step->files.prepare_taken_back(run_.written_files);
+        for (const platform::CapturedOutputFiles::File& file : step->files.files())
+            if (!file.is_private && !file.on_disk) return false;
+    }
     const RunContext& ctx = run_.ctx;
     if (ctx.options.output(OUT_CONDITIONALS) && !(r.conditional_listing.made && r.conditional_listing.files.stands_on_disk())) {
         list_conditionals_again(ctx, source, r);
@@ -173,6 +184,7 @@ void ParallelRun::take_back_listings(const SourceToPrepare& source, results::Sou
         list_includes_again(ctx, source, r);
         if (r.include_tree.made) r.include_tree.files.prepare_for_record(run_.written_files);
     }
+    return true;
 }
 
 // --db: what the project index keeps of the preprocessing, made ready here

@@ -110,7 +110,7 @@ private:
     void start();
     Prepared prepare(const Item& item);
     void prepare_for_record(results::SourceResults& r) const;
-    void take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const;
+    bool take_back_listings(const SourceToPrepare& source, results::SourceResults& r) const;
     void prepare_to_store(Prepared& p);
     void note_lookups(Prepared& p);
     void read_headers_ahead(results::SourceResults& r);

@@ -67,6 +67,11 @@ void CapturedOutputFiles::prepare_for_record(const WrittenFiles& record) {
     }
 }
 
+void CapturedOutputFiles::prepare_taken_back(const WrittenFiles& record) {
+    for (File& file : files_)
+        if (!file.is_private && file.left_out && !file.on_disk) file.on_disk = record.holds_bytes(host_path(file.path), file.sha256);
+}
+
 bool CapturedOutputFiles::stands_on_disk() const {
     for (const File& file : files_)
         if (file.is_private || !file.on_disk) return false;

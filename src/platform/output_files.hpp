@@ -87,6 +87,9 @@ public:
     // holds those very bytes as the run before wrote them (it need not be
     // written again).
     void prepare_for_record(const WrittenFiles& record);
+    // The same for files taken back without their bytes: one the run
+    // before did not record is found standing by its hash.
+    void prepare_taken_back(const WrittenFiles& record);
     // Whether every file is not private and found on disk as the run
     // before wrote it (prepare_for_record), so nothing needs writing.
     bool stands_on_disk() const;

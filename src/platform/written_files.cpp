@@ -85,6 +85,16 @@ std::optional<FileStamp> WrittenFiles::holds_previous_bytes(const std::string& h
     return now;
 }
 
+std::optional<FileStamp> WrittenFiles::holds_bytes(const std::string& host_path, const std::string& sha256) const {
+    if (previous_.contains(host_path)) return holds_previous_bytes(host_path, sha256);
+    const std::optional<FileStamp> now = file_stamp(host_path);
+    if (!now || sha256.empty()) return std::nullopt;
+    // Read after its stamp: a write meanwhile shows in the next stamp.
+    Sha256 hash;
+    if (!read_through(host_path, hash) || hash.finish() != sha256) return std::nullopt;
+    return now;
+}
+
 WrittenFiles::Scope::Scope(WrittenFiles& record) { installed.store(&record); }
 
 WrittenFiles::Scope::~Scope() { installed.store(nullptr); }

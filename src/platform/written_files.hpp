@@ -47,6 +47,9 @@ public:
     // when the time is more than two seconds older than the record, else
     // its hash does.
     std::optional<FileStamp> holds_previous_bytes(const std::string& host_path, const std::string& sha256) const;
+    // As holds_previous_bytes, but a file the run before did not record
+    // (it left no record) is read: its stamp when it holds those bytes.
+    std::optional<FileStamp> holds_bytes(const std::string& host_path, const std::string& sha256) const;
 
     // The record that files made from now on are noted in, until the scope
     // ends.  One at a time.

@@ -132,7 +132,7 @@ private:
 // ---- the parts, each written and read in one place ----
 
 // Which files of a step are stored without their bytes.
-enum class LeaveOut { None, Private, All };
+enum class LeaveOut { None, All };
 
 // A file as its path, whether it is private, then 0 and its bytes, or 1
 // and their number when they are left out; then its SHA-256 (empty for a
@@ -143,7 +143,7 @@ void put(Writer& w, const CapturedStep& step, LeaveOut leave_out = LeaveOut::Non
     for (const platform::CapturedOutputFiles::File& f : step.files.files()) {
         w.text(f.path);
         w.flag(f.is_private);
-        if (f.left_out || leave_out == LeaveOut::All || (f.is_private && leave_out == LeaveOut::Private)) {
+        if (f.left_out || leave_out == LeaveOut::All) {
             w.number(1);
             w.number(f.left_out.value_or(f.bytes.size()));
         } else {
@@ -617,13 +617,11 @@ void get(Reader& r, site::SourceLines& s) {
 void put(Writer& w, const SourceResults& s, Form form, SharedParts* shared) {
     const bool lean = form == Form::Lean;
     w.text(s.shown);
-    // The conditional listing and the include tree, made again from the
-    // source and from the include list, are kept as their hashes: what
-    // tells that the files on disk are theirs.
-    put(w, s.conditional_listing, lean ? LeaveOut::All : LeaveOut::None);
-    put(w, s.preprocessed, lean ? LeaveOut::Private : LeaveOut::None);
-    put(w, s.include_tree, lean ? LeaveOut::All : LeaveOut::None);
-    for (const CapturedStep* step : {&s.nesting, &s.function_xref}) put(w, *step);
+    // Lean, the listings are kept as their hashes, what tells that the
+    // files on disk are theirs, and the work file as its size.
+    for (const CapturedStep* step : {&s.conditional_listing, &s.preprocessed, &s.include_tree, &s.nesting,
+                                     &s.function_xref})
+        put(w, *step, lean ? LeaveOut::All : LeaveOut::None);
     put(w, s.conditionals);
     w.flag(s.conditionals_listed);
     put(w, s.includes);

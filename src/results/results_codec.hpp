@@ -27,21 +27,21 @@
 namespace quorix::results {
 
 // The format's version: it goes up whenever a field is added or changes.
-inline constexpr unsigned RESULTS_FORMAT_VERSION = 4;
+inline constexpr unsigned RESULTS_FORMAT_VERSION = 5;
 
-// What is stored: the whole value, or the value without what can be made
-// again, which is most of its bytes: the conditional-compilation listing,
-// which reads the source alone, and the include tree, which reads the
-// include list alone (their files come back as their size and SHA-256,
-// without their bytes: a run leaves them as they stand on disk when they
-// do, as the run before wrote them, and makes them again ahead
-// otherwise), and the bytes of the work file, which only a step redone in
-// the source's turn reads (it comes back as its size, see
-// platform::CapturedOutputFiles::File::left_out, and the turn makes it
-// again when it needs it), with the macro facts of the preprocessing,
-// which only a step redone in the turn reads from the work file, and which
-// are made again with its bytes.  Every other file keeps its SHA-256 with
-// its bytes.
+// What is stored: the whole value, or the value without the bytes of its
+// files, which are most of its bytes.  Lean, every listing (the
+// conditional listing, the check report, the include tree, the nesting
+// listing, the per-file cross-reference) comes back as its size and
+// SHA-256: a run leaves it as it stands on disk when it does, as the run
+// before wrote it; the conditional listing, which reads the source alone,
+// and the include tree, which reads the include list alone, are made again
+// otherwise, and a source with any other listing not standing is done
+// again in full.  The work file comes back as its size (see
+// platform::CapturedOutputFiles::File::left_out): only a step redone in
+// the source's turn reads it, and the turn makes it again when one needs
+// it, with the macro facts of the preprocessing, which only such a step
+// reads and which are left out with it.
 enum class Form { Whole, Lean };
 
 // The #define directives of a source, most of them those of headers many

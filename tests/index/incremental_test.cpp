@@ -63,13 +63,14 @@ struct Change {
 };
 
 // Runs sql on the database of the run before, when there is one.
-// The run's record goes too: a run that finds every file as recorded
-// gives the recorded outputs without looking at the stored results.
+// The run's record is made another run's: a run that finds every file as
+// recorded gives the recorded outputs without looking at the stored
+// results.  What it tells of the outputs stays: the listings stand.
 void change_stored_parts(const fs::path& dir, const std::string& sql) {
     if (!fs::exists(dir / "QUORIX.DB")) return;
     index::Database db((dir / "QUORIX.DB").string(), false);
     db.exec(sql);
-    db.exec("DELETE FROM run_record");
+    db.exec("UPDATE run_record SET key = zeroblob(32)");
 }
 
 void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5)); }
@@ -115,8 +116,8 @@ const Change CHANGES[] = {
      true,
      true},
     // An output no longer as the run wrote it: the run is made again, each
-    // source taken back.
-    {"an output deleted", [](const fs::path& d) { fs::remove(d / "src/b.NST"); }, {}, {}},
+    // source taken back but one whose listing it is, which is redone.
+    {"an output deleted", [](const fs::path& d) { fs::remove(d / "src/b.NST"); }, {}, {"src/b.c"}},
     {"a site file deleted", [](const fs::path& d) { fs::remove(d / "site/index.html"); }, {}, {}},
     {"an output edited with a new size",
      [](const fs::path& d) { write_file(d / "tags", read_file(d / "tags") + "x\n"); },
@@ -128,12 +129,29 @@ const Change CHANGES[] = {
      [](const fs::path& d) { edit_keeping_size_and_time(d / "QUORIX.XRF"); },
      {},
      {}},
-    // A source taken back whose listing is not as the run wrote it: that
-    // listing is written again.
+    // A source whose listing is not as the run wrote it is redone: its
+    // listings are kept as their hashes only.
     {"a listing edited with the same size and time",
      [](const fs::path& d) { edit_keeping_size_and_time(d / "src/a.NST"); },
      {},
-     {}},
+     {"src/a.c"}},
+    // As after a run that left no record (a source failed): the listings
+    // that hold the bytes stored stand all the same, by their hashes.
+    {"the run's record gone, a listing edited",
+     [](const fs::path& d) {
+         index::Database db((d / "QUORIX.DB").string(), false);
+         db.exec("DELETE FROM run_record");
+         edit_keeping_size_and_time(d / "src/b.XRF");
+     },
+     {},
+     {"src/b.c"}},
+    {"a check report deleted, a cross-reference edited with a new size",
+     [](const fs::path& d) {
+         fs::remove(d / "src/c.ERR");
+         write_file(d / "src/sub/d.XRF", read_file(d / "src/sub/d.XRF") + "x\n");
+     },
+     {},
+     {"src/c.c", "src/sub/d.c"}},
     // Listings kept as their hashes, made again when not as the run wrote
     // them, from the source or from the include list.
     {"a conditional listing deleted", [](const fs::path& d) { fs::remove(d / "src/a.MCR"); }, {}, {}},
@@ -209,9 +227,9 @@ const Change CHANGES[] = {
      {"--keep-going"},
      {},
      1},
-    // A listing taken back that cannot be written is made again in the
-    // source's turn from the work file, which is made again for it, and
-    // the run ends there as a full run does, leaving its work file.
+    // A listing that does not stand has its source redone; one that cannot
+    // be written ends the run there as a full run does, leaving its work
+    // file.
     {"a listing that cannot be written",
      [](const fs::path& d) {
          fs::remove(d / "src/b.NST");

@@ -183,47 +183,51 @@ TEST(ResultsCodec, EveryFieldComesBack) {
     EXPECT_EQ(a.site_lines.error_report, b.site_lines.error_report);
 }
 
-TEST(ResultsCodec, TheLeanFormLeavesOutWhatIsMadeAgain) {
+TEST(ResultsCodec, TheLeanFormKeepsNoListingBytes) {
     SourceResults a = full_value();
     // The record's hashes, made ahead as a worker makes them.
-    for (results::CapturedStep* step : {&a.conditional_listing, &a.include_tree})
+    for (results::CapturedStep* step :
+         {&a.conditional_listing, &a.preprocessed, &a.include_tree, &a.nesting, &a.function_xref})
         step->files.prepare_for_record(platform::WrittenFiles());
     const std::optional<SourceResults> back = decode_results(encode_results(a, Form::Lean));
     ASSERT_TRUE(back);
-    // The conditional listing comes back as the size and hash of its file,
-    // without its bytes, the groups other steps read kept; so does the
-    // include tree, the include list kept.
-    for (const auto& [step, size, made] : {std::tuple{&back->conditional_listing, 5u, &a.conditional_listing},
-                                           std::tuple{&back->include_tree, 3u, &a.include_tree}}) {
+    // Every listing comes back as the size and hash of its file, without
+    // its bytes; the groups other steps read and the include list kept.
+    for (const auto& [step, size, made, at] :
+         {std::tuple{&back->conditional_listing, 5u, &a.conditional_listing, 0u},
+          std::tuple{&back->preprocessed, 1u, &a.preprocessed, 1u}, std::tuple{&back->include_tree, 3u, &a.include_tree, 0u},
+          std::tuple{&back->nesting, 3u, &a.nesting, 0u}, std::tuple{&back->function_xref, 5u, &a.function_xref, 0u}}) {
+        SCOPED_TRACE(made->files.files()[at].path);
         EXPECT_TRUE(step->made);
-        ASSERT_EQ(step->files.files().size(), 1u);
-        const auto& file = step->files.files()[0];
+        ASSERT_EQ(step->files.files().size(), made->files.files().size());
+        const auto& file = step->files.files()[at];
         EXPECT_TRUE(file.bytes.empty());
+        EXPECT_FALSE(file.is_private);
         EXPECT_EQ(file.left_out, std::optional<std::size_t>(size));
-        EXPECT_EQ(file.sha256, platform::sha256_of(made->files.files()[0].bytes));
-        EXPECT_EQ(file.path, made->files.files()[0].path);
+        EXPECT_EQ(file.sha256, platform::sha256_of(made->files.files()[at].bytes));
+        EXPECT_EQ(file.path, made->files.files()[at].path);
         EXPECT_FALSE(step->files.stands_on_disk());
     }
     EXPECT_EQ(back->includes.size(), 2u);
     EXPECT_EQ(back->conditionals.size(), 2u);
     EXPECT_TRUE(back->conditionals_listed);
-    // The work file as the number of its bytes; the check report whole.
+    // The work file as the number of its bytes, without a hash.
     const auto& files = back->preprocessed.files;
-    ASSERT_EQ(files.files().size(), 2u);
+    EXPECT_TRUE(files.files()[0].is_private);
     EXPECT_TRUE(files.files()[0].bytes.empty());
+    EXPECT_TRUE(files.files()[0].sha256.empty());
     EXPECT_EQ(files.files()[0].left_out, std::optional<std::size_t>(4));
     EXPECT_TRUE(files.private_bytes_left_out());
-    EXPECT_EQ(files.files()[1].bytes, "e");
-    EXPECT_FALSE(files.files()[1].left_out);
     // The macro facts go with the work file's bytes; the #define list stays.
     EXPECT_TRUE(back->macro_facts.empty());
     EXPECT_TRUE(back->macro_facts.main_definitions().empty());
     EXPECT_EQ(back->macro_definitions.size(), 3u);
-    // Left out again when stored again.
+    // Left out again when stored again, with their hashes.
     const std::optional<SourceResults> twice = decode_results(encode_results(*back));
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->preprocessed.files.files()[0].left_out, std::optional<std::size_t>(4));
-    expect_same_files(a.nesting, back->nesting);
+    EXPECT_EQ(twice->nesting.files.files()[0].left_out, std::optional<std::size_t>(3));
+    EXPECT_EQ(twice->nesting.files.files()[0].sha256, platform::sha256_of("nst"));
 }
 
 // A source that reads a.h, in it b.h, then b.h again from the source
