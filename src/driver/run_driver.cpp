@@ -87,8 +87,9 @@ bool wrote_ahead(bool prepared, const results::CapturedStep& step) {
 // step done again in the turn (it failed ahead, or its files could not be
 // written) reads it from disk, and a failure then leaves it in place, so it
 // is written before any such step.  Results taken back from the project
-// index hold no bytes of it, nor the macro facts such a step reads: both
-// are made again then, from the same files.
+// index hold no bytes of it, nor the macro facts such a step reads: the
+// file is not made at all unless such a step needs it, and then both are
+// made again, from the same files.
 class WorkFileOnDisk {
 public:
     WorkFileOnDisk(RunState& run, const FoundSource& source, const std::string& output_base,
@@ -158,11 +159,14 @@ bool preprocess_in_turn(RunState& run, const FoundSource& source, const std::str
         using platform::CapturedOutputFiles;
         const bool later = every_step_made_ahead(ctx, r);
         const CapturedOutputFiles& files = r.preprocessed.files;
-        // A work file without its bytes is written by no step (they are
-        // made again when one needs them), or not used.
-        if ((later || !files.private_bytes_left_out()) &&
-            files.write_to_disk(platform::disk_output_files(),
-                                later ? CapturedOutputFiles::PrivateBytes::Later : CapturedOutputFiles::PrivateBytes::Now)) {
+        // A work file without its bytes (results taken back) is not made
+        // when no step reads it, and made with its bytes again when one
+        // needs them; used otherwise, it is made now.
+        const bool left_out = files.private_bytes_left_out();
+        const CapturedOutputFiles::PrivateBytes bytes = !later   ? CapturedOutputFiles::PrivateBytes::Now
+                                                        : left_out ? CapturedOutputFiles::PrivateBytes::Unmade
+                                                                   : CapturedOutputFiles::PrivateBytes::Later;
+        if ((later || !left_out) && files.write_to_disk(platform::disk_output_files(), bytes)) {
             if (later) work_file.leave_bytes_for_later(files, r.macro_facts);
             return true;
         }

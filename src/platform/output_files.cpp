@@ -109,6 +109,7 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
             if (!disk.leave_standing(file.path, file.sha256, file.on_disk)) return false;
             continue;
         }
+        if (file.left_out && private_bytes == PrivateBytes::Unmade) continue;
         std::unique_ptr<OutputFile> out =
             file.is_private ? disk.create_private(file.path) : disk.create(file.path, TextEncoding::ShiftJis);
         if (out == nullptr) return false;
@@ -120,7 +121,7 @@ bool CapturedOutputFiles::write_to_disk(OutputFiles& disk, PrivateBytes private_
         }
         // A file whose room cannot be had is written now: it fails there as
         // it would have.
-        if (file.is_private && private_bytes == PrivateBytes::Later && out->reserve(file.bytes.size())) {
+        if (file.is_private && private_bytes != PrivateBytes::Now && out->reserve(file.bytes.size())) {
             if (!out->close()) return false;
             continue;
         }

@@ -74,8 +74,11 @@ public:
     // files are made with room for their bytes but not written (they read
     // as zeros until write_private_to_disk writes them): a work file that
     // nothing reads from disk need not be written, but a disk without room
-    // for it fails as it would.
-    enum class PrivateBytes { Now, Later };
+    // for it fails as it would.  With PrivateBytes::Unmade a private file
+    // taken back without its bytes is not made at all (the others as with
+    // Later): nothing reads it, and its bytes are made again, with the file,
+    // should a step need it.
+    enum class PrivateBytes { Now, Later, Unmade };
     bool write_to_disk(OutputFiles& disk, PrivateBytes private_bytes = PrivateBytes::Now) const;
     // Makes the private files again, in order, now with their bytes; false
     // for files whose bytes were left out.

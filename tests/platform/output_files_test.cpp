@@ -107,3 +107,24 @@ TEST(CapturedOutputFiles, LeavesTheWorkFileUnwrittenUntilAskedButWithItsRoom) {
     EXPECT_EQ(test::read_file("QUORIX.TMP"), "work\n");
     EXPECT_EQ(test::read_file("A.ERR"), "report\n");
 }
+
+// A work file taken back without its bytes: with Unmade it is not made,
+// one with its bytes is still made with its room, and the reports written.
+TEST(CapturedOutputFiles, MakesNoWorkFileTakenBackWithoutItsBytes) {
+    test::TempDir dir(true);
+    CapturedOutputFiles captured;
+    CapturedOutputFiles::File taken;
+    taken.path = "QUORIX.TMP";
+    taken.is_private = true;
+    taken.left_out = 5;
+    captured.add_made(taken);
+    captured.create_private("OTHER.TMP")->write("work\n");
+    captured.create("A.ERR", TextEncoding::ShiftJis)->write("report\n");
+    ASSERT_TRUE(captured.write_to_disk(disk_output_files(), CapturedOutputFiles::PrivateBytes::Unmade));
+    EXPECT_FALSE(std::filesystem::exists("QUORIX.TMP"));
+    EXPECT_EQ(std::filesystem::file_size("OTHER.TMP"), 5u);
+    EXPECT_EQ(test::read_file("A.ERR"), "report\n");
+    // Later still makes it, with its room.
+    ASSERT_TRUE(captured.write_to_disk(disk_output_files(), CapturedOutputFiles::PrivateBytes::Later));
+    EXPECT_EQ(std::filesystem::file_size("QUORIX.TMP"), 5u);
+}
