@@ -4,6 +4,8 @@
 #include "index/row_digests.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <system_error>
 #include <thread>
 
 #include "index/file_digest.hpp"
@@ -132,11 +134,20 @@ RowDigests digest_rows(const RowInputs& in, const RowOrder& order) {
     const std::size_t ranges = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
     std::vector<RowEncoder> parts(ranges + 3, RowEncoder(in.captured));
     {
+        // Made before the threads, which are joined first when the block ends.
+        const std::size_t per_range = walk.name_count() / ranges + 1;
         std::vector<std::jthread> threads;
-        const std::size_t names = walk.name_count(), per_range = names / ranges + 1;
+        // A part that finds no thread is walked here.
+        auto beside = [&threads](const std::function<void()>& part) {
+            try {
+                threads.emplace_back(part);
+            } catch (const std::system_error&) {
+                part();
+            }
+        };
         for (std::size_t r = 0; r < ranges; ++r)
-            threads.emplace_back([&, r] { walk.identifiers(r * per_range, (r + 1) * per_range, parts[r + 1]); });
-        threads.emplace_back([&] { walk.functions_and_calls(parts[ranges + 1]); });
+            beside([&, r] { walk.identifiers(r * per_range, (r + 1) * per_range, parts[r + 1]); });
+        beside([&] { walk.functions_and_calls(parts[ranges + 1]); });
         walk.files_read(parts[0]);
         walk.preprocessor_rows(parts[ranges + 2]);
     }
