@@ -6,7 +6,6 @@
 #include "index/index_writer.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <future>
@@ -50,12 +49,26 @@ public:
         if (added) names_.push_back(name);
         return it->second;
     }
-    // A name of a text that may go before the names are written: kept as
-    // a copy.
-    std::int64_t copied_id(std::string_view name) {
-        auto it = ids_.find(name);
-        if (it != ids_.end()) return it->second;
-        return id(copies_.emplace_back(name));
+    // The names of the tree in order, first of all: kept as copies, side by
+    // side in one text, since the tree may go before the names are written.
+    void copy_first(const analysis::XrefTree& tree, const std::vector<std::uint32_t>& in_order) {
+        std::size_t size = 0;
+        for (std::uint32_t number : in_order) size += tree.name(number).size();
+        copies_.reserve(size);  // never grows past it: the views stay
+        for (std::uint32_t number : in_order) {
+            const std::string_view name = tree.name(number);
+            const std::size_t at = copies_.size();
+            copies_ += name;
+            id(std::string_view(copies_).substr(at, name.size()));
+        }
+    }
+    // The id of an entry's name, looked up once per entry.
+    std::int64_t entry_id(const analysis::FunctionEntry& entry) {
+        const auto serial = static_cast<std::size_t>(entry.serial);
+        if (serial >= by_entry_.size()) by_entry_.resize(serial + 1, 0);
+        std::int64_t& known = by_entry_[serial];
+        if (known == 0) known = id(entry.name);
+        return known;
     }
     void write(Database& db) const {
         RowBatch insert(db, "INSERT INTO names(id, name)", 2);
@@ -69,7 +82,8 @@ public:
 private:
     std::unordered_map<std::string_view, std::int64_t> ids_;
     std::vector<std::string_view> names_;
-    std::deque<std::string> copies_;  // their addresses stay
+    std::string copies_;
+    std::vector<std::int64_t> by_entry_;  // by serial; 0: not looked up yet
 };
 
 // What the writer knows while it writes: the connection, the names, and
@@ -154,7 +168,7 @@ void write_figures(Writer& w, RowBatch& insert, const FunctionRecord* r, std::in
 }
 
 void write_function(Writer& w, RowBatch& insert, const FunctionRecord* r, std::int64_t id, std::int64_t source) {
-    insert.add(id).add(w.names.id(r->entry->name)).add(source).add(w.file_of_source(source));
+    insert.add(id).add(w.names.entry_id(*r->entry)).add(source).add(w.file_of_source(source));
     const int first = r->name_line > 0 ? std::min(r->name_line, r->line) : r->line;
     insert.add(std::int64_t{first}).add(std::int64_t{std::max(r->end_line, r->line)});
     insert.add(std::int64_t{r->file_local ? 1 : 0});
@@ -197,7 +211,7 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
             continue;
         }
         if (!source) continue;
-        call.add(caller).add(w.names.id(r->entry->name)).add(*source).add(std::int64_t{r->line});
+        call.add(caller).add(w.names.entry_id(*r->entry)).add(*source).add(std::int64_t{r->line});
         call.add(std::int64_t{r->kind}).end_row();
     }
     function.flush();
@@ -262,7 +276,7 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
     w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-    for (std::uint32_t number : order.names) w.names.copied_id(xref_tree.name(number));
+    w.names.copy_first(xref_tree, order.names);
     write_identifiers(w, xref_tree, order.names);
     if (tree_read) tree_read();
     write_functions_and_calls(w, order.by_place);
