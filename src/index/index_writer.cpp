@@ -93,8 +93,10 @@ struct Writer {
     const CapturedRun& captured;
     NameTable names;
     std::unordered_map<const std::string*, std::int64_t> source_of_copy;  // source id
-    // The figures of each definition, handed out in place order.
+    // The figures of each definition, handed out in place order; made
+    // beside the first rows when figures_made is given.
     metrics::MetricsLookup figures;
+    std::future<metrics::MetricsLookup> figures_made;
 
     std::optional<std::int64_t> source_of(const std::string* copy) const {
         auto it = source_of_copy.find(copy);
@@ -194,6 +196,7 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
                      "INSERT INTO metrics(function, first_line, last_line, lines, statements, max_brace_depth, "
                      "parameters, complexity, fan_in, fan_out, max_if_depth)",
                      11);
+    if (w.figures_made.valid()) w.figures = w.figures_made.get();
     std::int64_t next = 1;
     std::optional<std::int64_t> caller;
     const std::string* caller_file = nullptr;  // a definition's calls are in its own file
@@ -314,7 +317,7 @@ struct Sources {
 // A database whose rows were made from the same sources with the same
 // settings: only the rows that differ are written (index_delta.hpp).
 void write_delta(Database& db, const Sources& in, const RowInputs& rows, const std::string& key) {
-    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({})};
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({}), {}};
     const RowOrder order = order_rows(rows);
     std::future<RowDigests> digests = std::async(std::launch::async, [&] { return digest_rows(rows, order); });
     in.stored.look_again(db);
@@ -332,7 +335,9 @@ void write_in_one_transaction(Database& db, const Sources& in, const StreamedRow
     const RowInputs rows{in.table, in.xref_tree, in.kept, in.captured, in.figures};
     const std::string key = rows_key(in.ctx, in.captured);
     if (streamed == nullptr && rows_comparable(db, key)) return write_delta(db, in, rows, key);
-    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
+    // The figures' lookup is made while the first tables are written.
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({}),
+             std::async(std::launch::async, [&in] { return metrics::MetricsLookup(in.figures); })};
     const RowOrder order = order_rows(rows);
     // Digested while the rows are written: both only read the results, and
     // the tree is left once both are past it.
