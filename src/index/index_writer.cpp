@@ -6,7 +6,6 @@
 #include "index/index_writer.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <future>
@@ -23,6 +22,7 @@
 #include "index/index_delta.hpp"
 #include "index/index_stream.hpp"
 #include "index/line_list.hpp"
+#include "index/row_batch.hpp"
 #include "index/row_digests.hpp"
 #include "metrics/metrics_lookup.hpp"
 #include "index/schema.hpp"
@@ -49,22 +49,41 @@ public:
         if (added) names_.push_back(name);
         return it->second;
     }
-    // A name of a text that may go before the names are written: kept as
-    // a copy.
-    std::int64_t copied_id(std::string_view name) {
-        auto it = ids_.find(name);
-        if (it != ids_.end()) return it->second;
-        return id(copies_.emplace_back(name));
+    // The names of the tree in order, first of all: kept as copies, side by
+    // side in one text, since the tree may go before the names are written.
+    void copy_first(const analysis::XrefTree& tree, const std::vector<std::uint32_t>& in_order) {
+        std::size_t size = 0;
+        for (std::uint32_t number : in_order) size += tree.name(number).size();
+        copies_.reserve(size);  // never grows past it: the views stay
+        for (std::uint32_t number : in_order) {
+            const std::string_view name = tree.name(number);
+            const std::size_t at = copies_.size();
+            copies_ += name;
+            id(std::string_view(copies_).substr(at, name.size()));
+        }
+    }
+    // The id of an entry's name, looked up once per entry.
+    std::int64_t entry_id(const analysis::FunctionEntry& entry) {
+        const auto serial = static_cast<std::size_t>(entry.serial);
+        if (serial >= by_entry_.size()) by_entry_.resize(serial + 1, 0);
+        std::int64_t& known = by_entry_[serial];
+        if (known == 0) known = id(entry.name);
+        return known;
     }
     void write(Database& db) const {
-        Statement insert(db, "INSERT INTO names(id, name) VALUES(?, ?)");
-        for (size_t i = 0; i < names_.size(); ++i) insert.bind(1, static_cast<std::int64_t>(i + 1)).bind(2, names_[i]).run();
+        RowBatch insert(db, "INSERT INTO names(id, name)", 2);
+        for (size_t i = 0; i < names_.size(); ++i) {
+            insert.add(static_cast<std::int64_t>(i + 1)).add_text(names_[i]);
+            insert.end_row();
+        }
+        insert.flush();
     }
 
 private:
     std::unordered_map<std::string_view, std::int64_t> ids_;
     std::vector<std::string_view> names_;
-    std::deque<std::string> copies_;  // their addresses stay
+    std::string copies_;
+    std::vector<std::int64_t> by_entry_;  // by serial; 0: not looked up yet
 };
 
 // What the writer knows while it writes: the connection, the names, and
@@ -74,8 +93,10 @@ struct Writer {
     const CapturedRun& captured;
     NameTable names;
     std::unordered_map<const std::string*, std::int64_t> source_of_copy;  // source id
-    // The figures of each definition, handed out in place order.
+    // The figures of each definition, handed out in place order; made
+    // beside the first rows when figures_made is given.
     metrics::MetricsLookup figures;
+    std::future<metrics::MetricsLookup> figures_made;
 
     std::optional<std::int64_t> source_of(const std::string* copy) const {
         auto it = source_of_copy.find(copy);
@@ -139,38 +160,43 @@ void write_files_and_sources(Writer& w, std::size_t streamed) {
 
 // The figures of the definition r, the function id's row of the metrics
 // table.
-void write_figures(Writer& w, Statement& insert, const FunctionRecord* r, std::int64_t id) {
+void write_figures(Writer& w, RowBatch& insert, const FunctionRecord* r, std::int64_t id) {
     const metrics::FunctionMetrics* m = w.figures.take(*r->file, r->line, r->entry->name);
     if (m == nullptr) return;
-    insert.bind(1, id).bind(2, m->first_line).bind(3, m->last_line).bind(4, m->lines).bind(5, m->statements);
-    insert.bind(6, m->max_depth).bind(7, m->parameters).bind(8, m->complexity).bind(9, m->fan_in);
-    insert.bind(10, m->fan_out).bind(11, m->max_if_depth).run();
+    insert.add(id).add(std::int64_t{m->first_line}).add(std::int64_t{m->last_line}).add(std::int64_t{m->lines});
+    insert.add(std::int64_t{m->statements}).add(std::int64_t{m->max_depth}).add(std::int64_t{m->parameters});
+    insert.add(std::int64_t{m->complexity}).add(std::int64_t{m->fan_in}).add(std::int64_t{m->fan_out});
+    insert.add(std::int64_t{m->max_if_depth}).end_row();
 }
 
-void write_function(Writer& w, Statement& insert, const FunctionRecord* r, std::int64_t id, std::int64_t source) {
-    insert.bind(1, id).bind(2, w.names.id(r->entry->name)).bind(3, source).bind(4, w.file_of_source(source));
+void write_function(Writer& w, RowBatch& insert, const FunctionRecord* r, std::int64_t id, std::int64_t source) {
+    insert.add(id).add(w.names.entry_id(*r->entry)).add(source).add(w.file_of_source(source));
     const int first = r->name_line > 0 ? std::min(r->name_line, r->line) : r->line;
-    insert.bind(5, first).bind(6, std::max(r->end_line, r->line)).bind(7, r->file_local ? 1 : 0);
+    insert.add(std::int64_t{first}).add(std::int64_t{std::max(r->end_line, r->line)});
+    insert.add(std::int64_t{r->file_local ? 1 : 0});
     const std::optional<std::int64_t> prototype_source =
         exports::has_own_prototype(*r->entry) ? w.source_of(r->entry->prototype_file) : std::nullopt;
     if (prototype_source)
-        insert.bind(8, w.file_of_source(*prototype_source)).bind(9, r->entry->prototype_line);
+        insert.add(w.file_of_source(*prototype_source)).add(std::int64_t{r->entry->prototype_line});
     else
-        insert.bind_null(8).bind_null(9);
-    insert.bind(10, r->line).run();
+        insert.add_null().add_null();
+    insert.add(std::int64_t{r->line}).end_row();
 }
 
 // Definitions and calls in one walk in place order, as the call tree reads
 // them: the calls of a definition are the call records after it up to the
 // next definition.
 void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord*>& by_place) {
-    Statement function(w.db,
-                       "INSERT INTO functions(id, name, source, file, line, end_line, file_local, prototype_file, "
-                       "prototype_line, body_line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement call(w.db, "INSERT INTO calls(caller, callee, source, line, depth) VALUES(?, ?, ?, ?, ?)");
-    Statement figures(w.db,
-                      "INSERT INTO metrics(function, first_line, last_line, lines, statements, max_brace_depth, "
-                      "parameters, complexity, fan_in, fan_out, max_if_depth) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    RowBatch function(w.db,
+                      "INSERT INTO functions(id, name, source, file, line, end_line, file_local, prototype_file, "
+                      "prototype_line, body_line)",
+                      10);
+    RowBatch call(w.db, "INSERT INTO calls(caller, callee, source, line, depth)", 5);
+    RowBatch figures(w.db,
+                     "INSERT INTO metrics(function, first_line, last_line, lines, statements, max_brace_depth, "
+                     "parameters, complexity, fan_in, fan_out, max_if_depth)",
+                     11);
+    if (w.figures_made.valid()) w.figures = w.figures_made.get();
     std::int64_t next = 1;
     std::optional<std::int64_t> caller;
     const std::string* caller_file = nullptr;  // a definition's calls are in its own file
@@ -188,14 +214,17 @@ void write_functions_and_calls(Writer& w, const std::vector<const FunctionRecord
             continue;
         }
         if (!source) continue;
-        call.bind(1, caller).bind(2, w.names.id(r->entry->name)).bind(3, *source).bind(4, r->line);
-        call.bind(5, r->kind).run();
+        call.add(caller).add(w.names.entry_id(*r->entry)).add(*source).add(std::int64_t{r->line});
+        call.add(std::int64_t{r->kind}).end_row();
     }
+    function.flush();
+    call.flush();
+    figures.flush();
 }
 
 // The tree's names are the first of the name table, in name order.
 void write_identifiers(Writer& w, const analysis::XrefTree& tree, const std::vector<std::uint32_t>& in_order) {
-    Statement insert(w.db, "INSERT OR IGNORE INTO identifiers(name, source, lines) VALUES(?, ?, ?)");
+    RowBatch insert(w.db, "INSERT OR IGNORE INTO identifiers(name, source, lines)", 3);
     std::string lines;
     std::int64_t name_id = 0;
     for (std::uint32_t number : in_order) {
@@ -206,9 +235,10 @@ void write_identifiers(Writer& w, const analysis::XrefTree& tree, const std::vec
             lines.clear();
             LineEncoder encoder(lines);
             for (int line : file_lines) encoder.add(line);
-            insert.bind(1, name_id).bind(2, *source).bind_blob(3, lines).run();
+            insert.add(name_id).add(*source).add_blob(lines).end_row();
         });
     }
+    insert.flush();
 }
 
 // The first streamed #include rows are there already.
@@ -218,9 +248,10 @@ void write_preprocessor_rows(Writer& w, const exports::KeptSources& kept, std::s
     for (std::size_t i = streamed; i < includes.size(); ++i)
         include.bind(1, static_cast<std::int64_t>(includes[i].file) + 1).bind(2, includes[i].line).bind(3, includes[i].name)
             .bind(4, path_column(includes[i].found)).run();
-    Statement macro(w.db, "INSERT INTO macros(name, file, line) VALUES(?, ?, ?)");
+    RowBatch macro(w.db, "INSERT INTO macros(name, file, line)", 3);
     for (const CapturedMacro& m : w.captured.macros())
-        macro.bind(1, w.names.id(m.name)).bind(2, static_cast<std::int64_t>(m.file) + 1).bind(3, m.line).run();
+        macro.add(w.names.id(m.name)).add(static_cast<std::int64_t>(m.file) + 1).add(std::int64_t{m.line}).end_row();
+    macro.flush();
     // The exports keep one entry per source, in the same order.
     if (kept.sources().size() != w.captured.sources().size()) return;
     Statement group(w.db, "INSERT INTO conditionals(source, line, end_line, depth, branches) VALUES(?, ?, ?, ?, ?)");
@@ -248,7 +279,7 @@ void write_all(Writer& w, const RunContext& ctx, const analysis::FunctionTable& 
     stored.write(w.db, streamed != nullptr);
     write_files_and_sources(w, streamed != nullptr ? streamed->sources : 0);
     w.names.reserve(xref_tree.size() + table.records().size() / 8 + w.captured.macros().size());
-    for (std::uint32_t number : order.names) w.names.copied_id(xref_tree.name(number));
+    w.names.copy_first(xref_tree, order.names);
     write_identifiers(w, xref_tree, order.names);
     if (tree_read) tree_read();
     write_functions_and_calls(w, order.by_place);
@@ -286,7 +317,7 @@ struct Sources {
 // A database whose rows were made from the same sources with the same
 // settings: only the rows that differ are written (index_delta.hpp).
 void write_delta(Database& db, const Sources& in, const RowInputs& rows, const std::string& key) {
-    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({})};
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({}), {}};
     const RowOrder order = order_rows(rows);
     std::future<RowDigests> digests = std::async(std::launch::async, [&] { return digest_rows(rows, order); });
     in.stored.look_again(db);
@@ -304,7 +335,9 @@ void write_in_one_transaction(Database& db, const Sources& in, const StreamedRow
     const RowInputs rows{in.table, in.xref_tree, in.kept, in.captured, in.figures};
     const std::string key = rows_key(in.ctx, in.captured);
     if (streamed == nullptr && rows_comparable(db, key)) return write_delta(db, in, rows, key);
-    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup(in.figures)};
+    // The figures' lookup is made while the first tables are written.
+    Writer w{db, in.captured, {}, {}, metrics::MetricsLookup({}),
+             std::async(std::launch::async, [&in] { return metrics::MetricsLookup(in.figures); })};
     const RowOrder order = order_rows(rows);
     // Digested while the rows are written: both only read the results, and
     // the tree is left once both are past it.

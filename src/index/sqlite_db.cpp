@@ -8,7 +8,24 @@ Database::Database(const std::string& path, bool read_only) {
 
 Database::Database(const std::string& path, Existing) { open(path, SQLITE_OPEN_READWRITE); }
 
+namespace {
+
+// Before SQLite's first use: no count of the memory it holds, which would
+// take a lock of the whole process at every allocation of every
+// connection.  Each connection is used by one thread at a time
+// (SQLITE_OPEN_NOMUTEX), so it locks nothing of its own either.
+void configure_once() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+}  // namespace
+
 void Database::open(const std::string& path, int flags) {
+    configure_once();
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string text = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -63,6 +80,18 @@ Statement& Statement::bind_blob(int index, std::string_view bytes) {
     return *this;
 }
 
+Statement& Statement::bind_kept(int index, std::string_view text) {
+    const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) db_.fail(rc);
+    return *this;
+}
+
+Statement& Statement::bind_kept_blob(int index, std::string_view bytes) {
+    const int rc = sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+    if (rc != SQLITE_OK) db_.fail(rc);
+    return *this;
+}
+
 Statement& Statement::bind_null(int index) {
     const int rc = sqlite3_bind_null(stmt_, index);
     if (rc != SQLITE_OK) db_.fail(rc);
@@ -79,6 +108,11 @@ bool Statement::step() {
 void Statement::run() {
     step();
     reset();
+}
+
+void Statement::run_again() {
+    step();
+    sqlite3_reset(stmt_);
 }
 
 void Statement::reset() {

@@ -67,11 +67,18 @@ public:
     Statement& bind(int index, std::string_view text);
     Statement& bind_blob(int index, std::string_view bytes);
     Statement& bind_null(int index);
+    // Binds bytes that stay as they are until the statement next runs
+    // (SQLite reads them in place, with no copy).
+    Statement& bind_kept(int index, std::string_view text);
+    Statement& bind_kept_blob(int index, std::string_view bytes);
 
     // The next row: true while there is one.
     bool step();
     // Runs a statement that returns no row, then makes it ready again.
     void run();
+    // As run(), keeping the bindings: for rows that bind every parameter
+    // again, the clearing would be wasted.
+    void run_again();
     void reset();
 
     int column_count() const { return sqlite3_column_count(stmt_); }
