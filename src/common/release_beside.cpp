@@ -12,10 +12,18 @@ ReleaseBeside::~ReleaseBeside() {
     handed_.notify_one();
     if (thread_.joinable()) thread_.join();
     // Left when no thread could be started.
-    for (std::function<void()>& release : pending_) release();
+    for (Release& release : pending_)
+        if (!(leaving_ && release.memory_only)) release.act();
 }
 
-void ReleaseBeside::run(std::function<void()> release) {
+void ReleaseBeside::leave_to_exit() {
+#if !defined(__SANITIZE_ADDRESS__)
+    std::lock_guard<std::mutex> hold(lock_);
+    leaving_ = true;
+#endif
+}
+
+void ReleaseBeside::hand(Release release) {
     std::unique_lock<std::mutex> hold(lock_);
     if (!started_) {
         started_ = true;
@@ -27,7 +35,7 @@ void ReleaseBeside::run(std::function<void()> release) {
     }
     if (!thread_.joinable()) {
         hold.unlock();
-        release();
+        release.act();
         return;
     }
     pending_.push_back(std::move(release));
@@ -40,11 +48,12 @@ void ReleaseBeside::work() {
     for (;;) {
         handed_.wait(hold, [this] { return stopping_ || !pending_.empty(); });
         if (pending_.empty()) return;
-        std::function<void()> release = std::move(pending_.front());
+        Release release = std::move(pending_.front());
         pending_.pop_front();
+        if (leaving_ && release.memory_only) continue;  // left to the process's end
         hold.unlock();
-        release();
-        release = nullptr;
+        release.act();
+        release.act = nullptr;
         hold.lock();
     }
 }

@@ -5,7 +5,10 @@
 // a table is handed after what points into it.  The thread is joined when
 // the releaser goes, so everything handed has gone by then (a release that
 // has side effects, such as removing a folder, has happened).  Without a
-// thread for it, a thing is released where it is handed.
+// thread for it, a thing is released where it is handed.  When the process
+// is about to end (leave_to_exit), the things not yet freed are left to
+// the end of the process, where freeing them is pure waste; the releases
+// with side effects still run.  Builds that look for leaks free them all.
 #pragma once
 
 #include <condition_variable>
@@ -30,19 +33,28 @@ public:
     template <class T>
     void give(std::unique_ptr<T> thing) {
         if (thing == nullptr) return;
-        std::shared_ptr<T> held(std::move(thing));
-        run([held = std::move(held)]() mutable { held.reset(); });
+        T* held = thing.release();
+        hand({[held] { delete held; }, true});
     }
     // Runs release (which must not throw) beside the run.
-    void run(std::function<void()> release);
+    void run(std::function<void()> release) { hand({std::move(release), false}); }
+    // The process ends once the releaser goes: what is only memory and not
+    // yet freed is left to the end of the process.
+    void leave_to_exit();
 
 private:
+    struct Release {
+        std::function<void()> act;
+        bool memory_only;
+    };
+    void hand(Release release);
     void work();
 
     std::mutex lock_;
     std::condition_variable handed_;
-    std::deque<std::function<void()>> pending_;
+    std::deque<Release> pending_;
     bool stopping_ = false;
+    bool leaving_ = false;
     bool started_ = false;
     std::thread thread_;
 };

@@ -750,7 +750,10 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // The key of the run as the sources were processed.
     const std::string key = ahead.db_path.empty() ? std::string() : key_of_run(ctx, args, run.stored_results.keys());
     write_run_wide_outputs(run);
-    return close_run(run, recorded, key);
+    const int status = close_run(run, recorded, key);
+    // Nothing runs after: what is left to free goes with the process.
+    run.release.leave_to_exit();
+    return status;
 }
 
 }  // namespace quorix::driver

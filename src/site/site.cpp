@@ -212,6 +212,8 @@ void write_site(const RunContext& ctx, std::unique_ptr<SiteDrawings> begun_drawi
     });
     // The model points into the drawings' call graph.
     release.give(std::move(made));
+    SiteDrawings* const done = begun_drawings.get();
+    release.run([done] { done->finish(); });
     release.give(std::move(begun_drawings));
     release.give(std::make_unique<std::vector<SourceRow>>(std::move(rows)));
     release.give(std::make_unique<std::vector<SearchEntries>>(std::move(header_entries)));

@@ -42,6 +42,21 @@ TEST(ReleaseBeside, ReleasesAllInTheOrderHandedBeforeItGoes) {
     EXPECT_TRUE(table.empty());
 }
 
+// Left to the process's end, memory may stay; a release with side
+// effects runs all the same.
+TEST(ReleaseBeside, ReleasesWithSideEffectsRunWhenLeftToExit) {
+    std::mutex lock;
+    std::vector<std::string> log;
+    bool folder_removed = false;
+    {
+        ReleaseBeside release;
+        release.give(std::unique_ptr<Noted>(new Noted{lock, log, "model"}));
+        release.run([&] { folder_removed = true; });
+        release.leave_to_exit();
+    }
+    EXPECT_TRUE(folder_removed);
+}
+
 TEST(ReleaseBeside, NothingHandedStartsNothing) {
     ReleaseBeside release;
 }
