@@ -25,6 +25,7 @@ void ReleaseBeside::leave_to_exit() {
 
 void ReleaseBeside::hand(Release release) {
     std::unique_lock<std::mutex> hold(lock_);
+    if (leaving_ && release.memory_only) return;  // left to the process's end
     if (!started_) {
         started_ = true;
         try {

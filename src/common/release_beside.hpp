@@ -39,7 +39,7 @@ public:
     // Runs release (which must not throw) beside the run.
     void run(std::function<void()> release) { hand({std::move(release), false}); }
     // The process ends once the releaser goes: what is only memory and not
-    // yet freed is left to the end of the process.
+    // yet freed, or handed from now on, is left to the end of the process.
     void leave_to_exit();
 
 private:

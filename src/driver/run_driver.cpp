@@ -15,6 +15,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "common/culprit.hpp"
@@ -690,6 +691,17 @@ int close_run(RunState& run, RecordedConsole& recorded, const std::string& key) 
 
 }  // namespace
 
+namespace {
+
+// The run's tables that nothing reads any more and that can be taken out
+// of it (in one move) for its releaser.
+void leave_tables_to_exit(RunState& run) {
+    static_assert(std::is_nothrow_move_constructible_v<metrics::MetricsList>);
+    run.release.give(std::make_unique<metrics::MetricsList>(std::move(run.metrics)));
+}
+
+}  // namespace
+
 int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& args) {
     RecordedConsole recorded(terminal);
     ProgressConsole console(recorded);
@@ -753,6 +765,7 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     const int status = close_run(run, recorded, key);
     // Nothing runs after: what is left to free goes with the process.
     run.release.leave_to_exit();
+    leave_tables_to_exit(run);
     return status;
 }
 
