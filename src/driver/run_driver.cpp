@@ -698,6 +698,7 @@ namespace {
 void leave_tables_to_exit(RunState& run) {
     static_assert(std::is_nothrow_move_constructible_v<metrics::MetricsList>);
     run.release.give(std::make_unique<metrics::MetricsList>(std::move(run.metrics)));
+    run.release.give(run.header_texts.take_all());
 }
 
 }  // namespace
