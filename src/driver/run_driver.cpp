@@ -15,6 +15,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "common/culprit.hpp"
@@ -588,6 +589,25 @@ std::optional<T> taken(std::future<T>& ahead) {
     return ahead.valid() ? std::optional<T>(ahead.get()) : std::nullopt;
 }
 
+// --html: the .XRF report, then the site, while the drawings go on beside
+// them; the tables they read are released beside the end of the run, after
+// the site's own (which point into them) and once the index is written.
+void write_cross_reference_and_site(RunState& run, index::IndexBeside& index,
+                                    std::unique_ptr<site::SiteDrawings> drawings,
+                                    std::optional<std::unique_ptr<reports::XrefRowsAhead>> xref_rows) {
+    const RunContext& ctx = run.ctx;
+    index.wait_for_tree();
+    reports::write_cross_reference_report_keeping_tree(ctx, run.xref_tree,
+                                                       xref_rows ? std::move(*xref_rows) : nullptr);
+    site::write_site(ctx, std::move(drawings), run.xref_tree, run.kept_sources, run.site_capture, run.metrics,
+                     run.release);
+    run.open_index = index.take();
+    run.release.run([&run] {
+        run.functions.clear();
+        run.xref_tree.clear();
+    });
+}
+
 // The run-wide reports and exports, one after the other, each written only
 // when its own output is asked for: a fatal error in one leaves the later
 // ones unwritten.  What they read is made beside them where it can be, and
@@ -614,7 +634,8 @@ void write_run_wide_outputs(RunState& run) {
     reports::write_definition_report(ctx, run.functions, taken(definition_rows));
     reports::write_call_site_report(ctx, run.functions, taken(call_site_rows));
     exports::write_exports(ctx, run.functions, run.xref_tree, run.kept_sources, run.metrics);
-    site::write_site(ctx, std::move(drawings), run.xref_tree, run.kept_sources, run.site_capture, run.metrics);
+    if (drawings != nullptr)
+        return write_cross_reference_and_site(run, index, std::move(drawings), taken(xref_rows));
     // Nothing else reads the function table any more: it is released beside
     // the last report, once the index is written.
     std::jthread release;
@@ -670,6 +691,18 @@ int close_run(RunState& run, RecordedConsole& recorded, const std::string& key) 
     run.open_index.reset();
     recorded.release();
     return status;
+}
+
+}  // namespace
+
+namespace {
+
+// The run's tables that nothing reads any more and that can be taken out
+// of it (in one move) for its releaser.
+void leave_tables_to_exit(RunState& run) {
+    static_assert(std::is_nothrow_move_constructible_v<metrics::MetricsList>);
+    run.release.give(std::make_unique<metrics::MetricsList>(std::move(run.metrics)));
+    run.release.give(run.header_texts.take_all());
 }
 
 }  // namespace
@@ -734,7 +767,11 @@ int run_quorix(platform::ConsoleSink& terminal, const std::vector<std::string>& 
     // The key of the run as the sources were processed.
     const std::string key = ahead.db_path.empty() ? std::string() : key_of_run(ctx, args, run.stored_results.keys());
     write_run_wide_outputs(run);
-    return close_run(run, recorded, key);
+    const int status = close_run(run, recorded, key);
+    // Nothing runs after: what is left to free goes with the process.
+    run.release.leave_to_exit();
+    leave_tables_to_exit(run);
+    return status;
 }
 
 }  // namespace quorix::driver

@@ -15,6 +15,7 @@
 #include "analysis/function_table.hpp"
 #include "analysis/header_prototypes.hpp"
 #include "analysis/xref_tree.hpp"
+#include "common/release_beside.hpp"
 #include "common/run_context.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/input_folders.hpp"
@@ -115,6 +116,10 @@ struct RunState {
     // --keep-going: the sources that failed, and the first of them.
     int failed_sources = 0;
     std::string first_failed_source;
+
+    // What the last outputs no longer read, released beside the end of the
+    // run; last, so that it is done before the tables it clears go.
+    ReleaseBeside release;
 
     results::RunTables tables() {
         return results::RunTables{functions,     header_prototypes, xref_tree,       kept_sources, input_folders,

@@ -21,4 +21,12 @@ std::shared_ptr<const std::string> TextCache::keep(const std::string& host_path,
     return text;
 }
 
+std::unique_ptr<TextCache::Texts> TextCache::take_all() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto taken = std::make_unique<Texts>(std::move(texts_));
+    texts_.clear();
+    used_ = 0;
+    return taken;
+}
+
 }  // namespace quorix::platform

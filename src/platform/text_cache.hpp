@@ -33,9 +33,14 @@ public:
     // kept for it before stays); null when the budget does not allow it.
     std::shared_ptr<const std::string> keep(const std::string& host_path, std::shared_ptr<const std::string> text);
 
+    using Texts = std::unordered_map<std::string, std::shared_ptr<const std::string>>;
+    // Every kept text, taken out of the cache, which starts empty again:
+    // for freeing them elsewhere.
+    std::unique_ptr<Texts> take_all();
+
 private:
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<const std::string>> texts_;
+    Texts texts_;
     std::size_t used_ = 0;
     const std::size_t budget_;
 };

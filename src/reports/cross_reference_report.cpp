@@ -44,6 +44,13 @@ std::unique_ptr<XrefRowsAhead> begin_cross_reference_rows(const RunContext& ctx,
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree,
                                   std::unique_ptr<XrefRowsAhead> rows) {
     if (!ctx.writes(OUT_XREF)) return;
+    write_cross_reference_report_keeping_tree(ctx, tree, std::move(rows));
+    tree.clear();
+}
+
+void write_cross_reference_report_keeping_tree(const RunContext& ctx, const analysis::XrefTree& tree,
+                                               std::unique_ptr<XrefRowsAhead> rows) {
+    if (!ctx.writes(OUT_XREF)) return;
     ctx.console.write(ctx.text(MSG_PROGRESS_ALL_XREF));
 
     auto out = create_report(ctx, ctx.options.combined_name + ".XRF", TXT_XRF_OPEN_FAILURE);
@@ -51,7 +58,7 @@ void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tre
     out->write(ctx.text(MSG_TITLE_XREF));
     out->print("%s\n", RULE_LINE);
     if (rows == nullptr) rows = begin_cross_reference_rows(ctx, tree);
-    write_xref_tree(*out, tree, *rows);
+    rows->write(*out);
     close_report(*out, TXT_XRF_OPEN_FAILURE, ctx.options.combined_name + ".XRF");
 }
 

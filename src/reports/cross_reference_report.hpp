@@ -16,6 +16,10 @@ namespace quorix::reports {
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree);
 void write_cross_reference_report(const RunContext& ctx, analysis::XrefTree& tree,
                                   std::unique_ptr<XrefRowsAhead> rows);
+// The same, leaving the tree as it is, for outputs written after the
+// report that read it too; the caller releases it.
+void write_cross_reference_report_keeping_tree(const RunContext& ctx, const analysis::XrefTree& tree,
+                                               std::unique_ptr<XrefRowsAhead> rows);
 
 // The rows of the report, begun now: the names put in order, then the
 // first rows made on threads beside what the run does until the report is

@@ -136,7 +136,8 @@ std::vector<SiteTask> site_tasks(const SiteModel& model, size_t ranges) {
 }  // namespace
 
 void write_site(const RunContext& ctx, std::unique_ptr<SiteDrawings> begun_drawings, const analysis::XrefTree& xref_tree,
-                const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics) {
+                const exports::KeptSources& kept, const SiteCapture& capture, const metrics::MetricsList& metrics,
+                ReleaseBeside& release) {
     if (begun_drawings == nullptr) return;
     SiteFiles files(ctx.extended.html_path);
     SiteDrawings::Begun& begun = begun_drawings->begun();
@@ -144,7 +145,8 @@ void write_site(const RunContext& ctx, std::unique_ptr<SiteDrawings> begun_drawi
     const auto& ranges = begun.ranges;
     const DotRunner& dot = *begun.dot;
     DrawingPool& drawings = *begun.pool;
-    const SiteModel model(ctx, begun.graph, xref_tree, kept, capture, metrics);
+    auto made = std::make_unique<const SiteModel>(ctx, begun.graph, xref_tree, kept, capture, metrics);
+    const SiteModel& model = *made;
     write_assets(files);
     for (size_t id = 0; id < model.graph.functions().size(); id += SiteModel::PAGES_PER_FOLDER)
         files.make_folder(SiteModel::page_folder("f", static_cast<int>(id)));
@@ -208,6 +210,15 @@ void write_site(const RunContext& ctx, std::unique_ptr<SiteDrawings> begun_drawi
             return write_search_data(functions, rows, header_entries, identifiers, files);
         }
     });
+    // The model points into the drawings' call graph.
+    release.give(std::move(made));
+    SiteDrawings* const done = begun_drawings.get();
+    release.run([done] { done->finish(); });
+    release.give(std::move(begun_drawings));
+    release.give(std::make_unique<std::vector<SourceRow>>(std::move(rows)));
+    release.give(std::make_unique<std::vector<SearchEntries>>(std::move(header_entries)));
+    release.give(std::make_unique<SearchEntries>(std::move(functions)));
+    release.give(std::make_unique<SearchEntries>(std::move(identifiers)));
 }
 
 }  // namespace quorix::site

@@ -81,7 +81,7 @@ SiteDrawings::SiteDrawings(const RunContext& ctx, const analysis::FunctionTable&
     begun_ = begin_drawings(table, root_, threads, utf8);
 }
 
-SiteDrawings::~SiteDrawings() {
+void SiteDrawings::finish() {
     if (beginning_.valid()) {
         try {
             begun_ = beginning_.get();
@@ -89,9 +89,16 @@ SiteDrawings::~SiteDrawings() {
             // Nothing was begun, or what was has gone with the failure.
         }
     }
-    begun_.reset();
+    if (begun_ != nullptr) {
+        begun_->pool.reset();
+        begun_->dot.reset();
+    }
     std::error_code ec;
     if (!root_was_there_) std::filesystem::remove(root_, ec);  // only when empty
+}
+
+SiteDrawings::~SiteDrawings() {
+    finish();
 }
 
 SiteDrawings::Begun& SiteDrawings::begun() {

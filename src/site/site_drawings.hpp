@@ -36,7 +36,10 @@ public:
 
     SiteDrawings(const RunContext& ctx, const analysis::FunctionTable& table);
     // Stops the drawings, waits for those begun and takes dot's folder
-    // away, and the site's folder when it was made for it and is empty.
+    // away, and the site's folder when it was made for it and is empty:
+    // all but freeing the call graph.  Once is enough.
+    void finish();
+    // Finishes, and frees the call graph.
     ~SiteDrawings();
     SiteDrawings(const SiteDrawings&) = delete;
     SiteDrawings& operator=(const SiteDrawings&) = delete;

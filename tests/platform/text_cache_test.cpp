@@ -57,5 +57,17 @@ TEST(TextCache, KeepsWithinTheBudget) {
     EXPECT_EQ(big->text(), "too long\n");
 }
 
+TEST(TextCache, TakesAllItKeptAndStartsAgain) {
+    TextCache cache(6);
+    auto abc = std::make_shared<const std::string>("abc");
+    cache.keep("a", abc);
+    const std::unique_ptr<TextCache::Texts> taken = cache.take_all();
+    ASSERT_EQ(taken->size(), 1u);
+    EXPECT_EQ(taken->at("a"), abc);
+    EXPECT_EQ(cache.find("a"), nullptr);
+    auto full = std::make_shared<const std::string>("defghi");
+    EXPECT_EQ(cache.keep("f", full), full) << "the whole budget is there again";
+}
+
 }  // namespace
 }  // namespace quorix::platform

@@ -311,14 +311,18 @@ TEST_F(SiteRun, PageThatCannotBeWrittenEndsTheRun) {
 
 // A report before the site that cannot be written ends the run while the
 // drawings, begun beside the reports, are under way: they stop, and the
-// site's folder, made for them, goes with them.
+// site's folder, made for them, goes with them.  The .XRF report is
+// written before the site too.
 TEST_F(SiteRun, RunEndedBeforeTheSiteLeavesNoSiteFolder) {
     std::ofstream(dir_ / "calls.c") << "int leaf(void) { return 1; }\nint root(void) { return leaf(); }\n";
-    fs::create_directories(dir_ / "out" / "QUORIX.DEF" / "in");
-    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
-        const RunResult r = run_program(dir_, {"-d", jobs, "--html=fresh", "-oout/", "calls.c"});
-        EXPECT_EQ(r.status, 1) << jobs;
-        EXPECT_FALSE(fs::exists(dir_ / "fresh")) << jobs;
+    for (const auto& [flag, report] : {std::pair{"-d", "QUORIX.DEF"}, std::pair{"-x", "QUORIX.XRF"}}) {
+        fs::create_directories(dir_ / "out" / report / "in");
+        for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+            const RunResult r = run_program(dir_, {flag, jobs, "--html=fresh", "-oout/", "calls.c"});
+            EXPECT_EQ(r.status, 1) << report << jobs;
+            EXPECT_FALSE(fs::exists(dir_ / "fresh")) << report << jobs;
+        }
+        fs::remove_all(dir_ / "out" / report);
     }
 }
 
