@@ -13,8 +13,9 @@
 namespace quorix::exports {
 
 // Called after the .USE report and before the .XRF report, which releases
-// the cross-reference tree as it writes it.  metrics holds the figures of
-// every definition (empty unless --metrics or --json asked for them).
+// the cross-reference tree as it writes it unless the site reads it after.
+// metrics holds the figures of every definition (empty unless --metrics or
+// --json asked for them).
 void write_exports(const RunContext& ctx, const analysis::FunctionTable& table, const analysis::XrefTree& xref_tree,
                    const KeptSources& sources, const metrics::MetricsList& metrics);
 
