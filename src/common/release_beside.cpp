@@ -2,6 +2,16 @@
 
 #include <system_error>
 
+// A build that looks for leaks frees everything: nothing is left to the
+// process's end there.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORIX_FREES_EVERYTHING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define QUORIX_FREES_EVERYTHING 1
+#endif
+#endif
+
 namespace quorix {
 
 ReleaseBeside::~ReleaseBeside() {
@@ -17,7 +27,7 @@ ReleaseBeside::~ReleaseBeside() {
 }
 
 void ReleaseBeside::leave_to_exit() {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QUORIX_FREES_EVERYTHING)
     std::lock_guard<std::mutex> hold(lock_);
     leaving_ = true;
 #endif
